@@ -1,0 +1,36 @@
+// Display and frame: the window (or full screen), clearing and presenting.
+// Pictures and fonts may be loaded before a display exists and stay valid across CloseDisplay and
+// a later OpenDisplay: textures are made lazily for whichever renderer is current.
+// Headless runs use SDL's dummy video driver (SDL_VIDEODRIVER=dummy) and its software renderer.
+#pragma once
+#include <string>
+
+namespace platform {
+
+// Title of windows opened from now on (and of the open one). Empty = the platform's default title.
+void SetAppTitle(const std::string& title);
+
+// Open the display: depth 0 = a window of width x height; any other depth (32, -1 = best) = full
+// screen at that size. hz 0 = system default (it never paces frames). Ends the program with Fatal
+// when no display can be opened. Closes any display that is open, resets the drawing state
+// (colour white, alpha 1, mask blend, rotation 0, scale 1, handles 0, origin 0, viewport and
+// virtual resolution = the display) and adds the polled-input hook to the event chain once.
+void OpenDisplay(int width, int height, int depth = 0, int hz = 0, int flags = 0);
+
+// Close the display if one is open (images and fonts stay usable).
+void CloseDisplay();
+
+bool DisplayIsOpen();
+int DisplayWidth();   // pixels; 0 without a display
+int DisplayHeight();
+
+// Colour that Cls fills with (default black).
+void SetClsColor(int r, int g, int b);
+
+// Fill the current viewport with the clear colour (the rest of the back buffer is kept).
+void Cls();
+
+// Present the back buffer; vsync true waits for the vertical sync. Processes pending system events.
+void Flip(bool vsync);
+
+}  // namespace platform

@@ -1,0 +1,17 @@
+// The whole platform layer in one include.
+#pragma once
+#include "platform/containers.h"
+#include "platform/display.h"
+#include "platform/draw.h"
+#include "platform/error.h"
+#include "platform/events.h"
+#include "platform/font.h"
+#include "platform/image.h"
+#include "platform/input.h"
+#include "platform/math.h"
+#include "platform/pixmap.h"
+#include "platform/random.h"
+#include "platform/sound.h"
+#include "platform/stream.h"
+#include "platform/text.h"
+#include "platform/timing.h"

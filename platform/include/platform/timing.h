@@ -1,0 +1,36 @@
+// Millisecond clock and the 60 Hz frame timer.
+// Tests switch to a manual clock that only moves when they (or a frame timer wait) advance it;
+// then FrameTimer::Wait advances the clock to the next tick instead of sleeping.
+#pragma once
+#include <cstdint>
+
+namespace platform {
+
+// Milliseconds since the platform started, as a 32-bit count that wraps.
+int32_t MilliSecs();
+
+// Sleep for ms milliseconds (advances the manual clock instead when it is on).
+void Delay(int ms);
+
+// Periodic timer; Wait returns once at least one tick has passed since the previous Wait and
+// does not make up missed ticks. Returns the number of ticks that passed.
+class FrameTimer {
+ public:
+  explicit FrameTimer(double hz = 60.0);
+  int Wait();
+  double Hz() const { return hz_; }
+
+ private:
+  double hz_;
+  double nextTick_;  // in ms of the clock
+  int64_t lastSeen_;
+};
+
+namespace testing {
+// Switch to a hand-driven clock starting at `startMs` (true) or back to the real one.
+void UseManualClock(bool on, int32_t startMs = 0);
+bool ManualClock();
+void AdvanceClock(int ms);
+}  // namespace testing
+
+}  // namespace platform
