@@ -14,4 +14,5 @@
 #include "platform/sound.h"
 #include "platform/stream.h"
 #include "platform/text.h"
+#include "platform/testing.h"
 #include "platform/timing.h"

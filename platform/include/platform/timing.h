@@ -1,6 +1,6 @@
 // Millisecond clock and the 60 Hz frame timer.
-// Tests switch to a manual clock that only moves when they (or a frame timer wait) advance it;
-// then FrameTimer::Wait advances the clock to the next tick instead of sleeping.
+// Tests may switch to a manual clock (testing.h); then FrameTimer::Wait and Delay advance that
+// clock instead of sleeping.
 #pragma once
 #include <cstdint>
 
@@ -25,12 +25,5 @@ class FrameTimer {
   double nextTick_;  // in ms of the clock
   int64_t lastSeen_;
 };
-
-namespace testing {
-// Switch to a hand-driven clock starting at `startMs` (true) or back to the real one.
-void UseManualClock(bool on, int32_t startMs = 0);
-bool ManualClock();
-void AdvanceClock(int ms);
-}  // namespace testing
 
 }  // namespace platform

@@ -1,0 +1,34 @@
+// Test seams. Tests drive the same code paths as play: input goes in as real SDL events pushed
+// onto SDL's queue (so key and button mapping, hit counts and the hook chain all run), and time
+// comes from a clock that only moves when the test (or a frame timer wait) advances it.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace platform::testing {
+
+// Switch to a hand-driven clock starting at `startMs` (on) or back to the real one (off).
+void UseManualClock(bool on, int32_t startMs = 0);
+bool ManualClock();
+void AdvanceClock(int ms);
+
+// Push real SDL events. Key codes are the platform's (input.h); buttons 1 left, 2 right, 3 middle;
+// x, y in window pixels.
+void PushKeyDown(int key);
+void PushKeyUp(int key);
+void PressKey(int key);                      // down then up
+void PushText(const std::string& text);      // typed characters (Latin-1 bytes)
+void PushMouseMove(int x, int y);
+void PushMouseDown(int button, int x, int y);
+void PushMouseUp(int button, int x, int y);
+void Click(int button, int x, int y);        // move, down, up
+void PushWindowClose();                      // the window's close button
+void PushFocus(bool gained);                 // application resume (true) / suspend (false)
+
+// Forget all input state and pending events (between tests).
+void ResetInput();
+
+// Drop every hook except the platform's own and forget user event ids (between tests).
+void ResetHooks();
+
+}  // namespace platform::testing
