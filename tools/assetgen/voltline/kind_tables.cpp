@@ -43,7 +43,8 @@ TileKinds ParseTileKinds(const std::string& text, const std::string& file) {
   TileKinds kinds;
   int next = 0;
   for (const SourceLine& line : ReadSourceLines(text)) {
-    const std::vector<std::string> t = Tokens(line.text);
+    // The map character may be a comma.
+    const std::vector<std::string> t = Tokens(line.text, " \t");
     if (t.size() != 5 || t[4].size() != 1)
       throw SourceError(file, line.number, "expected: values group build walk char");
     TileGroup g;

@@ -12,10 +12,8 @@ std::vector<SourceLine> ReadSourceLines(const std::string& text, bool stripComme
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
     std::string line = text.substr(start, end - start);
-    if (stripComments) {
-      const size_t hash = line.find('#');
-      if (hash != std::string::npos) line.erase(hash);
-    }
+    // Only whole lines are comments: "#" is also the road's map character.
+    if (stripComments && line.find_first_not_of(" \t") == line.find('#')) line.clear();
     while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r'))
       line.pop_back();
     if (!stripComments || !line.empty()) lines.push_back({number, line});
@@ -26,11 +24,11 @@ std::vector<SourceLine> ReadSourceLines(const std::string& text, bool stripComme
   return lines;
 }
 
-std::vector<std::string> Tokens(const std::string& text) {
+std::vector<std::string> Tokens(const std::string& text, const std::string& separators) {
   std::vector<std::string> tokens;
   std::string current;
   for (const char c : text) {
-    if (c == ' ' || c == '\t' || c == ',') {
+    if (separators.find(c) != std::string::npos) {
       if (!current.empty()) tokens.push_back(current);
       current.clear();
     } else {

@@ -18,13 +18,12 @@ struct SourceLine {
   std::string text;  // the line without its comment and trailing white space
 };
 
-// Splits `text` into lines and drops trailing white space. With `stripComments`, "#" starts a
-// comment and empty lines are left out; without it (map grids, where "#" is road) every line
-// is kept as it stands.
+// Splits `text` into lines and drops trailing white space. With `stripComments`, lines that
+// start with "#" and empty lines are left out; without it every line is kept as it stands.
 std::vector<SourceLine> ReadSourceLines(const std::string& text, bool stripComments = true);
 
-// Splits at white space and commas.
-std::vector<std::string> Tokens(const std::string& text);
+// Splits at any of `separators` (by default white space and commas).
+std::vector<std::string> Tokens(const std::string& text, const std::string& separators = " \t,");
 
 // Whole number / real number, or a SourceError naming `what`.
 int ParseInt(const std::string& token, const std::string& file, int line, const std::string& what);
