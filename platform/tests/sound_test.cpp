@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ namespace {
 class SoundTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    // The mixer is tested on SDL's dummy device, whatever sound hardware the machine has.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     char pattern[] = "/tmp/sound_test_XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir = pattern;
