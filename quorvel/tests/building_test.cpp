@@ -220,7 +220,9 @@ TEST_F(Building, TheCameraStopsAtItsLimits) {
     if (c.ScrollX || c.key == platform::KEY_A || c.key == platform::KEY_LEFT) {
       EXPECT_EQ(ScrollX, c.ScrollX) << c.key;
     }
-    if (c.ScrollY) EXPECT_EQ(ScrollY, c.ScrollY) << c.key;
+    if (c.ScrollY) {
+      EXPECT_EQ(ScrollY, c.ScrollY) << c.key;
+    }
   }
   // A and D together: left then right in the same frame.
   ScrollX = 100;

@@ -54,7 +54,9 @@ TEST_F(Enemies, StandingEnemyWalksUpToTopSpeedWithTheWalkCycle) {
       EXPECT_EQ(g->b, 1);
       EXPECT_FLOAT_EQ(g->xs, 0.5f);
     }
-    if (i == 6) EXPECT_FLOAT_EQ(g->xs, 3.5f);
+    if (i == 6) {
+      EXPECT_FLOAT_EQ(g->xs, 3.5f);
+    }
     EXPECT_EQ(g->ys, 0) << "frame " << i;
     EXPECT_EQ(g->y, kOnFloor) << "frame " << i;
     if (frames.empty() || frames.back() != g->b) frames.push_back(g->b);

@@ -218,7 +218,9 @@ TEST(LevelFuzz, RandomAndTruncatedBytes) {
       EXPECT_FALSE(error.empty());
     }
     const Settings s = ParseSettings(bytes);
-    if (bytes.size() < 6) EXPECT_EQ(s.width, 800);
+    if (bytes.size() < 6) {
+      EXPECT_EQ(s.width, 800);
+    }
   }
 
   const qtest::GameFolder folder;

@@ -114,7 +114,9 @@ TEST_F(Towers, FiresAtOnceThenByItsReloadTime) {
     const size_t before = SchussList.Count();
     UpdateTuerme();
     if (SchussList.Count() > before) ++shots;
-    if (i == 0) EXPECT_EQ(shots, 1);
+    if (i == 0) {
+      EXPECT_EQ(shots, 1);
+    }
     platform::testing::AdvanceClock(16);
   }
   EXPECT_EQ(shots, 8);  // at 0, 128, 256, ... 896 ms
