@@ -39,8 +39,14 @@ platform::Image NeedImage(platform::Image image) {
   return image;
 }
 
+// The picture and font loaders take the path as it stands, so the game's "\" paths are mapped here.
+platform::Image LoadPicture(const char* path) {
+  return NeedImage(platform::LoadImage(platform::MapPath(path)));
+}
+
 platform::Image LoadSheet(const char* path) {
-  platform::Image sheet = NeedImage(platform::LoadAnimImage(path, 32, 48, 0, 8));
+  platform::Image sheet =
+      NeedImage(platform::LoadAnimImage(platform::MapPath(path), 32, 48, 0, 8));
   if (sheet.Frames() < 8) {
     platform::Fatal(platform::MapPath(path) + ": needs 8 frames of 32 x 48 pixels");
   }
@@ -49,7 +55,7 @@ platform::Image LoadSheet(const char* path) {
 
 platform::Font LoadFont(int size) {
   const char* path = "Fonts\\Alexis 3D.ttf";
-  platform::Font font = platform::LoadImageFont(path, size, platform::SMOOTHFONT);
+  platform::Font font = platform::LoadImageFont(platform::MapPath(path), size, platform::SMOOTHFONT);
   if (!font) {
     platform::Fatal(platform::MapPath(path) + ": cannot load the font" +
                     (font.Error().empty() ? "" : " (" + font.Error() + ")"));
@@ -71,11 +77,11 @@ void StartUp() {
   Quorvel = LoadSheet("gfx\\Gegner.png");
   QuorvelR = LoadSheet("gfx\\GegnerR.png");
   platform::AutoMidHandle(true);
-  G1 = NeedImage(platform::LoadImage("gfx\\Tower\\Geschuetz1.png"));
-  G2 = NeedImage(platform::LoadImage("gfx\\Tower\\Geschuetz2.png"));
-  G3 = NeedImage(platform::LoadImage("gfx\\Tower\\Geschuetz3.png"));
-  G4 = NeedImage(platform::LoadImage("gfx\\Tower\\Geschuetz4.png"));
-  G5 = NeedImage(platform::LoadImage("gfx\\Tower\\Geschuetz5.png"));
+  G1 = LoadPicture("gfx\\Tower\\Geschuetz1.png");
+  G2 = LoadPicture("gfx\\Tower\\Geschuetz2.png");
+  G3 = LoadPicture("gfx\\Tower\\Geschuetz3.png");
+  G4 = LoadPicture("gfx\\Tower\\Geschuetz4.png");
+  G5 = LoadPicture("gfx\\Tower\\Geschuetz5.png");
   platform::SetAppTitle("Quorvel - TowerDefense");
   Timer = std::make_unique<platform::FrameTimer>(60.0);
   H1 = LoadFont(100);

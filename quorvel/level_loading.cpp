@@ -93,7 +93,8 @@ void LoadMap(const std::string& MapURL) {
   QuorvelWave = 5;
 
   const std::string picturePath = MapURL + ".png";
-  const platform::Pixmap picture = platform::LoadPixmap(picturePath);
+  // The pixmap loader takes the path as it stands; the level names use "\".
+  const platform::Pixmap picture = platform::LoadPixmap(platform::MapPath(picturePath));
   if (!picture) {
     platform::Fatal(platform::MapPath(picturePath) + ": cannot load the level picture" +
                     (picture.Error().empty() ? "" : " (" + picture.Error() + ")"));

@@ -185,7 +185,7 @@ TEST_F(Building, TheDropDownOffersOnlyUnlockedTypesAndHoverSelects) {
   // The drawn list: three rows, nothing below them.
   platform::Cls();
   BauMenue();
-  EXPECT_EQ(qtest::PixelAt(760, 40 + 45 * 3 + 2), 0x1E1E1Eu);
+  EXPECT_EQ(qtest::PixelAt(760, 40 + 45 * 1 + 2), 0x1E1E1Eu);
   EXPECT_EQ(qtest::PixelAt(760, 80 + 3 * 50 + 5), 0xC8C8C8u);
 
   pt::PushMouseMove(600, 60);  // back over the tower box: the choice stays

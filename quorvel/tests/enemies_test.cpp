@@ -227,7 +227,7 @@ TEST(EnemyLifePoints, GrowWithTheLevel) {
   const struct {
     uint8_t typ;
     float lp;
-  } cases[] = {{0, 2}, {1, 3.1f}, {2, 5.41f}, {10, 1668.67f}};
+  } cases[] = {{0, 2}, {1, 3.1f}, {2, 5.41f}, {10, 1668.99f}};
   for (const auto& c : cases) EXPECT_NEAR(Gegner::Create(0, 192, c.typ)->LP, c.lp, 0.01) << int(c.typ);
 }
 

@@ -6,6 +6,7 @@
 #include "hud.h"
 #include "platform/display.h"
 #include "platform/draw.h"
+#include "platform/input.h"
 #include "platform/testing.h"
 #include "test_support.h"
 

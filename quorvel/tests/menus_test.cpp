@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "game.h"
 #include "globals.h"
 #include "platform/display.h"
 #include "platform/input.h"

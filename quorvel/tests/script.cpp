@@ -30,6 +30,6 @@ void Script::OnFrame() {
   }
 }
 
-void ClickButton(int x, int y, int button) { platform::testing::Click(button, x, y - 10); }
+void ClickButton(int x, int y, int button) { platform::testing::Click(button, x, y - 25); }
 
 }  // namespace qtest

@@ -173,9 +173,10 @@ TEST_F(Towers, ShotsStopAtTheBorderAndSolidCellsButPassColouredOnes) {
 }
 
 TEST_F(Towers, TowersKillWalkersAndThePayGoesToTheMoney) {
-  // A type-1 tower does 0.5 per hit; a level-0 enemy has 2 life points and dies below 1.
+  // A type-1 tower does 0.5 per hit; a level-0 enemy has 2 life points and dies below 1. It
+  // walks past the tower from the left.
   Tower(8, 9, 1);
-  const auto g = Enemy(8 * 32 + 40, 11 * 32 - 48);
+  const auto g = Enemy(5 * 32, 11 * 32 - 48);
   const int32_t before = Geld;
   const int frames = FramesUntil([&] { return !Gegnerlist.Contains(g); }, 300);
   EXPECT_LT(frames, 300);
