@@ -16,6 +16,22 @@ using FramePainter = std::function<void(cairo_t* cr, int frame)>;
 assetgen::Bitmap DrawSheet(int frames, int columns, int frameWidth, int frameHeight,
                            const FramePainter& paint);
 
+// A generated picture as a Cairo surface, to paint it into another picture.
+class BitmapSurface {
+ public:
+  explicit BitmapSurface(const assetgen::Bitmap& bitmap);
+  ~BitmapSurface();
+  BitmapSurface(const BitmapSurface&) = delete;
+  BitmapSurface& operator=(const BitmapSurface&) = delete;
+  cairo_surface_t* get() const { return surface_; }
+  // Paints frame `frame` (of `size` x `size` cells, row by row) with its top-left at (x, y).
+  void PaintFrame(cairo_t* cr, int frame, int size, double x, double y) const;
+
+ private:
+  cairo_surface_t* surface_;
+  int columns_;
+};
+
 // Convenience for the pictures' own drawing.
 void SetColour(cairo_t* cr, Rgb c, double alpha = 1.0);
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
