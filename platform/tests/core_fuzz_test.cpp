@@ -46,7 +46,6 @@ TEST_F(FuzzTest, StreamReadersTakeRandomBytesUpToTheEnd) {
     test::WriteBytes(path, bytes);
     Stream s = ReadFile(path);
     ASSERT_TRUE(s);
-    size_t consumed = 0;
     int lines = 0;
     while (!s.Eof()) {
       switch ((round + lines) % 4) {
@@ -57,8 +56,7 @@ TEST_F(FuzzTest, StreamReadersTakeRandomBytesUpToTheEnd) {
       }
       ASSERT_LE(++lines, 400) << "no progress";  // every read takes at least one byte
     }
-    consumed = static_cast<size_t>(s.Pos());
-    EXPECT_EQ(consumed, bytes.size());
+    EXPECT_EQ(static_cast<size_t>(s.Pos()), bytes.size());
     EXPECT_EQ(s.ReadLine(), "");
   }
 }
