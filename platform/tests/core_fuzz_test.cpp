@@ -12,6 +12,7 @@
 #include "platform/sound.h"
 #include "platform/stream.h"
 #include "platform/text.h"
+#include "sound_internal.h"
 
 namespace platform {
 namespace {
@@ -91,7 +92,16 @@ TEST_F(FuzzTest, DamagedOggFilesNeverCrashTheLoader) {
     std::string bad = good;
     for (int i = 0; i <= round % 8; ++i) bad[where(rng)] = static_cast<char>(byte(rng));
     test::WriteBytes(path, bad);
-    LoadSound(path);
+    const Sound s = LoadSound(path);
+    if (s) {  // decode it all, as the mixer would while it plays
+      const auto source = internal::OpenSource(*s.data);
+      float frames[2 * 512];
+      int64_t total = 0;
+      for (long n; (n = source->Read(frames, 512)) > 0;) {
+        total += n;
+        ASSERT_LE(total, 10 * s.data->frames + 100000) << "decoding does not end";
+      }
+    }
   }
   // Pure noise, with and without an Ogg page signature in front.
   for (int round = 0; round < 40; ++round) {
