@@ -39,14 +39,10 @@ platform::Image NeedImage(platform::Image image) {
   return image;
 }
 
-// The picture and font loaders take the path as it stands, so the game's "\" paths are mapped here.
-platform::Image LoadPicture(const char* path) {
-  return NeedImage(platform::LoadImage(platform::MapPath(path)));
-}
+platform::Image LoadPicture(const char* path) { return NeedImage(platform::LoadImage(path)); }
 
 platform::Image LoadSheet(const char* path) {
-  platform::Image sheet =
-      NeedImage(platform::LoadAnimImage(platform::MapPath(path), 32, 48, 0, 8));
+  platform::Image sheet = NeedImage(platform::LoadAnimImage(path, 32, 48, 0, 8));
   if (sheet.Frames() < 8) {
     platform::Fatal(platform::MapPath(path) + ": needs 8 frames of 32 x 48 pixels");
   }
@@ -55,7 +51,7 @@ platform::Image LoadSheet(const char* path) {
 
 platform::Font LoadFont(int size) {
   const char* path = "Fonts\\Alexis 3D.ttf";
-  platform::Font font = platform::LoadImageFont(platform::MapPath(path), size, platform::SMOOTHFONT);
+  platform::Font font = platform::LoadImageFont(path, size, platform::SMOOTHFONT);
   if (!font) {
     platform::Fatal(platform::MapPath(path) + ": cannot load the font" +
                     (font.Error().empty() ? "" : " (" + font.Error() + ")"));

@@ -93,8 +93,7 @@ void LoadMap(const std::string& MapURL) {
   QuorvelWave = 5;
 
   const std::string picturePath = MapURL + ".png";
-  // The pixmap loader takes the path as it stands; the level names use "\".
-  const platform::Pixmap picture = platform::LoadPixmap(platform::MapPath(picturePath));
+  const platform::Pixmap picture = platform::LoadPixmap(picturePath);
   if (!picture) {
     platform::Fatal(platform::MapPath(picturePath) + ": cannot load the level picture" +
                     (picture.Error().empty() ? "" : " (" + picture.Error() + ")"));
