@@ -1,4 +1,5 @@
 // Drawing state and primitives, checked by reading the back buffer of a headless display.
+#include "internal.h"
 #include "render_test_util.h"
 
 using namespace platform;
@@ -335,6 +336,21 @@ TEST_F(Draw, FlipPresentsAndTheDisplayReopens) {
   EXPECT_TRUE(DisplayIsOpen());
   Clear(4, 5, 6);
   EXPECT_EQ(Pixel(63, 47), 0xFF040506u);
+}
+
+TEST_F(Draw, FullScreenAndTitle) {
+  SetAppTitle("");
+  EXPECT_STREQ(SDL_GetWindowTitle(internal::Window()), "Game");
+  SetAppTitle("Quorvel - TowerDefense");
+  EXPECT_STREQ(SDL_GetWindowTitle(internal::Window()), "Quorvel - TowerDefense");
+  OpenDisplay(640, 480, 32);  // full screen in whatever mode the driver offers
+  ASSERT_TRUE(DisplayIsOpen());
+  EXPECT_TRUE(SDL_GetWindowFlags(internal::Window()) & SDL_WINDOW_FULLSCREEN);
+  EXPECT_STREQ(SDL_GetWindowTitle(internal::Window()), "Quorvel - TowerDefense");
+  EXPECT_NE(internal::Renderer(), nullptr);
+  Clear(7, 8, 9);
+  EXPECT_EQ(Pixel(DisplayWidth() - 1, DisplayHeight() - 1), 0xFF070809u);
+  SetAppTitle("");
 }
 
 TEST(DisplayFailure, ANonsenseSizeIsFatal) {
