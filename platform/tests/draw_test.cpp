@@ -359,3 +359,18 @@ TEST(DisplayFailure, ANonsenseSizeIsFatal) {
 }
 
 }  // namespace
+namespace {
+TEST_F(Draw, ShadeBlendLeavesTransparentTexelsAlone) {
+  Clear(200, 100, 50);
+  SetBlend(SHADEBLEND);
+  Pixmap pm = CreatePixmap(2, 1);
+  pm.Write(0, 0, 0x00000000);  // transparent
+  pm.Write(1, 0, 0xFF808080);  // opaque grey halves
+  DrawImage(LoadImage(pm), 10, 10);
+  EXPECT_EQ(Pixel(10, 10), 0xFFC86432u);
+  uint32_t p = Pixel(11, 10);
+  EXPECT_NEAR(Red(p), 100, 1);
+  EXPECT_NEAR(Green(p), 50, 1);
+  EXPECT_NEAR(Blue(p), 25, 1);
+}
+}  // namespace
