@@ -52,7 +52,7 @@ SDL_BlendMode SdlBlend(int blend) {
   switch (blend) {
     case SOLIDBLEND: return SDL_BLENDMODE_NONE;
     case LIGHTBLEND: return SDL_BLENDMODE_ADD;
-    case SHADEBLEND: return SDL_BLENDMODE_MOD;
+    case SHADEBLEND: return SDL_BLENDMODE_MUL;
     default: return SDL_BLENDMODE_BLEND;  // alpha, and mask through its thresholded texture
   }
 }
@@ -292,10 +292,11 @@ void DrawLine(double x1, double y1, double x2, double y2, bool drawLastPixel) {
   int px = ax, py = ay;
   for (;;) {
     if (px == bx && py == by) {
-      if (drawLastPixel) g_points.push_back(SDL_FPoint{px + 0.5f, py + 0.5f});
+      if (drawLastPixel) g_points.push_back(SDL_FPoint{float(px), float(py)});
       break;
     }
-    g_points.push_back(SDL_FPoint{px + 0.5f, py + 0.5f});
+    // NOTE: whole pixel coordinates: the GL renderers add the half pixel themselves.
+    g_points.push_back(SDL_FPoint{float(px), float(py)});
     int e2 = 2 * err;
     if (e2 >= dy) {
       err += dy;

@@ -1,5 +1,7 @@
 // Images: PNG loading (masking, exact values), frames, handles, drawing transforms, failures and
 // life across display reopening.
+#include <sys/stat.h>
+
 #include "render_test_util.h"
 
 using namespace platform;
@@ -169,6 +171,19 @@ TEST_F(Images, AMissingFileGivesANullImageAndDrawingItIsFatal) {
   EXPECT_EXIT(DrawImage(Image(), 0, 0), ::testing::ExitedWithCode(1), "never loaded");
   EXPECT_FALSE(LoadImage(""));
   EXPECT_FALSE(LoadAnimImage(TempPath("no-such-picture.png"), 4, 4, 0, 1));
+}
+
+TEST_F(Images, BackslashPathsReachTheFile) {
+  // Game data names pictures as "gfx\\name.png"; the loaders must find gfx/name.png.
+  const std::string dir = TempPath("gfx");
+  mkdir(dir.c_str(), 0755);
+  WritePng(dir + "/slash.png", 1, 1, {0xFF112233}, PNG_COLOR_TYPE_RGB);
+  const std::string backslashed = TempPath("gfx\\slash.png");
+  EXPECT_TRUE(LoadImage(backslashed)) << LoadImage(backslashed).Error();
+  EXPECT_TRUE(LoadAnimImage(backslashed, 1, 1, 0, 1));
+  Pixmap p = LoadPixmap(backslashed);
+  ASSERT_TRUE(p) << p.Error();
+  EXPECT_EQ(p.Read(0, 0), 0xFF112233u);
 }
 
 TEST(ImagesWithoutDisplay, LoadBeforeTheDisplayAndSurviveReopening) {
