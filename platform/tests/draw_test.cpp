@@ -358,8 +358,7 @@ TEST(DisplayFailure, ANonsenseSizeIsFatal) {
   EXPECT_EXIT(OpenDisplay(0, 0), ::testing::ExitedWithCode(1), "display");
 }
 
-}  // namespace
-namespace {
+
 TEST_F(Draw, ShadeBlendLeavesTransparentTexelsAlone) {
   Clear(200, 100, 50);
   SetBlend(SHADEBLEND);
@@ -372,5 +371,19 @@ TEST_F(Draw, ShadeBlendLeavesTransparentTexelsAlone) {
   EXPECT_NEAR(Red(p), 100, 1);
   EXPECT_NEAR(Green(p), 50, 1);
   EXPECT_NEAR(Blue(p), 25, 1);
+}
+
+TEST_F(Draw, AnEmptyViewportDrawsNothing) {
+  Clear(0, 0, 0);
+  SetViewport(10, 10, 0, 0);
+  SetClsColor(255, 255, 255);
+  Cls();
+  SetBlend(SOLIDBLEND);
+  DrawRect(0, 0, 200, 150);
+  DrawImage(rtest::SolidImage(8, 8, 0xFFFFFFFF), 5, 5);
+  DrawLine(0, 0, 50, 50);
+  SetViewport(0, 0, 200, 150);
+  EXPECT_EQ(Pixel(5, 5), 0xFF000000u);
+  EXPECT_EQ(Pixel(100, 100), 0xFF000000u);
 }
 }  // namespace

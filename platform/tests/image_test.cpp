@@ -140,6 +140,12 @@ TEST_F(Images, PngValuesAreExactWithoutGammaCorrection) {
     ASSERT_TRUE(p) << name << ": " << p.Error();
     for (int i = 0; i < 4; ++i) EXPECT_EQ(p.Read(i % 2, i / 2), px[i]) << name << " " << i;
   }
+  std::vector<uint32_t> big(13 * 11);  // interlaced: every pass holds pixels
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<uint32_t>(i * 0x01F3A7B5u) | 0x01000000u;
+  WritePng(TempPath("adam7.png"), 13, 11, big, PNG_COLOR_TYPE_RGB_ALPHA, 8, 0, false, true);
+  Pixmap adam7 = LoadPixmap(TempPath("adam7.png"));
+  ASSERT_TRUE(adam7);
+  for (size_t i = 0; i < big.size(); ++i) EXPECT_EQ(adam7.Read(i % 13, i / 13), big[i]) << i;
   std::vector<uint32_t> grey = {0xFF000000, 0xFF7F7F7F, 0x80FFFFFF, 0x00404040};
   WritePng(TempPath("grey.png"), 2, 2, grey, PNG_COLOR_TYPE_GRAY_ALPHA);
   Pixmap g = LoadPixmap(TempPath("grey.png"));
