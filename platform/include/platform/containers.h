@@ -24,6 +24,19 @@ class ObjectList {
   struct Core {
     std::shared_ptr<Node> head, tail;
     size_t count = 0;
+    // Removed nodes that were last in the list: the next append becomes their successor, so a
+    // walk standing on one of them still visits elements appended after its removal.
+    std::vector<std::weak_ptr<Node>> dangling;
+    Core() = default;
+    Core(const Core&) = delete;
+    Core& operator=(const Core&) = delete;
+    ~Core() {
+      // Release the chain one node at a time: a recursive release overflows on long lists.
+      while (head) {
+        auto n = std::move(head);
+        head = std::move(n->next);
+      }
+    }
     void Unlink(std::shared_ptr<Node> n) {  // by value: n may alias head or tail
       if (n->removed) return;
       n->removed = true;
@@ -31,7 +44,25 @@ class ObjectList {
       if (before) before->next = n->next; else head = n->next;
       if (n->next) n->next->prev = before; else tail = before;
       // n->next is kept so that a walk standing on n steps on to the right element.
+      if (!n->next) {
+        if (dangling.size() >= 64) {
+          dangling.erase(std::remove_if(dangling.begin(), dangling.end(),
+                                        [](const auto& w) { return w.expired(); }),
+                         dangling.end());
+        }
+        dangling.push_back(n);
+      }
       --count;
+    }
+    void Append(const std::shared_ptr<Node>& n) {
+      n->prev = tail;
+      if (tail) tail->next = n; else head = n;
+      tail = n;
+      for (auto& w : dangling) {
+        if (auto d = w.lock()) d->next = n;
+      }
+      dangling.clear();
+      ++count;
     }
   };
 
@@ -91,17 +122,14 @@ class ObjectList {
   Link AddLast(Ref value) {
     auto n = std::make_shared<Node>();
     n->value = std::move(value);
-    n->prev = core_->tail;
-    if (core_->tail) core_->tail->next = n; else core_->head = n;
-    core_->tail = n;
-    ++core_->count;
+    core_->Append(n);
     return Link(n, core_);
   }
 
-  // Insert before the element of `link` (at the end when the link is no longer in the list).
+  // Insert before the element of `link` (at the end when the link is no longer in this list).
   Link InsertBefore(Ref value, const Link& link) {
     auto at = link.node_.lock();
-    if (!at || at->removed) return AddLast(std::move(value));
+    if (!at || at->removed || link.list_.lock() != core_) return AddLast(std::move(value));
     auto n = std::make_shared<Node>();
     n->value = std::move(value);
     auto before = at->prev.lock();

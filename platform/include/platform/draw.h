@@ -40,7 +40,8 @@ void SetHandle(double x, double y);
 void GetHandle(double& x, double& y);
 
 // Virtual resolution: (0,0)-(width,height) in drawing units covers the whole display.
-// Defaults to the display size when a display opens. Mouse positions are never converted.
+// Defaults to the display size when a display opens; setting it also resets the viewport to the
+// whole virtual screen. Mouse positions are never converted.
 void SetVirtualResolution(double width, double height);
 double VirtualResolutionWidth();
 double VirtualResolutionHeight();

@@ -28,7 +28,7 @@ struct Event {
   int id = 0;
   void* source = nullptr;  // the object that emitted it (GUI objects), not owned
   int data = 0;
-  int mods = 0;
+  int mods = 0;            // keys: 1 shift, 2 control, 4 alt, 8 system key held
   int x = 0, y = 0;
   void* extra = nullptr;   // emitter's extra object, not owned
 };

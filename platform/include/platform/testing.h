@@ -25,10 +25,13 @@ void Click(int button, int x, int y);        // move, down, up
 void PushWindowClose();                      // the window's close button
 void PushFocus(bool gained);                 // application resume (true) / suspend (false)
 
-// Forget all input state and pending events (between tests).
+// Forget all input state and pending events (between tests). Also adds the polled-input hook
+// when it is missing, so input can be tested without a display; the first OpenDisplay still
+// moves it behind every hook added before it, as in play.
 void ResetInput();
 
-// Drop every hook except the platform's own and forget user event ids (between tests).
+// Drop every hook except the platform's own first hook (the polled-input hook too: OpenDisplay
+// or ResetInput adds it again) and forget user event ids (between tests).
 void ResetHooks();
 
 }  // namespace platform::testing

@@ -22,8 +22,9 @@ class FrameTimer {
 
  private:
   double hz_;
-  double nextTick_;  // in ms of the clock
-  int64_t lastSeen_;
+  double start_ = 0;      // clock time (ms, not wrapped) of tick 0
+  int64_t lastTick_ = 0;  // ticks counted at the previous Wait
+  int clockEpoch_ = 0;    // the clock this timer was started on (tests switch clocks)
 };
 
 }  // namespace platform

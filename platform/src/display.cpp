@@ -1,0 +1,139 @@
+// Display: the SDL window and renderer, clearing the viewport and presenting.
+// Depends on SDL2 (video, render) and on events.cpp for the pump and the polled-input hook.
+// The renderer is SDL's default (accelerated where available, the software renderer otherwise,
+// SDL_RENDER_DRIVER honoured); drawing state lives in draw.cpp.
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "internal.h"
+#include "platform/display.h"
+#include "platform/error.h"
+#include "render_internal.h"
+
+namespace platform {
+namespace {
+
+SDL_Window* g_window = nullptr;
+SDL_Renderer* g_renderer = nullptr;
+int g_width = 0, g_height = 0;
+int g_vsync = -1;  // vsync last set on the renderer; -1 unknown
+std::string g_title;
+uint8_t g_clsR = 0, g_clsG = 0, g_clsB = 0;
+
+const char* TitleText() { return g_title.empty() ? "Game" : g_title.c_str(); }
+
+void Destroy() {
+  if (g_renderer) SDL_DestroyRenderer(g_renderer);  // takes its textures with it
+  if (g_window) SDL_DestroyWindow(g_window);
+  g_renderer = nullptr;
+  g_window = nullptr;
+  g_width = g_height = 0;
+  // NOTE: a new generation makes every cached texture stale without touching the dead pointers.
+  ++render::g_rendererGeneration;
+}
+
+}  // namespace
+
+namespace internal {
+SDL_Window* Window() { return g_window; }
+SDL_Renderer* Renderer() { return g_renderer; }
+}  // namespace internal
+
+void SetAppTitle(const std::string& title) {
+  g_title = title;
+  if (g_window) SDL_SetWindowTitle(g_window, TitleText());
+}
+
+void OpenDisplay(int width, int height, int depth, int hz, int flags) {
+  (void)flags;
+  CloseDisplay();
+  internal::EnsureSdl(SDL_INIT_VIDEO);
+  static bool atExitSet = false;
+  if (!atExitSet) {
+    atExitSet = true;
+    // NOTE: registered after SDL was initialised, so it runs before any SDL_Quit at exit, and
+    // pictures destroyed after it see a stale generation and leave their textures alone.
+    std::atexit([] { CloseDisplay(); });
+  }
+  if (width <= 0 || height <= 0) {
+    Fatal("Cannot open a display of " + std::to_string(width) + " x " + std::to_string(height));
+  }
+  Uint32 windowFlags = depth != 0 ? SDL_WINDOW_FULLSCREEN : 0;
+  g_window = SDL_CreateWindow(TitleText(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                              height, windowFlags | SDL_WINDOW_HIDDEN);
+  if (!g_window) Fatal(std::string("Cannot open the display: ") + SDL_GetError());
+  if (depth != 0) {
+    SDL_DisplayMode want{}, mode{};
+    want.w = width;
+    want.h = height;
+    want.refresh_rate = hz;
+    int index = SDL_GetWindowDisplayIndex(g_window);
+    if (!SDL_GetClosestDisplayMode(index < 0 ? 0 : index, &want, &mode) ||
+        SDL_SetWindowDisplayMode(g_window, &mode) != 0) {
+      std::string why = SDL_GetError();
+      Destroy();
+      Fatal("Cannot set a full-screen mode of " + std::to_string(width) + " x " +
+            std::to_string(height) + ": " + why);
+    }
+  }
+  // NOTE: batching is on by default only when SDL picks the driver itself; we use nothing but the
+  // render API, so it is safe with SDL_RENDER_DRIVER too.
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  g_renderer = SDL_CreateRenderer(g_window, -1, 0);
+  if (!g_renderer) g_renderer = SDL_CreateRenderer(g_window, -1, SDL_RENDERER_SOFTWARE);
+  if (!g_renderer) {
+    std::string why = SDL_GetError();
+    Destroy();
+    Fatal("Cannot create a renderer: " + why);
+  }
+  ++render::g_rendererGeneration;
+  SDL_ShowWindow(g_window);
+  if (SDL_GetRendererOutputSize(g_renderer, &g_width, &g_height) != 0 || g_width <= 0) {
+    g_width = width;
+    g_height = height;
+  }
+  g_vsync = -1;
+  render::ResetDrawState(g_width, g_height);
+  SDL_SetRenderDrawBlendMode(g_renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(g_renderer, 0, 0, 0, 255);
+  SDL_RenderClear(g_renderer);
+  internal::InstallPolledInputHook();
+}
+
+void CloseDisplay() {
+  if (g_window || g_renderer) Destroy();
+}
+
+bool DisplayIsOpen() { return g_renderer != nullptr; }
+int DisplayWidth() { return g_width; }
+int DisplayHeight() { return g_height; }
+
+void SetClsColor(int r, int g, int b) {
+  g_clsR = static_cast<uint8_t>(r < 0 ? 0 : r > 255 ? 255 : r);
+  g_clsG = static_cast<uint8_t>(g < 0 ? 0 : g > 255 ? 255 : g);
+  g_clsB = static_cast<uint8_t>(b < 0 ? 0 : b > 255 ? 255 : b);
+}
+
+void Cls() {
+  if (!g_renderer) return;
+  // NOTE: SDL_RenderClear ignores the clip rect; a fill with blending off honours the viewport.
+  const SDL_Rect& clip = render::g_state.clip;
+  if (clip.w <= 0 || clip.h <= 0) return;
+  SDL_SetRenderDrawBlendMode(g_renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(g_renderer, g_clsR, g_clsG, g_clsB, 255);
+  SDL_RenderFillRect(g_renderer, &clip);
+}
+
+void Flip(bool vsync) {
+  if (g_renderer) {
+    if (g_vsync != static_cast<int>(vsync)) {
+      SDL_RenderSetVSync(g_renderer, vsync ? 1 : 0);  // unsupported: ignored
+      g_vsync = vsync;
+    }
+    SDL_RenderPresent(g_renderer);
+  }
+  internal::PumpSystemEvents();
+}
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+// Fatal errors and the debug log.
+#include "platform/error.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+std::string& LogText() {
+  static std::string text;
+  return text;
+}
+}  // namespace
+
+void Fatal(const std::string& message) {
+  std::string line = message;
+  for (char& c : line) {
+    if (c == '\n' || c == '\r') c = ' ';  // the report is always a single line
+  }
+  std::fflush(nullptr);  // keep whatever the game already wrote to its files
+  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
+  // NOTE: _Exit, not exit: static destructors must not run while the audio thread still mixes.
+  std::_Exit(1);
+}
+
+void DebugLog(const std::string& message) {
+  LogText() += message;
+  LogText() += '\n';
+}
+
+const std::string& DebugLogText() { return LogText(); }
+
+}  // namespace platform

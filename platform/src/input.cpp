@@ -1,0 +1,165 @@
+// Polled keyboard and mouse input: a hook in the event chain that records what reaches it.
+#include "platform/input.h"
+
+#include <array>
+#include <deque>
+
+#include "core_internal.h"
+#include "internal.h"
+#include "platform/events.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kButtons = 8;
+// NOTE: a game that never reads typed characters must not grow the queue forever.
+constexpr size_t kMaxQueuedChars = 4096;
+
+struct PolledInput {
+  std::array<int, KEY_COUNT> keyHits{};
+  std::array<bool, KEY_COUNT> keyDown{};
+  std::array<int, kButtons> mouseHits{};
+  std::array<bool, kButtons> mouseDown{};
+  int mouseX = 0, mouseY = 0;
+  std::deque<int> chars;
+  bool terminate = false;
+};
+
+PolledInput state;
+int hookHandle = 0;          // 0 while the hook is not in the chain
+bool addedByDisplay = false;  // added by the first OpenDisplay (not just for an input test)
+
+bool ValidKey(int key) { return key >= 0 && key < KEY_COUNT; }
+bool ValidButton(int button) { return button >= 0 && button < kButtons; }
+
+Event* Record(int, Event* e, void*) {
+  switch (e->id) {
+    case EVENT_KEYDOWN:
+      if (ValidKey(e->data)) {
+        ++state.keyHits[e->data];
+        state.keyDown[e->data] = true;
+      }
+      break;
+    case EVENT_KEYUP:
+      if (ValidKey(e->data)) state.keyDown[e->data] = false;
+      break;
+    case EVENT_KEYCHAR:
+      if (e->data > 0 && e->data <= 255 && state.chars.size() < kMaxQueuedChars) {
+        state.chars.push_back(e->data);
+      }
+      break;
+    case EVENT_MOUSEDOWN:
+      if (ValidButton(e->data)) {
+        ++state.mouseHits[e->data];
+        state.mouseDown[e->data] = true;
+      }
+      break;
+    case EVENT_MOUSEUP:
+      if (ValidButton(e->data)) state.mouseDown[e->data] = false;
+      break;
+    case EVENT_MOUSEMOVE:
+      state.mouseX = e->x;
+      state.mouseY = e->y;
+      break;
+    case EVENT_APPTERMINATE:
+      state.terminate = true;
+      break;
+    default:
+      break;
+  }
+  return e;
+}
+
+void Pump() { internal::PumpSystemEvents(); }
+
+}  // namespace
+
+int KeyHit(int key) {
+  Pump();
+  if (!ValidKey(key)) return 0;
+  const int hits = state.keyHits[key];
+  state.keyHits[key] = 0;
+  return hits;
+}
+
+bool KeyDown(int key) {
+  Pump();
+  return ValidKey(key) && state.keyDown[key];
+}
+
+int MouseHit(int button) {
+  Pump();
+  if (!ValidButton(button)) return 0;
+  const int hits = state.mouseHits[button];
+  state.mouseHits[button] = 0;
+  return hits;
+}
+
+bool MouseDown(int button) {
+  Pump();
+  return ValidButton(button) && state.mouseDown[button];
+}
+
+int MouseX() {
+  Pump();
+  return state.mouseX;
+}
+
+int MouseY() {
+  Pump();
+  return state.mouseY;
+}
+
+int GetChar() {
+  Pump();
+  if (state.chars.empty()) return 0;
+  const int c = state.chars.front();
+  state.chars.pop_front();
+  return c;
+}
+
+void FlushKeys() {
+  Pump();
+  state.keyHits.fill(0);
+  state.keyDown.fill(false);
+  state.chars.clear();
+}
+
+void FlushMouse() {
+  Pump();
+  state.mouseHits.fill(0);
+  state.mouseDown.fill(false);
+}
+
+bool AppTerminate() {
+  Pump();
+  const bool requested = state.terminate;
+  state.terminate = false;
+  return requested;
+}
+
+namespace internal {
+
+void InstallPolledInputHook() {
+  if (addedByDisplay) return;
+  // A hook added early for an input test moves behind the hooks the game has added since.
+  if (hookHandle) RemoveHook(hookHandle);
+  hookHandle = AddHook(Record, nullptr, 0);
+  addedByDisplay = true;
+}
+
+void EnsurePolledInputHookForTests() {
+  if (!hookHandle) hookHandle = AddHook(Record, nullptr, 0);
+}
+
+void ForgetPolledInputHook() {
+  hookHandle = 0;
+  addedByDisplay = false;
+}
+
+void ClearPolledInput() { state = PolledInput(); }
+
+}  // namespace internal
+
+}  // namespace platform

@@ -1,0 +1,93 @@
+// Shared between the rendering modules (display, draw, image, font, pixmap); games never include it.
+// Holds the drawing state, the vertex transform, the CPU-side pictures with their lazily made
+// textures, and the PNG decoder.
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform::render {
+
+// ---------------------------------------------------------------------------------------------
+// Drawing state (draw.h). One instance; OpenDisplay resets it.
+struct DrawState {
+  uint8_t r = 255, g = 255, b = 255;
+  uint8_t alpha8 = 255;  // alpha * 255, rounded
+  double alpha = 1.0;
+  int blend = 1;  // MASKBLEND
+  double rotation = 0, cosr = 1, sinr = 0;
+  double sx = 1, sy = 1;
+  double hx = 0, hy = 0;  // shape/text handle
+  double virtW = 0, virtH = 0;
+  double ox = 0, oy = 0;           // origin
+  int vpX = 0, vpY = 0, vpW = 0, vpH = 0;  // viewport, virtual units
+  double kx = 1, ky = 1;           // display pixels per virtual unit
+  SDL_Rect clip{0, 0, 0, 0};       // viewport in display pixels
+};
+extern DrawState g_state;
+
+// Recompute kx/ky and the pixel clip rect from the display size, virtual resolution and viewport,
+// and hand the clip rect to the renderer.
+void UpdateViewTransform();
+// Reset the drawing state for a display of width x height pixels.
+void ResetDrawState(int width, int height);
+
+// Counts renderers made so far; a texture made for an older renderer is gone with it.
+extern unsigned g_rendererGeneration;
+
+// SDL blend mode for a BlendMode (mask maps to alpha blending of the thresholded texture).
+SDL_BlendMode SdlBlend(int blend);
+
+// ---------------------------------------------------------------------------------------------
+// A CPU-side ARGB picture (an image sheet or a glyph atlas) with its textures for the current
+// renderer: the plain one and, on demand, the mask variant (alpha thresholded at 0.5).
+class Picture {
+ public:
+  Picture() = default;
+  Picture(const Picture&) = delete;
+  Picture& operator=(const Picture&) = delete;
+  ~Picture();
+
+  int width = 0, height = 0;
+  std::vector<uint32_t> argb;  // row-major 0xAARRGGBB
+  bool linear = false;         // smoothed when scaled or rotated
+
+  // Texture for the current renderer (the mask variant under mask blend) with colour, alpha and
+  // blend of the drawing state applied; nullptr without a renderer or with an empty viewport.
+  SDL_Texture* Prepare();
+
+ private:
+  SDL_Texture* Make(bool mask);
+  SDL_Texture* tex_[2] = {nullptr, nullptr};
+  unsigned gen_ = 0;
+  // Last mods set on each texture, to skip redundant SDL calls.
+  uint32_t mods_[2] = {0, 0};
+  int blendSet_[2] = {-1, -1};
+};
+
+// ---------------------------------------------------------------------------------------------
+// PNG decoding with libpng: exact 8-bit values, no gamma correction. On success fills argb
+// (0xAARRGGBB, alpha 255 for pictures without alpha), width, height and hasAlpha (an alpha
+// channel or a tRNS chunk). On failure returns false with a one-line reason.
+struct DecodedPng {
+  int width = 0, height = 0;
+  bool hasAlpha = false;
+  std::vector<uint32_t> argb;
+};
+bool DecodePng(const std::string& path, DecodedPng& out, std::string& error);
+bool DecodePngMemory(const uint8_t* data, size_t size, DecodedPng& out, std::string& error);
+
+// Read a whole file; false with a reason when it cannot be read.
+bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error);
+
+// ---------------------------------------------------------------------------------------------
+// Glyph drawing shared by image fonts and the built-in font.
+struct Glyph {
+  int sx = 0, sy = 0, w = 0, h = 0;  // source rect in the atlas (w == 0: nothing drawn)
+  int left = 0, top = 0;             // bitmap offset from the pen, top measured down from the text top
+  int advance = 0;
+};
+
+}  // namespace platform::render

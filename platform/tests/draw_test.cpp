@@ -1,0 +1,345 @@
+// Drawing state and primitives, checked by reading the back buffer of a headless display.
+#include "render_test_util.h"
+
+using namespace platform;
+using rtest::Blue;
+using rtest::Green;
+using rtest::Red;
+
+namespace {
+
+class Draw : public rtest::DisplayTest {};
+
+TEST_F(Draw, OpenDisplayResetsTheDrawingState) {
+  SetColor(1, 2, 3);
+  SetAlpha(0.5);
+  SetBlend(LIGHTBLEND);
+  SetRotation(30);
+  SetScale(2, 3);
+  SetHandle(4, 5);
+  SetVirtualResolution(10, 10);
+  SetOrigin(6, 7);
+  SetViewport(1, 1, 2, 2);
+  OpenDisplay(120, 90);
+  int r, g, b;
+  GetColor(r, g, b);
+  EXPECT_EQ(r + g + b, 765);
+  EXPECT_EQ(GetAlpha(), 1.0);
+  EXPECT_EQ(GetBlend(), MASKBLEND);
+  EXPECT_EQ(GetRotation(), 0.0);
+  double sx, sy, hx, hy, ox, oy;
+  GetScale(sx, sy);
+  GetHandle(hx, hy);
+  GetOrigin(ox, oy);
+  EXPECT_EQ(sx, 1.0);
+  EXPECT_EQ(sy, 1.0);
+  EXPECT_EQ(hx + hy + ox + oy, 0.0);
+  EXPECT_EQ(VirtualResolutionWidth(), 120);
+  EXPECT_EQ(VirtualResolutionHeight(), 90);
+  SetViewport(1, 1, 2, 2);
+  SetVirtualResolution(800, 600);  // resets the viewport to the whole virtual screen
+  int vx, vy, vw, vh;
+  GetViewport(vx, vy, vw, vh);
+  EXPECT_EQ(vw, 800);
+  OpenDisplay(120, 90);
+  GetViewport(vx, vy, vw, vh);
+  EXPECT_EQ(vx, 0);
+  EXPECT_EQ(vy, 0);
+  EXPECT_EQ(vw, 120);
+  EXPECT_EQ(vh, 90);
+  EXPECT_EQ(DisplayWidth(), 120);
+  EXPECT_EQ(DisplayHeight(), 90);
+}
+
+TEST_F(Draw, ColourAndAlphaAreClamped) {
+  SetColor(-5, 300, 128);
+  int r, g, b;
+  GetColor(r, g, b);
+  EXPECT_EQ(r, 0);
+  EXPECT_EQ(g, 255);
+  EXPECT_EQ(b, 128);
+  SetAlpha(2);
+  EXPECT_EQ(GetAlpha(), 1.0);
+  SetAlpha(-1);
+  EXPECT_EQ(GetAlpha(), 0.0);
+  SetBlend(9);
+  EXPECT_EQ(GetBlend(), MASKBLEND);
+}
+
+TEST_F(Draw, ClsFillsWithTheClearColour) {
+  Clear(10, 20, 30);
+  EXPECT_EQ(Pixel(0, 0), 0xFF0A141Eu);
+  EXPECT_EQ(Pixel(199, 149), 0xFF0A141Eu);
+}
+
+TEST_F(Draw, WhiteImageTimesColourGivesTheColourExactly) {
+  Clear(0, 0, 0);
+  Image white = rtest::SolidImage(8, 8, 0xFFFFFFFF);
+  SetBlend(ALPHABLEND);
+  for (int c = 0; c < 13; ++c) {
+    for (int row = 0; row < 50; row += 7) {
+      SetColor(c, row, 0);
+      DrawImage(white, c * 10, row);
+      EXPECT_EQ(Pixel(c * 10 + 3, row + 3), 0xFF000000u | (c << 16) | (row << 8));
+    }
+  }
+  SetColor(200, 201, 202);
+  DrawImage(white, 150, 100);
+  EXPECT_EQ(Pixel(152, 102), 0xFFC8C9CAu);
+}
+
+TEST_F(Draw, AlphaBlendMixesByOpacity) {
+  Clear(0, 0, 200);
+  SetBlend(ALPHABLEND);
+  SetColor(255, 0, 0);
+  SetAlpha(0.5);
+  DrawRect(10, 10, 10, 10);
+  uint32_t p = Pixel(15, 15);
+  EXPECT_NEAR(Red(p), 128, 2);
+  EXPECT_NEAR(Blue(p), 100, 2);
+  // Images: texel opacity times drawing opacity.
+  Image half = rtest::SolidImage(4, 4, 0x80FFFFFF);
+  SetAlpha(1);
+  SetColor(255, 255, 255);
+  DrawImage(half, 50, 50);
+  p = Pixel(51, 51);
+  EXPECT_NEAR(Red(p), 128, 2);
+  EXPECT_NEAR(Blue(p), 228, 2);
+}
+
+TEST_F(Draw, LightBlendAdds) {
+  Clear(100, 50, 0);
+  SetBlend(LIGHTBLEND);
+  SetColor(100, 100, 100);
+  DrawRect(0, 0, 10, 10);
+  EXPECT_EQ(Pixel(5, 5), 0xFFC89664u);
+  SetColor(255, 255, 255);
+  SetAlpha(0.5);
+  DrawImage(rtest::SolidImage(4, 4, 0xFF404040), 20, 20);
+  uint32_t p = Pixel(21, 21);
+  EXPECT_NEAR(Red(p), 132, 1);
+  EXPECT_NEAR(Blue(p), 32, 1);
+}
+
+TEST_F(Draw, ShadeBlendMultiplies) {
+  Clear(200, 100, 50);
+  SetBlend(SHADEBLEND);
+  SetColor(128, 255, 0);
+  DrawImage(rtest::SolidImage(4, 4, 0xFFFFFFFF), 10, 10);
+  uint32_t p = Pixel(11, 11);
+  EXPECT_NEAR(Red(p), 100, 1);
+  EXPECT_EQ(Green(p), 100);
+  EXPECT_EQ(Blue(p), 0);
+  SetColor(255, 128, 255);
+  DrawRect(30, 30, 5, 5);
+  p = Pixel(31, 31);
+  EXPECT_EQ(Red(p), 200);
+  EXPECT_NEAR(Green(p), 50, 1);
+  EXPECT_EQ(Blue(p), 50);
+}
+
+TEST_F(Draw, SolidBlendIgnoresOpacity) {
+  Clear(0, 0, 0);
+  SetBlend(SOLIDBLEND);
+  DrawImage(rtest::SolidImage(4, 4, 0x000A141E), 10, 10);
+  EXPECT_EQ(Pixel(11, 11), 0xFF0A141Eu);
+  SetAlpha(0.1);
+  SetColor(50, 60, 70);
+  DrawRect(20, 20, 4, 4);
+  EXPECT_EQ(Pixel(21, 21), 0xFF323C46u);
+}
+
+TEST_F(Draw, MaskBlendDropsTexelsBelowHalfOpacityAndDrawsTheRestOpaque) {
+  Clear(0, 0, 255);
+  Pixmap pm = CreatePixmap(2, 1);
+  pm.Write(0, 0, 0x7FFF0000);  // just under half
+  pm.Write(1, 0, 0x8000FF00);  // half: kept, opaque
+  Image image = LoadImage(pm, 0);
+  SetBlend(MASKBLEND);
+  SetAlpha(0.3);  // ignored: kept texels are opaque
+  DrawImage(image, 10, 10);
+  EXPECT_EQ(Pixel(10, 10), 0xFF0000FFu);
+  EXPECT_EQ(Pixel(11, 10), 0xFF00FF00u);
+  // The same picture with alpha blending afterwards still mixes.
+  SetBlend(ALPHABLEND);
+  SetAlpha(1);
+  DrawImage(image, 20, 10);
+  EXPECT_NEAR(Red(Pixel(20, 10)), 127, 1);
+  EXPECT_NEAR(Blue(Pixel(20, 10)), 128, 1);
+}
+
+TEST_F(Draw, LineIncludesBothEndPixels) {
+  Clear(0, 0, 0);
+  SetBlend(SOLIDBLEND);
+  DrawLine(10, 10, 20, 10);
+  for (int x = 10; x <= 20; ++x) EXPECT_EQ(Pixel(x, 10), 0xFFFFFFFFu) << x;
+  EXPECT_EQ(Pixel(9, 10), 0xFF000000u);
+  EXPECT_EQ(Pixel(21, 10), 0xFF000000u);
+  DrawLine(50, 40, 50, 30);  // upward
+  for (int y = 30; y <= 40; ++y) EXPECT_EQ(Pixel(50, y), 0xFFFFFFFFu) << y;
+  EXPECT_EQ(Pixel(50, 29), 0xFF000000u);
+  DrawLine(100, 100, 90, 95);  // diagonal, right to left
+  EXPECT_EQ(Pixel(100, 100), 0xFFFFFFFFu);
+  EXPECT_EQ(Pixel(90, 95), 0xFFFFFFFFu);
+  DrawLine(120, 120, 120, 120);  // a point
+  EXPECT_EQ(Pixel(120, 120), 0xFFFFFFFFu);
+  DrawLine(60, 60, 70, 60, false);
+  EXPECT_EQ(Pixel(60, 60), 0xFFFFFFFFu);
+  EXPECT_EQ(Pixel(69, 60), 0xFFFFFFFFu);
+  EXPECT_EQ(Pixel(70, 60), 0xFF000000u);
+}
+
+TEST_F(Draw, RectFillsExactlyItsPixels) {
+  Clear(0, 0, 0);
+  SetBlend(SOLIDBLEND);
+  DrawRect(10, 20, 5, 3);
+  EXPECT_EQ(Pixel(10, 20), 0xFFFFFFFFu);
+  EXPECT_EQ(Pixel(14, 22), 0xFFFFFFFFu);
+  EXPECT_EQ(Pixel(15, 22), 0xFF000000u);
+  EXPECT_EQ(Pixel(14, 23), 0xFF000000u);
+  EXPECT_EQ(Pixel(9, 20), 0xFF000000u);
+  SetHandle(5, 3);  // handle: the point placed at the position
+  DrawRect(50, 50, 5, 3);
+  EXPECT_EQ(Pixel(45, 47), 0xFFFFFFFFu);
+  EXPECT_EQ(Pixel(49, 49), 0xFFFFFFFFu);
+  EXPECT_EQ(Pixel(50, 50), 0xFF000000u);
+}
+
+TEST_F(Draw, OvalIsInscribedInItsBox) {
+  Clear(0, 0, 0);
+  SetBlend(SOLIDBLEND);
+  DrawOval(10, 10, 40, 20);
+  EXPECT_EQ(Pixel(30, 20), 0xFFFFFFFFu);  // centre
+  EXPECT_EQ(Pixel(10, 20), 0xFFFFFFFFu);  // left end of the middle row
+  EXPECT_EQ(Pixel(49, 20), 0xFFFFFFFFu);  // right end
+  EXPECT_EQ(Pixel(50, 20), 0xFF000000u);
+  EXPECT_EQ(Pixel(9, 20), 0xFF000000u);
+  EXPECT_EQ(Pixel(30, 10), 0xFFFFFFFFu);  // top
+  EXPECT_EQ(Pixel(30, 29), 0xFFFFFFFFu);  // bottom
+  EXPECT_EQ(Pixel(30, 30), 0xFF000000u);
+  EXPECT_EQ(Pixel(11, 11), 0xFF000000u);  // corners stay empty
+  EXPECT_EQ(Pixel(48, 28), 0xFF000000u);
+  // A 4 x 4 shot: round, 12 pixels.
+  DrawOval(100, 100, 4, 4);
+  int count = 0;
+  for (int y = 99; y <= 104; ++y)
+    for (int x = 99; x <= 104; ++x) count += Pixel(x, y) == 0xFFFFFFFFu;
+  EXPECT_EQ(count, 12);
+  EXPECT_EQ(Pixel(100, 100), 0xFF000000u);
+}
+
+TEST_F(Draw, RotatedShapesTurnClockwiseAboutTheHandle) {
+  Clear(0, 0, 0);
+  SetBlend(SOLIDBLEND);
+  SetRotation(90);
+  DrawRect(100, 50, 40, 10);  // handle (0, 0): the rect now hangs down, left of x = 100
+  SetRotation(0);
+  EXPECT_EQ(Pixel(95, 70), 0xFFFFFFFFu);
+  EXPECT_EQ(Pixel(95, 88), 0xFFFFFFFFu);
+  EXPECT_EQ(Pixel(105, 55), 0xFF000000u);
+  EXPECT_EQ(Pixel(120, 55), 0xFF000000u);
+  // Rotated ellipse: a 40 x 10 oval turned 90 degrees about its centre is 10 wide, 40 high.
+  SetHandle(20, 5);
+  SetRotation(90);
+  DrawOval(150, 75, 40, 10);
+  SetRotation(0);
+  EXPECT_EQ(Pixel(150, 60), 0xFFFFFFFFu);
+  EXPECT_EQ(Pixel(150, 90), 0xFFFFFFFFu);
+  EXPECT_EQ(Pixel(165, 75), 0xFF000000u);
+  EXPECT_EQ(Pixel(135, 75), 0xFF000000u);
+}
+
+TEST_F(Draw, ScaleAppliesAboutTheHandle) {
+  Clear(0, 0, 0);
+  SetBlend(SOLIDBLEND);
+  SetHandle(5, 5);
+  SetScale(2, 3);
+  DrawRect(100, 100, 10, 10);  // 20 x 30 centred on (100, 100)
+  EXPECT_EQ(Pixel(90, 85), 0xFFFFFFFFu);
+  EXPECT_EQ(Pixel(109, 114), 0xFFFFFFFFu);
+  EXPECT_EQ(Pixel(110, 100), 0xFF000000u);
+  EXPECT_EQ(Pixel(100, 115), 0xFF000000u);
+  EXPECT_EQ(Pixel(89, 100), 0xFF000000u);
+}
+
+class VirtualDisplay : public rtest::DisplayTest {
+ protected:
+  VirtualDisplay() {
+    width_ = 400;
+    height_ = 300;
+  }
+};
+
+TEST_F(VirtualDisplay, VirtualResolutionScalesToTheDisplay) {
+  Clear(0, 0, 0);
+  SetVirtualResolution(800, 600);
+  SetBlend(SOLIDBLEND);
+  DrawRect(100, 100, 200, 100);  // display pixels 50..149 x 50..99
+  EXPECT_EQ(Pixel(50, 50), 0xFFFFFFFFu);
+  EXPECT_EQ(Pixel(149, 99), 0xFFFFFFFFu);
+  EXPECT_EQ(Pixel(150, 99), 0xFF000000u);
+  EXPECT_EQ(Pixel(49, 50), 0xFF000000u);
+  DrawImage(rtest::SolidImage(20, 20, 0xFFFF0000), 600, 400);  // 10 x 10 at (300, 200)
+  EXPECT_EQ(Pixel(300, 200), 0xFFFF0000u);
+  EXPECT_EQ(Pixel(309, 209), 0xFFFF0000u);
+  EXPECT_EQ(Pixel(310, 209), 0xFF000000u);
+}
+
+TEST_F(VirtualDisplay, OriginShiftsEveryDrawingPosition) {
+  Clear(0, 0, 0);
+  SetVirtualResolution(800, 600);
+  SetOrigin(20.5, 40);
+  SetBlend(SOLIDBLEND);
+  DrawRect(0, 0, 20, 20);  // virtual 20.5..40.5 x 40..60 -> pixels 10.25..20.25 x 20..30
+  EXPECT_EQ(Pixel(10, 20), 0xFFFFFFFFu);
+  EXPECT_EQ(Pixel(19, 29), 0xFFFFFFFFu);
+  EXPECT_EQ(Pixel(20, 29), 0xFF000000u);
+  EXPECT_EQ(Pixel(9, 25), 0xFF000000u);
+  EXPECT_EQ(Pixel(15, 30), 0xFF000000u);
+}
+
+TEST_F(VirtualDisplay, ViewportClipsDrawingAndLimitsCls) {
+  Clear(0, 0, 0);
+  SetVirtualResolution(800, 600);
+  SetOrigin(100, 100);              // the viewport is not shifted by it
+  SetViewport(100, 200, 400, 200);  // pixels 50..249 x 100..199
+  SetClsColor(0, 255, 0);
+  Cls();
+  EXPECT_EQ(Pixel(50, 100), 0xFF00FF00u);
+  EXPECT_EQ(Pixel(249, 199), 0xFF00FF00u);
+  EXPECT_EQ(Pixel(49, 100), 0xFF000000u);
+  EXPECT_EQ(Pixel(250, 150), 0xFF000000u);
+  EXPECT_EQ(Pixel(100, 200), 0xFF000000u);
+  SetBlend(SOLIDBLEND);
+  SetColor(255, 0, 0);
+  DrawRect(-100, -100, 1000, 1000);  // covers everything; only the viewport changes
+  EXPECT_EQ(Pixel(50, 100), 0xFFFF0000u);
+  EXPECT_EQ(Pixel(249, 199), 0xFFFF0000u);
+  EXPECT_EQ(Pixel(49, 100), 0xFF000000u);
+  EXPECT_EQ(Pixel(150, 99), 0xFF000000u);
+  EXPECT_EQ(Pixel(150, 200), 0xFF000000u);
+  SetColor(255, 255, 255);
+  DrawImage(rtest::SolidImage(800, 600, 0xFFFFFFFF), -100, -100);
+  EXPECT_EQ(Pixel(50, 100), 0xFFFFFFFFu);
+  EXPECT_EQ(Pixel(49, 100), 0xFF000000u);
+}
+
+TEST_F(Draw, FlipPresentsAndTheDisplayReopens) {
+  Clear(1, 2, 3);
+  Flip(false);
+  Flip(true);
+  CloseDisplay();
+  EXPECT_FALSE(DisplayIsOpen());
+  EXPECT_EQ(DisplayWidth(), 0);
+  OpenDisplay(64, 48);
+  EXPECT_TRUE(DisplayIsOpen());
+  Clear(4, 5, 6);
+  EXPECT_EQ(Pixel(63, 47), 0xFF040506u);
+}
+
+TEST(DisplayFailure, ANonsenseSizeIsFatal) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  EXPECT_EXIT(OpenDisplay(0, 0), ::testing::ExitedWithCode(1), "display");
+}
+
+}  // namespace

@@ -1,0 +1,213 @@
+// Files and streams: line reads, little-endian numbers, end of file, errors that name the file.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/error.h"
+#include "platform/stream.h"
+
+namespace platform {
+namespace {
+
+// Each test works in a folder of its own, removed afterwards.
+class StreamTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/stream_test_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+  }
+  void TearDown() override {
+    for (const std::string& f : made) std::remove(f.c_str());
+    rmdir((dir + "/sub").c_str());
+    rmdir(dir.c_str());
+  }
+  std::string File(const std::string& name, const std::string& bytes) {
+    const std::string path = Path(name);
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    return path;
+  }
+  std::string Path(const std::string& name) {
+    made.push_back(dir + "/" + name);
+    return dir + "/" + name;
+  }
+  std::string Contents(const std::string& path) {
+    std::string bytes;
+    EXPECT_TRUE(LoadBytes(path, bytes));
+    return bytes;
+  }
+  std::string dir;
+  std::vector<std::string> made;
+};
+
+TEST_F(StreamTest, ReadLineSplitsAtLineFeedAndNulAndDropsEveryCarriageReturn) {
+  const struct { const char* name; std::string bytes; std::vector<std::string> lines; } cases[] = {
+      {"lf", "one\ntwo\n", {"one", "two"}},
+      {"crlf", "one\r\ntwo\r\n", {"one", "two"}},
+      {"lone cr", "a\rb\nc", {"ab", "c"}},
+      {"nul", std::string("ab\0cd\n", 6), {"ab", "cd"}},
+      {"no final newline", "last", {"last"}},
+      {"empty lines", "\n\r\n\n", {"", "", ""}},
+      {"high bytes", "\xE4\xF6\xFC\n", {"\xE4\xF6\xFC"}},
+  };
+  for (const auto& c : cases) {
+    Stream s = ReadFile(File("lines", c.bytes));
+    ASSERT_TRUE(s) << c.name;
+    std::vector<std::string> lines;
+    while (!s.Eof()) lines.push_back(s.ReadLine());
+    EXPECT_EQ(lines, c.lines) << c.name;
+    EXPECT_EQ(s.ReadLine(), "") << c.name;  // at the end: empty, not an error
+  }
+}
+
+TEST_F(StreamTest, NumbersAreLittleEndian) {
+  const std::string path = File("nums", std::string("\x7F\x34\x12\xFE\xFF\xFF\xFF\x78\x56\x34\x12"
+                                                    "\x00\x00\xC0\x3F", 15));
+  Stream s = ReadFile(path);
+  EXPECT_EQ(s.Size(), 15);
+  EXPECT_EQ(s.ReadByte(), 0x7F);
+  EXPECT_EQ(s.ReadShort(), 0x1234);
+  EXPECT_EQ(s.ReadInt(), -2);
+  EXPECT_EQ(s.ReadInt(), 0x12345678);
+  EXPECT_FALSE(s.Eof());
+  EXPECT_FLOAT_EQ(s.ReadFloat(), 1.5f);
+  EXPECT_TRUE(s.Eof());
+  EXPECT_EQ(s.Pos(), 15);
+}
+
+TEST_F(StreamTest, WrittenFileReadsBackAndLinesEndInCrLf) {
+  const std::string path = Path("out");
+  {
+    Stream w = WriteFile(path);
+    ASSERT_TRUE(w);
+    w.WriteByte(200);
+    w.WriteShort(0xBEEF);
+    w.WriteInt(-5);
+    w.WriteFloat(0.25f);
+    w.WriteString("ab");
+    w.WriteLine("line");
+    EXPECT_EQ(w.Size(), 1 + 2 + 4 + 4 + 2 + 6);
+    EXPECT_TRUE(w.Close());
+    EXPECT_FALSE(w);
+  }
+  EXPECT_EQ(Contents(path).substr(11), "abline\r\n");
+  Stream r = ReadFile(path);
+  EXPECT_EQ(r.ReadByte(), 200);
+  EXPECT_EQ(r.ReadShort(), 0xBEEF);
+  EXPECT_EQ(r.ReadInt(), -5);
+  EXPECT_FLOAT_EQ(r.ReadFloat(), 0.25f);
+  EXPECT_EQ(r.ReadLine(), "abline");
+  EXPECT_TRUE(r.Eof());
+}
+
+TEST_F(StreamTest, WritingTruncatesAnExistingFile) {
+  const std::string path = File("old", "a long old content");
+  Stream w = WriteFile(path);
+  w.WriteString("new");
+  w.Close();
+  EXPECT_EQ(Contents(path), "new");
+}
+
+TEST_F(StreamTest, BackslashesMapToSlashes) {
+  EXPECT_EQ(MapPath("level\\map1\\map"), "level/map1/map");
+  ASSERT_TRUE(MakeDirectory(dir + "\\sub"));
+  EXPECT_TRUE(MakeDirectory(dir + "/sub"));  // already there
+  File("sub/data.txt", "x\r\n");
+  Stream s = ReadFile(dir + "\\sub\\data.txt");
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s.Path(), dir + "/sub/data.txt");
+  EXPECT_EQ(s.ReadLine(), "x");
+  EXPECT_TRUE(FileExists(dir + "\\sub\\data.txt"));
+  EXPECT_FALSE(FileExists(dir + "\\sub\\nothing.txt"));
+}
+
+TEST_F(StreamTest, ReadBytesStopsAtTheEnd) {
+  Stream s = ReadFile(File("bytes", "abcdef"));
+  EXPECT_EQ(s.ReadBytes(4), "abcd");
+  EXPECT_EQ(s.ReadBytes(100), "ef");
+  EXPECT_EQ(s.ReadBytes(size_t(1) << 40), "");  // an absurd count allocates nothing
+  s.Seek(1);
+  EXPECT_EQ(s.ReadBytes(2), "bc");
+}
+
+TEST_F(StreamTest, MissingFileTestsFalseAndRemembersWhy) {
+  Stream s = ReadFile(dir + "/missing.txt");
+  EXPECT_FALSE(s);
+  EXPECT_EQ(s.Path(), dir + "/missing.txt");
+  EXPECT_FALSE(s.Error().empty());
+  Stream folder = ReadFile(dir);
+  EXPECT_FALSE(folder);  // a folder is not a file
+  std::string bytes = "kept";
+  EXPECT_FALSE(LoadBytes(dir + "/missing.txt", bytes));
+  Stream nowhere = WriteFile(dir + "/no/such/folder/file");
+  EXPECT_FALSE(nowhere);
+}
+
+using StreamDeathTest = StreamTest;
+
+TEST_F(StreamDeathTest, ReadingPastTheEndEndsTheProgramNamingTheFile) {
+  const std::string path = File("short", "\x01\x02\x03");
+  EXPECT_EXIT({
+    Stream s = ReadFile(path);
+    s.ReadShort();
+    s.ReadShort();
+  }, ::testing::ExitedWithCode(1), "short");
+  EXPECT_EXIT({
+    Stream s = ReadFile(path);
+    s.ReadInt();
+  }, ::testing::ExitedWithCode(1), "end of file .*short");
+}
+
+TEST_F(StreamDeathTest, UsingAStreamThatCouldNotBeOpenedNamesTheFile) {
+  const std::string path = dir + "/absent.dat";
+  EXPECT_EXIT({
+    Stream s = ReadFile(path);
+    s.ReadByte();
+  }, ::testing::ExitedWithCode(1), "absent\\.dat");
+  EXPECT_EXIT({
+    Stream s = ReadFile(path);
+    s.ReadLine();
+  }, ::testing::ExitedWithCode(1), "absent\\.dat");
+  EXPECT_EXIT({
+    Stream s = ReadFile(path);
+    s.Eof();
+  }, ::testing::ExitedWithCode(1), "absent\\.dat");
+  EXPECT_EXIT({
+    Stream s = WriteFile(dir + "/no/such/out.dat");
+    s.WriteLine("x");
+  }, ::testing::ExitedWithCode(1), "out\\.dat");
+}
+
+TEST_F(StreamDeathTest, ReadingAWriteStreamOrWritingAReadStreamIsFatal) {
+  const std::string path = File("rw", "abc");
+  EXPECT_EXIT({
+    Stream s = ReadFile(path);
+    s.WriteByte(1);
+  }, ::testing::ExitedWithCode(1), "rw");
+  EXPECT_EXIT({
+    Stream s = WriteFile(Path("w"));
+    s.ReadByte();
+  }, ::testing::ExitedWithCode(1), "w");
+}
+
+TEST(FatalDeathTest, PrintsOneLineAndExitsWithStatusOne) {
+  EXPECT_EXIT(Fatal("Cannot load \"gfx/x.png\"\nsecond part"), ::testing::ExitedWithCode(1),
+              "^Cannot load \"gfx/x.png\" second part\n$");
+}
+
+TEST(DebugLogTest, KeepsLinesInOrder) {
+  const size_t before = DebugLogText().size();
+  DebugLog("AppSuspend");
+  DebugLog("AppResume");
+  EXPECT_EQ(DebugLogText().substr(before), "AppSuspend\nAppResume\n");
+}
+
+}  // namespace
+}  // namespace platform

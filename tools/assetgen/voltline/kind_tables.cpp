@@ -1,0 +1,158 @@
+#include "kind_tables.h"
+
+#include <sstream>
+
+#include "source_text.h"
+
+namespace voltgen {
+namespace {
+
+// Sheet paths are loaded relative to the game folder; a space would not survive our tables.
+void CheckSheet(const std::string& sheet, const std::string& file, int line) {
+  if (sheet.rfind("gfx/", 0) != 0 || sheet.size() < 9 || sheet.substr(sheet.size() - 4) != ".png")
+    throw SourceError(file, line, "sheet must be gfx/<name>.png: " + sheet);
+}
+
+std::string Real(double value) {
+  std::ostringstream out;
+  out << value;
+  return out.str();
+}
+
+}  // namespace
+
+const TileGroup* TileKinds::ByChar(char c) const {
+  for (const TileGroup& g : groups)
+    if (g.mapChar == c) return &g;
+  return nullptr;
+}
+
+const TileGroup* TileKinds::ByName(const std::string& name) const {
+  for (const TileGroup& g : groups)
+    if (g.name == name) return &g;
+  return nullptr;
+}
+
+const TileGroup& TileKinds::ByValue(int value) const {
+  for (const TileGroup& g : groups)
+    if (value >= g.first && value <= g.last) return g;
+  throw std::out_of_range("tile value " + std::to_string(value));
+}
+
+TileKinds ParseTileKinds(const std::string& text, const std::string& file) {
+  TileKinds kinds;
+  int next = 0;
+  for (const SourceLine& line : ReadSourceLines(text)) {
+    // The map character may be a comma.
+    const std::vector<std::string> t = Tokens(line.text, " \t");
+    if (t.size() != 5 || t[4].size() != 1)
+      throw SourceError(file, line.number, "expected: values group build walk char");
+    TileGroup g;
+    const size_t dash = t[0].find('-');
+    g.first = ParseInt(t[0].substr(0, dash), file, line.number, "first value");
+    g.last = dash == std::string::npos ? g.first
+                                       : ParseInt(t[0].substr(dash + 1), file, line.number, "last value");
+    g.name = t[1];
+    g.buildable = ParseInt(t[2], file, line.number, "build flag") == 1;
+    g.walkable = ParseInt(t[3], file, line.number, "walk flag") == 1;
+    g.mapChar = t[4][0];
+    if (g.first != next || g.last < g.first || g.last >= kTileValues)
+      throw SourceError(file, line.number, "values must continue at " + std::to_string(next));
+    if (kinds.ByChar(g.mapChar) || kinds.ByName(g.name) || g.mapChar == ' ')
+      throw SourceError(file, line.number, "group name and map character must be unique");
+    if (g.buildable && g.walkable)
+      throw SourceError(file, line.number, "a walkable tile cannot be buildable");
+    next = g.last + 1;
+    kinds.groups.push_back(g);
+  }
+  if (next != kTileValues) throw SourceError(file, 0, "tile values must reach 63");
+  const TileGroup* road = kinds.ByName("road");
+  if (!road || road->Count() != 16) throw SourceError(file, 0, "road needs 16 values, one per join");
+  return kinds;
+}
+
+std::vector<UnitKind> ParseUnitKinds(const std::string& text, const std::string& file) {
+  std::vector<UnitKind> units;
+  for (const SourceLine& line : ReadSourceLines(text)) {
+    const std::vector<std::string> t = Tokens(line.text);
+    if (t.size() != 7)
+      throw SourceError(file, line.number, "expected: name sheet frames style speed hitpoints reward");
+    UnitKind u;
+    u.name = t[0];
+    u.sheet = t[1];
+    u.frames = ParseInt(t[2], file, line.number, "frames");
+    u.style = ParseInt(t[3], file, line.number, "style");
+    u.speed = ParseReal(t[4], file, line.number, "speed");
+    u.hitpoints = ParseInt(t[5], file, line.number, "hit points");
+    u.reward = ParseInt(t[6], file, line.number, "reward");
+    CheckSheet(u.sheet, file, line.number);
+    if (u.style != 0 && u.style != 1) throw SourceError(file, line.number, "style is 0 or 1");
+    if (u.frames != (u.style == 0 ? 8 : 32))
+      throw SourceError(file, line.number, "style 0 sheets have 8 frames, style 1 sheets 32");
+    // Faster units would make the spawn cooldown (300 - 100 * speed) / 4 zero or negative.
+    if (u.speed <= 0 || u.speed > 2.96) throw SourceError(file, line.number, "speed must be in (0, 2.96]");
+    if (u.hitpoints <= 0 || u.reward < 0) throw SourceError(file, line.number, "bad hit points or reward");
+    units.push_back(u);
+  }
+  // The game loads its kinds by these names; their order gives the kind numbers waves use.
+  static const char* const kNames[] = {"tank", "robot", "air1", "air2", "air3", "jeep"};
+  if (units.size() != 6) throw SourceError(file, 0, "there are six unit kinds");
+  for (size_t i = 0; i < units.size(); ++i)
+    if (units[i].name != kNames[i]) throw SourceError(file, 0, std::string("unit kind ") + std::to_string(i + 1) + " is " + kNames[i]);
+  return units;
+}
+
+std::vector<TowerKind> ParseTowerKinds(const std::string& text, const std::string& file) {
+  std::vector<TowerKind> towers;
+  for (const SourceLine& line : ReadSourceLines(text)) {
+    const std::vector<std::string> t = Tokens(line.text);
+    if (t.size() != 8)
+      throw SourceError(file, line.number, "expected: name sheet frames rotates range firerate extra price");
+    TowerKind k;
+    k.name = t[0];
+    k.sheet = t[1];
+    k.frames = ParseInt(t[2], file, line.number, "frames");
+    k.rotates = ParseInt(t[3], file, line.number, "rotates");
+    k.range = ParseInt(t[4], file, line.number, "range");
+    k.firerate = ParseInt(t[5], file, line.number, "fire rate");
+    k.extra = ParseInt(t[6], file, line.number, "extra");
+    k.price = ParseInt(t[7], file, line.number, "price");
+    CheckSheet(k.sheet, file, line.number);
+    if (k.rotates != 0 && k.rotates != 1) throw SourceError(file, line.number, "rotates is 0 or 1");
+    if (k.frames != (k.rotates ? 8 : 1))
+      throw SourceError(file, line.number, "rotating towers have 8 frames, others 1");
+    // The reload pie divides by the fire rate.
+    if (k.firerate < 1) throw SourceError(file, line.number, "fire rate must be at least 1");
+    if (k.range <= 0 || k.extra <= 0 || k.price <= 0)
+      throw SourceError(file, line.number, "range, extra and price must be positive");
+    towers.push_back(k);
+  }
+  static const char* const kNames[] = {"guntower", "shocktower", "teslatower"};
+  if (towers.size() != 3) throw SourceError(file, 0, "there are three tower kinds");
+  for (size_t i = 0; i < towers.size(); ++i)
+    if (towers[i].name != kNames[i]) throw SourceError(file, 0, std::string("tower kind ") + std::to_string(i + 1) + " is " + kNames[i]);
+  bool affordable = false;
+  for (const TowerKind& k : towers) affordable = affordable || k.price <= 150;
+  if (!affordable) throw SourceError(file, 0, "the starting money (150) must buy some tower");
+  return towers;
+}
+
+std::string TilesFile(const TileKinds& kinds) {
+  std::string out;
+  for (int value = 0; value < kTileValues; ++value)
+    out += kinds.ByValue(value).buildable ? "1\n" : "0\n";
+  return out;
+}
+
+std::string UnitFile(const UnitKind& u) {
+  return u.sheet + "\n" + std::to_string(u.frames) + "\n" + std::to_string(u.style) + "\n" +
+         Real(u.speed) + "\n" + std::to_string(u.hitpoints) + "\n" + std::to_string(u.reward) + "\n";
+}
+
+std::string TowerFile(const TowerKind& k) {
+  return k.sheet + "\n" + std::to_string(k.frames) + "\n" + std::to_string(k.rotates) + "\n" +
+         std::to_string(k.range) + "\n" + std::to_string(k.firerate) + "\n" +
+         std::to_string(k.extra) + "\n" + std::to_string(k.price) + "\n";
+}
+
+}  // namespace voltgen

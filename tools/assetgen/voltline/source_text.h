@@ -1,0 +1,33 @@
+// Reading the line-oriented data sources of voltline: comments, tokens and located errors.
+#pragma once
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace voltgen {
+
+// A fault in a source file, with the file name and line number in its message.
+class SourceError : public std::runtime_error {
+ public:
+  SourceError(const std::string& file, int line, const std::string& what)
+      : std::runtime_error(file + ":" + std::to_string(line) + ": " + what) {}
+};
+
+struct SourceLine {
+  int number;        // 1-based line number in the file
+  std::string text;  // the line without its comment and trailing white space
+};
+
+// Splits `text` into lines and drops trailing white space. With `stripComments`, lines that
+// start with "#" and empty lines are left out; without it every line is kept as it stands.
+std::vector<SourceLine> ReadSourceLines(const std::string& text, bool stripComments = true);
+
+// Splits at any of `separators` (by default white space and commas).
+std::vector<std::string> Tokens(const std::string& text, const std::string& separators = " \t,");
+
+// Whole number / real number, or a SourceError naming `what`.
+int ParseInt(const std::string& token, const std::string& file, int line, const std::string& what);
+double ParseReal(const std::string& token, const std::string& file, int line,
+                 const std::string& what);
+
+}  // namespace voltgen
