@@ -6,12 +6,12 @@
 
 #include "game.h"
 #include "globals.h"
+#include "platform/image.h"
 #include "platform/display.h"
 #include "platform/draw.h"
 #include "platform/error.h"
 #include "platform/stream.h"
 #include "platform/text.h"
-#include "sprite.h"
 #include "towers.h"
 #include "units.h"
 
@@ -67,11 +67,11 @@ void TTile::Init(uint8_t value) {
 }
 
 void TTile::Render(uint8_t x, uint8_t y) const {
-  DrawFrame(TilesetImage, TileToScreenX(x, y), TileToScreenY(y), TilesetValue);
+  platform::DrawImage(TilesetImage, TileToScreenX(x, y), TileToScreenY(y), TilesetValue);
 }
 
 void TGameMap::Init(const std::string& name) {
-  const std::string folder = "level\\" + name + "\\";
+  const std::string folder = "level/" + name + "/";
   LoadMapFile(folder + "map");
   LoadWaveFile(folder + "waves.txt");
   NextWaveTime = kWaveDelay;
@@ -213,7 +213,7 @@ void TGameMap::RenderPixmap() {
   for (int row = 0; row < kMapRows; ++row) {
     for (int column = 0; column < kMapColumns; ++column) {
       platform::SetColor(column, row, 0);
-      DrawFrame(TilesetWhiteImage, TileToScreenX(uint8_t(column), uint8_t(row)),
+      platform::DrawImage(TilesetWhiteImage, TileToScreenX(uint8_t(column), uint8_t(row)),
                 TileToScreenY(uint8_t(row)), Tiles[column][row].TilesetValue);
     }
   }

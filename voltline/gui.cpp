@@ -4,12 +4,12 @@
 #include "game.h"
 #include "game_map.h"
 #include "globals.h"
+#include "platform/image.h"
 #include "platform/draw.h"
 #include "platform/font.h"
 #include "platform/input.h"
 #include "platform/math.h"
 #include "platform/text.h"
-#include "sprite.h"
 #include "towers.h"
 
 namespace voltline {
@@ -51,13 +51,13 @@ void CreatePanelFrame() {
 
 void CreateTowerButtons() {
   TowerFrame->AddButton(MakeButton(PanelX + 52, 420, 64, 64,
-                                   platform::LoadImage("gfx\\guntower_button.png"),
+                                   platform::LoadImage("gfx/guntower_button.png"),
                                    SelectGunTower, platform::KEY_Q));
   TowerFrame->AddButton(MakeButton(PanelX + 120, 420, 64, 64,
-                                   platform::LoadImage("gfx\\shocktower_button.png"),
+                                   platform::LoadImage("gfx/shocktower_button.png"),
                                    SelectShockTower, platform::KEY_W));
   TowerFrame->AddButton(MakeButton(PanelX + 188, 420, 64, 64,
-                                   platform::LoadImage("gfx\\teslatower_button.png"),
+                                   platform::LoadImage("gfx/teslatower_button.png"),
                                    SelectTeslaTower, platform::KEY_E));
 }
 
@@ -85,13 +85,13 @@ void CreateMenuGui() {
   MenuFrame->Init();
   MenuGui->AddFrame(MenuFrame);
   MenuFrame->AddButton(
-      MakeButton(130, 330, 256, 256, platform::LoadImage("gfx\\Level01.png"), StartLevel1, 0));
+      MakeButton(130, 330, 256, 256, platform::LoadImage("gfx/Level01.png"), StartLevel1, 0));
   MenuFrame->AddButton(
-      MakeButton(400, 330, 256, 256, platform::LoadImage("gfx\\Level02.png"), StartLevel2, 0));
+      MakeButton(400, 330, 256, 256, platform::LoadImage("gfx/Level02.png"), StartLevel2, 0));
   MenuFrame->AddButton(
-      MakeButton(670, 330, 256, 256, platform::LoadImage("gfx\\Level03.png"), StartLevel3, 0));
+      MakeButton(670, 330, 256, 256, platform::LoadImage("gfx/Level03.png"), StartLevel3, 0));
   MenuFrame->AddButton(
-      MakeButton(384, 650, 256, 64, platform::LoadImage("gfx\\LevelExit.png"), QuitGame, 0));
+      MakeButton(384, 650, 256, 64, platform::LoadImage("gfx/LevelExit.png"), QuitGame, 0));
 }
 
 }  // namespace
@@ -123,7 +123,7 @@ void TButton::Update() {
 }
 
 void TButton::Render() const {
-  if (visible == 1) DrawFrame(Img, X, Y, 0);
+  if (visible == 1) platform::DrawImage(Img, X, Y, 0);
 }
 
 void TLabel::Init(int32_t x, int32_t y, int32_t w, int32_t h, const std::string& txt,
@@ -256,7 +256,8 @@ void RenderSelection() {
     const uint8_t row = CurrentMap->GetTileC(CursorX, CursorY, 2);
     const TTile* tile = CurrentMap->TileAt(column, row);
     if (!tile || tile->CanBuildTower == 0) platform::SetColor(200, 0, 0);
-    DrawFrame(TowerImages[BuildType], TileToScreenX(column, row), TileToScreenY(row) - 17, 0);
+    platform::DrawImage(TowerImages[BuildType], TileToScreenX(column, row),
+                        TileToScreenY(row) - 17, 0);
     platform::SetColor(255, 255, 255);
     platform::SetAlpha(1);
   }
@@ -282,7 +283,7 @@ void RenderTowerRange() {
 }
 
 void RenderPanel() {
-  DrawFrame(GuiImage, PanelX, 0, 0);
+  platform::DrawImage(GuiImage, PanelX, 0, 0);
   platform::DrawText(platform::IntToText(Money), PanelX + 96, 725);
   if (CurrentMap->NextWaveTime > 0) {
     platform::SetColor(200, 200, 200);

@@ -6,10 +6,10 @@
 #include "game_map.h"
 #include "globals.h"
 #include "gui.h"
+#include "platform/image.h"
 #include "platform/draw.h"
 #include "platform/math.h"
 #include "platform/random.h"
-#include "sprite.h"
 #include "units.h"
 
 namespace voltline {
@@ -68,7 +68,7 @@ void TTower::Update() {
   }
 }
 
-void TTower::Render() const { DrawFrame(TowerImages[Typ], SX, SY, Frame); }
+void TTower::Render() const { platform::DrawImage(TowerImages[Typ], SX, SY, Frame); }
 
 void TTower::CheckIfClicked() {
   if (CirclesCollide(SX + 32, SY + 42, 20, CursorX, CursorY, 2)) {
@@ -285,7 +285,7 @@ void TEffect::Update() {
 
 void TEffect::Render() const {
   platform::SetScale(Scale, Scale);
-  DrawFrame(EffectImages[Typ], X, Y, Frame);
+  platform::DrawImage(EffectImages[Typ], X, Y, Frame);
   platform::SetScale(1, 1);
 }
 

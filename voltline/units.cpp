@@ -7,9 +7,9 @@
 #include "game.h"
 #include "game_map.h"
 #include "globals.h"
+#include "platform/image.h"
 #include "platform/math.h"
 #include "platform/text.h"
-#include "sprite.h"
 #include "towers.h"
 
 namespace voltline {
@@ -72,9 +72,9 @@ void TUnit::Update() {
 void TUnit::Render() const {
   const platform::Image& sheet = UnitImages[Typ];
   if (AnimationStyle == 0) {
-    DrawFrame(sheet, X, Y + (Time / 10) % 2, Frame);
+    platform::DrawImage(sheet, X, Y + (Time / 10) % 2, Frame);
   } else if (AnimationStyle == 1) {
-    DrawFrame(sheet, X, Y, Frame + ((Time / 10) % 4) * 8);
+    platform::DrawImage(sheet, X, Y, Frame + ((Time / 10) % 4) * 8);
   }
 }
 
