@@ -83,39 +83,10 @@ void DrawFrame(const Image& image, double x, double y, int frame, double mx, dou
   }
   SDL_Texture* t = d.picture.Prepare();
   if (!t) return;
-  SDL_Renderer* r = internal::Renderer();
   const render::DrawState& s = render::g_state;
-  const SDL_Rect& src = d.frames[frame];
   const double fx = s.sx * mx * s.kx, fy = s.sy * my * s.ky;  // pixels per image pixel
-  const double px = (x + s.ox) * s.kx, py = (y + s.oy) * s.ky;  // where the handle lands
-  if (s.sinr == 0 && s.cosr == 1 && fx > 0 && fy > 0) {
-    const double left = px - d.hx * fx, top = py - d.hy * fy;
-    if (fx == 1 && fy == 1) {
-      // NOTE: unscaled draws snap to whole pixels: exact texels on every renderer, no blur.
-      SDL_Rect dst{static_cast<int>(std::floor(left + 0.5)), static_cast<int>(std::floor(top + 0.5)),
-                   src.w, src.h};
-      SDL_RenderCopy(r, t, &src, &dst);
-    } else {
-      SDL_FRect dst{static_cast<float>(left), static_cast<float>(top),
-                    static_cast<float>(src.w * fx), static_cast<float>(src.h * fy)};
-      SDL_RenderCopyF(r, t, &src, &dst);
-    }
-    return;
-  }
-  int flip = SDL_FLIP_NONE;
-  double cx = d.hx * fx, cy = d.hy * fy;
-  if (fx < 0) {
-    flip |= SDL_FLIP_HORIZONTAL;
-    cx = (src.w - d.hx) * -fx;
-  }
-  if (fy < 0) {
-    flip |= SDL_FLIP_VERTICAL;
-    cy = (src.h - d.hy) * -fy;
-  }
-  SDL_FRect dst{static_cast<float>(px - cx), static_cast<float>(py - cy),
-                static_cast<float>(src.w * std::fabs(fx)), static_cast<float>(src.h * std::fabs(fy))};
-  SDL_FPoint centre{static_cast<float>(cx), static_cast<float>(cy)};
-  SDL_RenderCopyExF(r, t, &src, &dst, s.rotation, &centre, static_cast<SDL_RendererFlip>(flip));
+  render::CopyRegion(internal::Renderer(), t, d.frames[frame], (x + s.ox) * s.kx, (y + s.oy) * s.ky,
+                     d.hx, d.hy, fx, fy);
 }
 
 }  // namespace

@@ -67,6 +67,12 @@ class Picture {
   int blendSet_[2] = {-1, -1};
 };
 
+// Copy `src` of texture `t` so that source point (hx, hy) lands on display pixel (px, py), with
+// fx, fy display pixels per source pixel (negative mirrors) and the state's rotation about that
+// point. Unrotated, unscaled copies snap to whole pixels: exact texels on every renderer.
+void CopyRegion(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, double px, double py,
+                double hx, double hy, double fx, double fy);
+
 // ---------------------------------------------------------------------------------------------
 // PNG decoding with libpng: exact 8-bit values, no gamma correction. On success fills argb
 // (0xAARRGGBB, alpha 255 for pictures without alpha), width, height and hasAlpha (an alpha
@@ -81,13 +87,5 @@ bool DecodePngMemory(const uint8_t* data, size_t size, DecodedPng& out, std::str
 
 // Read a whole file; false with a reason when it cannot be read.
 bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error);
-
-// ---------------------------------------------------------------------------------------------
-// Glyph drawing shared by image fonts and the built-in font.
-struct Glyph {
-  int sx = 0, sy = 0, w = 0, h = 0;  // source rect in the atlas (w == 0: nothing drawn)
-  int left = 0, top = 0;             // bitmap offset from the pen, top measured down from the text top
-  int advance = 0;
-};
 
 }  // namespace platform::render

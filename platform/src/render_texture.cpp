@@ -2,6 +2,8 @@
 // images and fonts can be loaded before a display exists and survive CloseDisplay/OpenDisplay.
 // Depends on SDL2's render API. Each picture keeps a plain texture and, once mask blend is used,
 // a thresholded copy (alpha below half dropped, the rest opaque) drawn with alpha blending.
+#include <cmath>
+
 #include "internal.h"
 #include "platform/draw.h"
 #include "render_internal.h"
@@ -62,6 +64,38 @@ SDL_Texture* Picture::Prepare() {
     blendSet_[v] = s.blend;
   }
   return t;
+}
+
+void CopyRegion(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, double px, double py,
+                double hx, double hy, double fx, double fy) {
+  const DrawState& s = g_state;
+  if (s.sinr == 0 && s.cosr == 1 && fx > 0 && fy > 0) {
+    const double left = px - hx * fx, top = py - hy * fy;
+    if (fx == 1 && fy == 1) {
+      SDL_Rect dst{static_cast<int>(std::floor(left + 0.5)), static_cast<int>(std::floor(top + 0.5)),
+                   src.w, src.h};
+      SDL_RenderCopy(r, t, &src, &dst);
+    } else {
+      SDL_FRect dst{static_cast<float>(left), static_cast<float>(top),
+                    static_cast<float>(src.w * fx), static_cast<float>(src.h * fy)};
+      SDL_RenderCopyF(r, t, &src, &dst);
+    }
+    return;
+  }
+  int flip = SDL_FLIP_NONE;
+  double cx = hx * fx, cy = hy * fy;
+  if (fx < 0) {
+    flip |= SDL_FLIP_HORIZONTAL;
+    cx = (src.w - hx) * -fx;
+  }
+  if (fy < 0) {
+    flip |= SDL_FLIP_VERTICAL;
+    cy = (src.h - hy) * -fy;
+  }
+  SDL_FRect dst{static_cast<float>(px - cx), static_cast<float>(py - cy),
+                static_cast<float>(src.w * std::fabs(fx)), static_cast<float>(src.h * std::fabs(fy))};
+  SDL_FPoint centre{static_cast<float>(cx), static_cast<float>(cy)};
+  SDL_RenderCopyExF(r, t, &src, &dst, s.rotation, &centre, static_cast<SDL_RendererFlip>(flip));
 }
 
 }  // namespace platform::render

@@ -1,0 +1,106 @@
+// Random and damaged input through the readers: stream reads, text conversion and Ogg decoding
+// must neither crash nor hang.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include "ogg_test_file.h"
+#include "platform/sound.h"
+#include "platform/stream.h"
+#include "platform/text.h"
+
+namespace platform {
+namespace {
+
+class FuzzTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/core_fuzz_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+    path = dir + "/input";
+  }
+  void TearDown() override {
+    std::remove(path.c_str());
+    rmdir(dir.c_str());
+  }
+  std::string RandomBytes(size_t maxLength) {
+    std::uniform_int_distribution<size_t> length(0, maxLength);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::string bytes(length(rng), '\0');
+    for (char& c : bytes) c = static_cast<char>(byte(rng));
+    return bytes;
+  }
+
+  std::mt19937 rng{20240607};
+  std::string dir, path;
+};
+
+TEST_F(FuzzTest, StreamReadersTakeRandomBytesUpToTheEnd) {
+  for (int round = 0; round < 200; ++round) {
+    const std::string bytes = RandomBytes(300);
+    test::WriteBytes(path, bytes);
+    Stream s = ReadFile(path);
+    ASSERT_TRUE(s);
+    size_t consumed = 0;
+    int lines = 0;
+    while (!s.Eof()) {
+      switch ((round + lines) % 4) {
+        case 0: s.ReadLine(); break;
+        case 1: s.ReadByte(); break;
+        case 2: if (s.Size() - s.Pos() >= 4) s.ReadInt(); else s.ReadLine(); break;
+        default: s.ReadBytes(7); break;
+      }
+      ASSERT_LE(++lines, 400) << "no progress";  // every read takes at least one byte
+    }
+    consumed = static_cast<size_t>(s.Pos());
+    EXPECT_EQ(consumed, bytes.size());
+    EXPECT_EQ(s.ReadLine(), "");
+  }
+}
+
+TEST_F(FuzzTest, TextConversionTakesAnyBytes) {
+  const std::string alphabet = " \t-+$%0123456789abcdefABCDEFxe.E\xFF";
+  std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1);
+  for (int round = 0; round < 5000; ++round) {
+    std::string text = round % 2 ? RandomBytes(40) : std::string();
+    for (int i = round % 30; i > 0; --i) text += alphabet[pick(rng)];
+    const long long asLong = TextToLong(text);
+    EXPECT_EQ(TextToInt(text), static_cast<int>(static_cast<uint32_t>(asLong))) << text;
+    TextToDouble(text);
+  }
+}
+
+TEST_F(FuzzTest, DamagedOggFilesNeverCrashTheLoader) {
+  const std::string good = test::EncodeOggTone(0.1, 11025, 1);
+  ASSERT_GT(good.size(), 1000u);
+  // Cut at many places, headers included.
+  for (size_t cut = 0; cut < good.size(); cut += good.size() / 60 + 1) {
+    test::WriteBytes(path, good.substr(0, cut));
+    const Sound s = LoadSound(path);
+    if (!s) {
+      EXPECT_FALSE(s.Error().empty());
+    }
+  }
+  // Flip bytes here and there.
+  std::uniform_int_distribution<size_t> where(0, good.size() - 1);
+  std::uniform_int_distribution<int> byte(0, 255);
+  for (int round = 0; round < 60; ++round) {
+    std::string bad = good;
+    for (int i = 0; i <= round % 8; ++i) bad[where(rng)] = static_cast<char>(byte(rng));
+    test::WriteBytes(path, bad);
+    LoadSound(path);
+  }
+  // Pure noise, with and without an Ogg page signature in front.
+  for (int round = 0; round < 40; ++round) {
+    test::WriteBytes(path, (round % 2 ? "OggS" : "") + RandomBytes(2000));
+    EXPECT_FALSE(LoadSound(path));
+  }
+}
+
+}  // namespace
+}  // namespace platform
