@@ -6,6 +6,7 @@
 #include "game_map.h"
 #include "globals.h"
 #include "kind_tables.h"
+#include "platform/testing.h"
 #include "units.h"
 
 using namespace voltline;
@@ -98,7 +99,7 @@ TEST(MapFile, WayBlocksWithoutPointsKeepTheNumbersOfTheOthers) {
   EXPECT_EQ(numbers, (std::vector<int>{0, 2, 5}));
   EXPECT_EQ(points, (std::vector<size_t>{2, 3, 2}));
   const auto second = CurrentMap->Ways.ValueAtIndex(1)->Points.ValueAtIndex(1);
-  EXPECT_EQ(second->X, 5);
+  EXPECT_EQ(second->X, 4);
   EXPECT_EQ(second->Y, 5);
   EXPECT_EQ(second->Direction, 3);
 

@@ -179,14 +179,16 @@ TEST(MapClicks, ALeftClickSelectsTheTowerUnderTheCursorOrNothing) {
   };
   // The cursor must be less than 22 pixels from the centre.
   const Case cases[] = {{0, 0, true}, {21, 0, true}, {0, -21, true}, {22, 0, false},
-                        {15, 16, false}};
+                        {15, 15, true}, {16, 16, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.dx) + ", " + std::to_string(c.dy));
     SelectionMode = SELECT_TOWER;
     SelectedTower = shock;
     Click(1, gun->SX + 32 + c.dx, gun->SY + 42 + c.dy);
     EXPECT_EQ(SelectionMode, c.hits ? SELECT_TOWER : SELECT_NONE);
-    if (c.hits) EXPECT_EQ(SelectedTower, gun);
+    if (c.hits) {
+      EXPECT_EQ(SelectedTower, gun);
+    }
   }
 }
 
@@ -282,7 +284,9 @@ TEST(MenuButtons, StartEachLevelAndVictoryCarriesMoneyLivesAndSelectionOver) {
     EXPECT_EQ(CurrentMap->Tiles[3][20].CanBuildTower, 1);
     EXPECT_EQ(Money, 150 - (n - 1) * FixtureKinds::kGunPrice);
     EXPECT_EQ(Lives, 10);
-    if (n > 1) EXPECT_EQ(SelectionMode, SELECT_TOWER);  // still the old level's tower
+    if (n > 1) {
+      EXPECT_EQ(SelectionMode, SELECT_TOWER);  // still the old level's tower
+    }
     vltest::BuildTower(TOWER_GUN, 3, 20);
     const auto tower = CurrentMap->Towers.First();
     Click(1, tower->SX + 32, tower->SY + 42);

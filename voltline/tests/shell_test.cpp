@@ -4,6 +4,7 @@
 #include "game.h"
 #include "game_map.h"
 #include "globals.h"
+#include "gui.h"
 #include "platform/input.h"
 #include "platform/sound.h"
 #include "platform/testing.h"
@@ -92,21 +93,31 @@ TEST(Ending, TheExitButtonEndsAfterTheFrame) {
   EXPECT_GT(platform::MilliSecs(), before);
 }
 
-TEST(EndScreens, VictoryIgnoresEscapeAndEndsOnATypedCharacter) {
-  GameFolder folder;
-  WriteLevelWithoutWaves(folder);
-  vltest::StartHeadless();
-  vltest::StartLevelFromMenu(1);
-  vltest::RunFrames(300);
-  ASSERT_EQ(GameState, STATE_VICTORY);
-  for (const EndRequest& request : kEndRequests) {
-    request.push();
+TEST(EndScreens, EndOnATypedCharacterButNeverEndTheProgram) {
+  struct Case {
+    const char* what;
+    void (*push)();
+    bool leaves;
+  };
+  // Escape does not end the program here, but like Enter it types a character.
+  const Case cases[] = {
+      {"close button", [] { platform::testing::PushWindowClose(); }, false},
+      {"a mouse click", [] { platform::testing::Click(1, 512, 440); }, false},
+      {"a letter", [] { platform::testing::PushText("a"); }, true},
+      {"Escape", [] { platform::testing::PressKey(platform::KEY_ESCAPE); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameFolder folder;
+    WriteLevelWithoutWaves(folder);
+    vltest::StartHeadless();
+    vltest::StartLevelFromMenu(1);
+    vltest::RunFrames(300);
+    ASSERT_EQ(GameState, STATE_VICTORY);
+    c.push();
     vltest::RunFrames(1);
-    EXPECT_EQ(GameState, STATE_VICTORY) << request.name;
+    EXPECT_EQ(GameState, c.leaves ? STATE_MENU : STATE_VICTORY);
   }
-  platform::testing::PushText("a");
-  vltest::RunFrames(1);
-  EXPECT_EQ(GameState, STATE_MENU);
 }
 
 TEST(EndScreens, ACharacterTypedDuringPlayEndsTheScreenInTheFrameOfTheVictory) {

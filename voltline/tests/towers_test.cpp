@@ -194,7 +194,9 @@ TEST(GunTower, TurnsToItsTargetAndItsShotHomesInAndHits) {
     vltest::RunFrames(1);
     ++frames;
     const double now = std::hypot(shot->X - (target->X + 32), shot->Y - (target->Y + 32));
-    if (shot->Del == 0) EXPECT_LT(now, distance);
+    if (shot->Del == 0) {
+      EXPECT_LT(now, distance);
+    }
     distance = now;
   }
   ASSERT_EQ(shot->Del, 1) << "the shot never hit";

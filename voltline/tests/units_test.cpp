@@ -6,6 +6,7 @@
 #include "globals.h"
 #include "gui.h"
 #include "units.h"
+#include "platform/testing.h"
 
 using namespace voltline;
 using vltest::GameFolder;
@@ -52,27 +53,27 @@ TEST(UnitWalk, FollowsItsWayAndTurnsAtEveryWaypointWithTheInBetweenFrame) {
     SCOPED_TRACE("waypoint " + std::to_string(w));
     const float wx = float(TileToScreenX(uint8_t(way[w].column), uint8_t(way[w].row)));
     const float wy = float(TileToScreenY(uint8_t(way[w].row)));
-    while (i < samples.size() && !(samples[i].x == wx && samples[i].y == wy)) ++i;
+    const auto atWaypoint = [&](size_t k) { return samples[k].x == wx && samples[k].y == wy; };
+    while (i < samples.size() && !atWaypoint(i)) ++i;
     ASSERT_LT(i, samples.size()) << "the unit did not snap onto the waypoint";
+    while (i + 1 < samples.size() && atWaypoint(i + 1)) ++i;  // the last frame standing there
     if (w == int(way.size()) - 1) {
       EXPECT_EQ(i, samples.size() - 1) << "the unit leaks when it reaches the last waypoint";
       break;
     }
-    // Stands still in the frame it arrives and the three after it.
-    ASSERT_LT(i + 4, samples.size());
-    for (int k = 0; k < 4; ++k) {
-      EXPECT_EQ(samples[i + k].x, wx);
-      EXPECT_EQ(samples[i + k].y, wy);
-    }
-    EXPECT_EQ(samples[i].frame, between[w - 1]);
-    EXPECT_EQ(samples[i + 2].frame, between[w - 1]);
-    EXPECT_EQ(samples[i + 3].frame, after[w - 1]);
-    // Walks on in the new direction: x by 1 and y by a half per frame.
+    // Stands still for four frames: three showing the in-between frame, then the new direction.
+    ASSERT_GE(i, 3u);
+    ASSERT_LT(i + 1, samples.size());
+    for (size_t k = i - 3; k <= i; ++k) EXPECT_TRUE(atWaypoint(k)) << k;
+    for (size_t k = i - 3; k < i; ++k) EXPECT_EQ(samples[k].frame, between[w - 1]) << k;
+    EXPECT_EQ(samples[i].frame, after[w - 1]);
+    // Then walks on in the new direction: x by 1 and y by a half per frame.
     const float dx = way[w].direction % 2 == 1 ? 1.0f : -1.0f;
     const float dy = way[w].direction >= 2 ? 0.5f : -0.5f;
-    EXPECT_FLOAT_EQ(samples[i + 4].x, wx + dx);
-    EXPECT_FLOAT_EQ(samples[i + 4].y, wy + dy);
-    i += 4;
+    EXPECT_FLOAT_EQ(samples[i + 1].x, wx + dx);
+    EXPECT_FLOAT_EQ(samples[i + 1].y, wy + dy);
+    EXPECT_EQ(samples[i + 1].frame, after[w - 1]);
+    ++i;
   }
 }
 
