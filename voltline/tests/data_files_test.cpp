@@ -145,7 +145,8 @@ TEST_P(BrokenDataFile, EndsTheProgramWithOneLineNamingTheFile) {
         vltest::RunFrames(2);
         std::exit(0);
       },
-      ::testing::ExitedWithCode(1), std::string("^[^\n]*") + c.file + "[^\n]*\n?$");
+      // Libraries may have printed before; the game's own report is the one last line.
+      ::testing::ExitedWithCode(1), std::string("(^|\n)[^\n]*") + c.file + "[^\n]*\n?$");
 }
 
 vltest::Level LevelWith(const std::function<void(vltest::Level&)>& change) {

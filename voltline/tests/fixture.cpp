@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 
@@ -25,6 +26,10 @@ const std::string& InitialFolder() {
 }
 // Taken before any test changes the working directory.
 const bool kInitialFolderTaken = !InitialFolder().empty();
+
+// Headless whatever the runner passed on: SDL's dummy video and audio drivers.
+const bool kHeadless = setenv("SDL_VIDEODRIVER", "dummy", 0) == 0 &&
+                       setenv("SDL_AUDIODRIVER", "dummy", 0) == 0;
 
 void Step(int& column, int& row, int direction) {
   const bool left = direction == 0 || direction == 2;
