@@ -59,14 +59,24 @@ class Mixer {
 
   static bool MixerOffered() { return SDL_GetNumAudioDrivers() > 0; }
 
-  void Play(const std::shared_ptr<ChannelData>& channel, const std::shared_ptr<SoundData>& sound) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    channel->sound = sound;
-    channel->pos = 0;
-    channel->playing = !Silent();  // the silent output's channels never play
-    if (channel->playing && !channel->mixing) {
-      channel->mixing = true;
-      channels_.push_back(channel);
+  void Play(const std::shared_ptr<ChannelData>& channel, std::shared_ptr<SoundData> sound) {
+    // The silent output's channels never play, so they need no decoder either.
+    const bool play = !Silent();
+    // Opened outside the lock: reading the headers must not hold up the audio thread.
+    std::unique_ptr<FrameSource> source = play ? internal::OpenSource(*sound) : nullptr;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      std::swap(channel->sound, sound);
+      std::swap(channel->source, source);  // the old decoder goes before its sound (below)
+      channel->ahead.clear();
+      channel->aheadStart = 0;
+      channel->sourceEnded = false;
+      channel->pos = 0;
+      channel->playing = play;
+      if (play && !channel->mixing) {
+        channel->mixing = true;
+        channels_.push_back(channel);
+      }
     }
   }
 
@@ -119,45 +129,83 @@ Mixer& TheMixer() {
 
 namespace internal {
 
+namespace {
+
+constexpr long kDecodeFrames = 2048;
+
+// Make sure frames `at` and `at + 1` are decoded if the sound has them; false past its end.
+bool HaveFrame(ChannelData& c, int64_t at) {
+  auto aheadEnd = [&] { return c.aheadStart + static_cast<int64_t>(c.ahead.size() / 2); };
+  while (at + 1 >= aheadEnd() && !c.sourceEnded) {
+    // Drop what lies behind `at`, then decode more.
+    const int64_t drop = std::min<int64_t>(std::max<int64_t>(at - c.aheadStart, 0),
+                                           aheadEnd() - c.aheadStart);
+    c.ahead.erase(c.ahead.begin(), c.ahead.begin() + 2 * drop);
+    c.aheadStart += drop;
+    const size_t had = c.ahead.size();
+    c.ahead.resize(had + 2 * kDecodeFrames);
+    const long got = c.source ? c.source->Read(c.ahead.data() + had, kDecodeFrames) : 0;
+    c.ahead.resize(had + 2 * static_cast<size_t>(std::max(got, 0L)));
+    if (got <= 0) c.sourceEnded = true;
+  }
+  return at >= c.aheadStart && at < aheadEnd();
+}
+
+// Back to the start of the sound (looping); false when it has nothing to play.
+bool Rewind(ChannelData& c) {
+  const int64_t length = c.aheadStart + static_cast<int64_t>(c.ahead.size() / 2);
+  if (length <= 0 || !c.sound) return false;
+  c.pos -= static_cast<double>(length);
+  if (c.pos < 0) c.pos = 0;
+  c.source = OpenSource(*c.sound);
+  c.ahead.clear();
+  c.aheadStart = 0;
+  c.sourceEnded = false;
+  return true;
+}
+
+float Clip(float s) {
+  if (s > 1.0f) return 1.0f;
+  if (s >= -1.0f) return s;
+  return s < -1.0f ? -1.0f : 0.0f;  // NaN from damaged data is silence
+}
+
+}  // namespace
+
 void MixChannels(std::vector<std::shared_ptr<ChannelData>>& channels, float* out, int frames,
                  int outRate) {
   std::fill(out, out + 2 * static_cast<size_t>(frames), 0.0f);
   for (auto& channel : channels) {
-    const SoundData* sound = channel->sound.get();
-    if (!channel->playing || !sound || sound->Frames() == 0) {
-      channel->playing = false;
+    ChannelData& c = *channel;
+    if (!c.playing || !c.sound || c.sound->rate <= 0) {
+      c.playing = false;
       continue;
     }
-    const size_t length = sound->Frames();
-    const double step = static_cast<double>(sound->rate) / outRate;
-    const float gain = channel->volume / 32768.0f;
-    const int16_t* data = sound->samples.data();
-    const int stride = sound->channels;
+    const double step = static_cast<double>(c.sound->rate) / outRate;
     for (int i = 0; i < frames; ++i) {
-      if (channel->pos >= static_cast<double>(length)) {
-        if (!sound->loop) {
-          channel->playing = false;
+      auto at = static_cast<int64_t>(c.pos);
+      if (!HaveFrame(c, at)) {
+        if (!c.sound->loop || !Rewind(c) || !HaveFrame(c, at = static_cast<int64_t>(c.pos))) {
+          c.playing = false;
           break;
         }
-        channel->pos = std::fmod(channel->pos, static_cast<double>(length));
       }
       // Linear interpolation between neighbouring frames (sounds may have any rate).
-      const size_t at = static_cast<size_t>(channel->pos);
-      const size_t next = at + 1 < length ? at + 1 : (sound->loop ? 0 : at);
-      const float t = static_cast<float>(channel->pos - static_cast<double>(at));
-      const int16_t* a = data + at * stride;
-      const int16_t* b = data + next * stride;
-      const float left = a[0] + (b[0] - a[0]) * t;
-      const float right = stride == 2 ? a[1] + (b[1] - a[1]) * t : left;
-      out[2 * i] += left * gain;
-      out[2 * i + 1] += right * gain;
-      channel->pos += step;
+      const float* a = &c.ahead[2 * (at - c.aheadStart)];
+      const bool hasNext = at + 1 < c.aheadStart + static_cast<int64_t>(c.ahead.size() / 2);
+      const float* b = hasNext ? a + 2 : a;
+      const float t = static_cast<float>(c.pos - static_cast<double>(at));
+      out[2 * i] += (a[0] + (b[0] - a[0]) * t) * c.volume;
+      out[2 * i + 1] += (a[1] + (b[1] - a[1]) * t) * c.volume;
+      c.pos += step;
     }
-    if (channel->playing && !sound->loop && channel->pos >= static_cast<double>(length)) {
-      channel->playing = false;
+    // A sound that has played its last frame is over now, not one mix later.
+    if (c.playing && !c.sound->loop && c.sourceEnded &&
+        static_cast<int64_t>(c.pos) >= c.aheadStart + static_cast<int64_t>(c.ahead.size() / 2)) {
+      c.playing = false;
     }
   }
-  for (int i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+  for (int i = 0; i < 2 * frames; ++i) out[i] = Clip(out[i]);
   // Channels that stopped leave the list; they may be started again later.
   auto done = std::remove_if(channels.begin(), channels.end(), [](const auto& c) {
     if (c->playing) return false;
@@ -187,7 +235,7 @@ const std::string& Sound::Error() const { return error; }
 Sound LoadSound(const std::string& path, int flags) {
   Sound sound;
   sound.path = path;
-  sound.data = internal::DecodeOgg(path, sound.error);
+  sound.data = internal::LoadOgg(path, sound.error);
   if (sound.data) sound.data->loop = (flags & SOUND_LOOP) != 0;
   return sound;
 }

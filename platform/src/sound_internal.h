@@ -1,4 +1,4 @@
-// Sound data and channels as the mixer sees them; shared by sound.cpp and its tests.
+// Sound data, decoders and channels as the mixer sees them; shared by the sound modules and tests.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -7,19 +7,33 @@
 
 namespace platform {
 
-// A whole decoded sound: 16-bit samples, one or two interleaved channels.
+// A loaded sound: the Ogg Vorbis file kept in memory (decoded while it plays), or plain 16-bit
+// samples (one or two interleaved channels).
 struct SoundData {
   std::string path;
   int rate = 0;
   int channels = 0;
+  int64_t frames = 0;
   bool loop = false;
+  std::shared_ptr<const std::string> oggBytes;
   std::vector<int16_t> samples;
-  size_t Frames() const { return channels ? samples.size() / channels : 0; }
+};
+
+// A sound's frames from the start, as interleaved stereo floats.
+class FrameSource {
+ public:
+  virtual ~FrameSource() = default;
+  // Up to maxFrames frames into out (2 floats each); 0 at the end.
+  virtual long Read(float* out, long maxFrames) = 0;
 };
 
 struct ChannelData {
   std::shared_ptr<SoundData> sound;
-  double pos = 0;      // in frames of the sound
+  std::unique_ptr<FrameSource> source;
+  std::vector<float> ahead;  // frames decoded ahead: stereo, the first is frame `aheadStart`
+  int64_t aheadStart = 0;
+  bool sourceEnded = false;
+  double pos = 0;  // in frames of the sound
   float volume = 1;
   bool playing = false;
   bool mixing = false;  // in the mixer's list of channels
@@ -27,8 +41,11 @@ struct ChannelData {
 
 namespace internal {
 
-// Decode an Ogg Vorbis file; nullptr with `error` set when it cannot be read or decoded.
-std::shared_ptr<SoundData> DecodeOgg(const std::string& path, std::string& error);
+// Read and check an Ogg Vorbis file; nullptr with `error` set when it cannot be played.
+std::shared_ptr<SoundData> LoadOgg(const std::string& path, std::string& error);
+
+// A new decoder at the start of `sound`.
+std::unique_ptr<FrameSource> OpenSource(const SoundData& sound);
 
 // Mix the playing `channels` into `out` (frames x 2 floats, overwritten) at `outRate`; channels
 // that come to their end stop playing and leave the list.

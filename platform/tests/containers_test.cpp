@@ -180,15 +180,13 @@ TEST_F(ObjectListTest, ARemovedElementStaysAliveWhileSomeoneHoldsIt) {
 }
 
 TEST(ObjectListLongTest, LongListsAreReleasedWithoutDeepRecursion) {
-  auto list = std::make_unique<ObjectList<Item>>();
-  for (int i = 0; i < 400000; ++i) list->AddLast(std::make_shared<Item>());
-  ObjectList<Item> moved = std::move(*list);
-  list.reset();
-  EXPECT_EQ(moved.Count(), 400000u);
-  ObjectList<Item> replaced;
-  for (int i = 0; i < 400000; ++i) replaced.AddLast(std::make_shared<Item>());
-  replaced = std::move(moved);  // drops the old chain
-  EXPECT_EQ(replaced.Count(), 400000u);
+  const auto shared = std::make_shared<Item>();
+  ObjectList<Item> list;
+  for (int i = 0; i < 400000; ++i) list.AddLast(shared);
+  EXPECT_EQ(list.Count(), 400000u);
+  list = ObjectList<Item>();  // drops the whole old chain at once
+  EXPECT_TRUE(list.IsEmpty());
+  EXPECT_EQ(shared.use_count(), 1);
 }
 
 TEST(OrderedMapTest, KeysInByteOrderWithPrefixesFirstAndInsertReplaces) {

@@ -12,6 +12,7 @@
 #include "platform/sound.h"
 #include "platform/stream.h"
 #include "platform/text.h"
+#include "sound_internal.h"
 
 namespace platform {
 namespace {
@@ -46,7 +47,6 @@ TEST_F(FuzzTest, StreamReadersTakeRandomBytesUpToTheEnd) {
     test::WriteBytes(path, bytes);
     Stream s = ReadFile(path);
     ASSERT_TRUE(s);
-    size_t consumed = 0;
     int lines = 0;
     while (!s.Eof()) {
       switch ((round + lines) % 4) {
@@ -57,8 +57,7 @@ TEST_F(FuzzTest, StreamReadersTakeRandomBytesUpToTheEnd) {
       }
       ASSERT_LE(++lines, 400) << "no progress";  // every read takes at least one byte
     }
-    consumed = static_cast<size_t>(s.Pos());
-    EXPECT_EQ(consumed, bytes.size());
+    EXPECT_EQ(static_cast<size_t>(s.Pos()), bytes.size());
     EXPECT_EQ(s.ReadLine(), "");
   }
 }
@@ -93,7 +92,16 @@ TEST_F(FuzzTest, DamagedOggFilesNeverCrashTheLoader) {
     std::string bad = good;
     for (int i = 0; i <= round % 8; ++i) bad[where(rng)] = static_cast<char>(byte(rng));
     test::WriteBytes(path, bad);
-    LoadSound(path);
+    const Sound s = LoadSound(path);
+    if (s) {  // decode it all, as the mixer would while it plays
+      const auto source = internal::OpenSource(*s.data);
+      float frames[2 * 512];
+      int64_t total = 0;
+      for (long n; (n = source->Read(frames, 512)) > 0;) {
+        total += n;
+        ASSERT_LE(total, 10 * s.data->frames + 100000) << "decoding does not end";
+      }
+    }
   }
   // Pure noise, with and without an Ogg page signature in front.
   for (int round = 0; round < 40; ++round) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "internal.h"
+#include "platform/display.h"
 #include "platform/events.h"
 #include "platform/input.h"
 #include "platform/testing.h"
@@ -249,6 +250,44 @@ TEST_F(InputTest, OutOfRangeQueriesAreHarmless) {
   EXPECT_FALSE(KeyDown(KEY_COUNT));
   EXPECT_EQ(MouseHit(99), 0);
   EXPECT_FALSE(MouseDown(-3));
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// As a game starts: its hook first, then the display, whose Flip also processes events.
+TEST(InputWithDisplayTest, GameHookAddedBeforeOpeningTheDisplaySeesEventsFirst) {
+  testing::ResetHooks();
+  testing::ResetInput();
+  std::vector<int> seen;
+  AddHook([&](int, Event* e, void*) {
+    seen.push_back(e->id);
+    if (e->id == EVENT_MOUSEMOVE) { e->x /= 2; e->y /= 2; }
+    if (e->id == EVENT_APPTERMINATE) return static_cast<Event*>(nullptr);
+    return e;
+  });
+  OpenDisplay(640, 480);
+  testing::ResetInput();  // window events of the opening are not part of this test
+  seen.clear();
+  testing::PushMouseMove(640, 480);
+  testing::PressKey(KEY_E);
+  testing::PushWindowClose();
+  Flip(false);
+  EXPECT_EQ(seen, (std::vector<int>{EVENT_MOUSEMOVE, EVENT_KEYDOWN, EVENT_KEYUP,
+                                    EVENT_APPTERMINATE}));
+  EXPECT_EQ(MouseX(), 320);
+  EXPECT_EQ(MouseY(), 240);
+  EXPECT_EQ(KeyHit(KEY_E), 1);
+  EXPECT_FALSE(AppTerminate());  // the game's hook consumed it
+  CloseDisplay();
+  OpenDisplay(320, 240);  // reopening adds no second polled-input hook
+  testing::Click(MOUSE_LEFT, 10, 10);
+  EXPECT_EQ(MouseHit(MOUSE_LEFT), 1);
+  CloseDisplay();
+  testing::ResetHooks();
 }
 
 }  // namespace

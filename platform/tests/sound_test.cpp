@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -59,14 +61,14 @@ TEST_F(SoundTest, LoadsOggVorbisFilesWhole) {
   EXPECT_TRUE(tone.Error().empty());
   EXPECT_EQ(tone.data->rate, 44100);
   EXPECT_EQ(tone.data->channels, 2);
-  EXPECT_EQ(tone.data->Frames(), 8820u);  // 0.2 s
+  EXPECT_EQ(tone.data->frames, 8820);  // 0.2 s
   EXPECT_FALSE(tone.data->loop);
 
   const Sound mono = LoadSound(dir + "\\mono.ogg", SOUND_LOOP);
   ASSERT_TRUE(mono) << mono.Error();
   EXPECT_EQ(mono.data->rate, 22050);
   EXPECT_EQ(mono.data->channels, 1);
-  EXPECT_EQ(mono.data->Frames(), 11025u);
+  EXPECT_EQ(mono.data->frames, 11025);
   EXPECT_TRUE(mono.data->loop);
 }
 
@@ -81,7 +83,7 @@ TEST_F(SoundTest, BrokenFilesGiveANullSoundThatRemembersPathAndReason) {
   // A file cut in the middle keeps what could be decoded.
   const Sound half = LoadSound(dir + "/half.ogg");
   if (half) {
-    EXPECT_LT(half.data->Frames(), 8820u);
+    EXPECT_LT(half.data->frames, 8820);
   }
 }
 
@@ -152,6 +154,48 @@ TEST_F(SoundTest, SilentOutputsChannelsNeverPlay) {
   }
 }
 
+TEST_F(SoundTest, MixerDecodesTheWholeFileWhilePlaying) {
+  const struct { const char* name; int outFrames; } cases[] = {
+      {"tone.ogg", 8820},   // 0.2 s at the device's rate
+      {"mono.ogg", 22050},  // 0.5 s at half the rate: every frame twice
+  };
+  for (const auto& c : cases) {
+    const Sound sound = LoadSound(dir + "/" + c.name);
+    ASSERT_TRUE(sound) << c.name;
+    auto channel = std::make_shared<ChannelData>();
+    channel->sound = sound.data;
+    channel->source = internal::OpenSource(*sound.data);
+    channel->playing = true;
+    std::vector<std::shared_ptr<ChannelData>> channels{channel};
+    std::vector<float> out(2 * 1000);
+    int played = 0;
+    float peak = 0;
+    while (!channels.empty() && played < 100000) {
+      internal::MixChannels(channels, out.data(), 1000, 44100);
+      for (float s : out) peak = std::max(peak, std::abs(s));
+      played += 1000;
+    }
+    EXPECT_FALSE(channel->playing) << c.name;
+    EXPECT_EQ(played, (c.outFrames + 999) / 1000 * 1000) << c.name;  // stops in the right block
+    EXPECT_NEAR(peak, 0.5f, 0.1f) << c.name;  // the tone, not silence or noise
+  }
+}
+
+TEST_F(SoundTest, LoopingOggStartsOverAtItsEnd) {
+  const Sound sound = LoadSound(dir + "/tone.ogg", SOUND_LOOP);
+  auto channel = std::make_shared<ChannelData>();
+  channel->sound = sound.data;
+  channel->source = internal::OpenSource(*sound.data);
+  channel->playing = true;
+  std::vector<std::shared_ptr<ChannelData>> channels{channel};
+  std::vector<float> out(2 * 4410);
+  for (int block = 0; block < 5; ++block) {  // 0.5 s: two and a half times through
+    internal::MixChannels(channels, out.data(), 4410, 44100);
+  }
+  EXPECT_TRUE(channel->playing);
+  EXPECT_NEAR(channel->pos, 22050 - 2 * 8820, 1.0);
+}
+
 // The mixer itself, fed by hand: rate conversion, volume, the end and looping.
 class MixTest : public ::testing::Test {
  protected:
@@ -168,6 +212,7 @@ class MixTest : public ::testing::Test {
     auto c = std::make_shared<ChannelData>();
     c->sound = std::move(sound);
     c->volume = volume;
+    c->source = internal::OpenSource(*c->sound);
     c->playing = true;
     c->mixing = true;
     return c;

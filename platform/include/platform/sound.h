@@ -17,10 +17,14 @@ inline constexpr const char* AUDIO_MIXER_WAVEOUT = "mixer:waveout";
 inline constexpr const char* AUDIO_MIXER_DEFAULT = "mixer:default";
 inline constexpr const char* AUDIO_SILENT = "silent";
 
-// Names of the outputs this machine offers (the silent one always among them).
+// Names of the outputs this machine offers (the silent one always among them). Here that is
+// "mixer:default" (SDL's audio device) and "silent"; the Windows back ends are never offered.
 std::vector<std::string> AudioDrivers();
 // Select an output; false (and nothing changes) when it is not offered or cannot start.
+// Switching outputs stops every channel.
 bool SetAudioDriver(const std::string& name);
+// The selected output; empty until one is chosen. The first PlaySound without a chosen output
+// selects "mixer:default", or "silent" when the device cannot start.
 std::string AudioDriver();
 
 enum SoundFlags : int { SOUND_LOOP = 1 };

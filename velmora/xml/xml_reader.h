@@ -1,0 +1,25 @@
+// Reader of the game's small XML dialect: elements and double-quoted attributes, read line by
+// line; text between tags is ignored. It accepts any input without complaint and never hangs:
+// what it makes of input outside the dialect is fixed by the rules in xml_reader.cpp.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/stream.h"
+#include "xml/xml_node.h"
+
+namespace velmora {
+
+class TXMLReader {
+ public:
+  // Reads to the end of the stream (leaving it open) and returns the element still open there:
+  // for a well-formed document a new document node whose children are the top-level elements.
+  static std::shared_ptr<TXMLNode> ReadXML(platform::Stream& stream);
+
+  // Helpers of ReadXML; each moves the position forward.
+  static void ignoreSpaces(const std::string& line, size_t& p);
+  static std::string readName(const std::string& line, size_t& p);
+  static std::string readValue(const std::string& line, size_t& p);
+};
+
+}  // namespace velmora
