@@ -5,12 +5,17 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <deque>
+#include <map>
 #include <random>
 #include <string>
 
 #include "ogg_test_file.h"
+#include "platform/events.h"
+#include "platform/input.h"
 #include "platform/sound.h"
 #include "platform/stream.h"
+#include "platform/testing.h"
 #include "platform/text.h"
 #include "sound_internal.h"
 
@@ -108,6 +113,85 @@ TEST_F(FuzzTest, DamagedOggFilesNeverCrashTheLoader) {
     test::WriteBytes(path, (round % 2 ? "OggS" : "") + RandomBytes(2000));
     EXPECT_FALSE(LoadSound(path));
   }
+}
+
+// A long random session of presses, releases, clicks, typing, flushes and reads, checked against
+// a plain model of what the polled input must report. Every fifth key press is eaten by a hook.
+TEST_F(FuzzTest, RandomInputSessionMatchesAModel) {
+  testing::ResetHooks();
+  testing::ResetInput();
+  AddHook([](int, Event* e, void*) -> Event* {
+    return e->id == EVENT_KEYDOWN && e->data == KEY_F1 ? nullptr : e;
+  }, nullptr, 1);
+  const int keys[] = {KEY_A, KEY_ESCAPE, KEY_SPACE, KEY_F1, KEY_LEFT, KEY_1};
+  std::map<int, int> hits, mouseHits;
+  std::map<int, bool> down, mouseDown;
+  std::deque<int> chars;
+  std::uniform_int_distribution<int> op(0, 9), pick(0, 5), button(1, 3), letter('a', 'z');
+  for (int step = 0; step < 3000; ++step) {
+    const int key = keys[pick(rng)];
+    const int b = button(rng);
+    switch (op(rng)) {
+      case 0:
+      case 1:
+        testing::PushKeyDown(key);
+        if (key != KEY_F1) {
+          ++hits[key];
+          down[key] = true;
+          if (key == KEY_ESCAPE) chars.push_back(27);
+        }
+        break;
+      case 2:
+        testing::PushKeyUp(key);
+        down[key] = false;
+        break;
+      case 3:
+        testing::PushMouseDown(b, step, step);
+        ++mouseHits[b];
+        mouseDown[b] = true;
+        break;
+      case 4:
+        testing::PushMouseUp(b, step, step);
+        mouseDown[b] = false;
+        break;
+      case 5: {
+        const char c = static_cast<char>(letter(rng));
+        testing::PushText(std::string(1, c));
+        chars.push_back(c);
+        break;
+      }
+      case 6:
+        ASSERT_EQ(KeyHit(key), hits[key]) << step;
+        hits[key] = 0;
+        ASSERT_EQ(KeyDown(key), down[key]) << step;
+        break;
+      case 7:
+        ASSERT_EQ(MouseHit(b), mouseHits[b]) << step;
+        mouseHits[b] = 0;
+        ASSERT_EQ(MouseDown(b), mouseDown[b]) << step;
+        break;
+      case 8: {
+        const int expected = chars.empty() ? 0 : chars.front();
+        if (!chars.empty()) chars.pop_front();
+        ASSERT_EQ(GetChar(), expected) << step;
+        break;
+      }
+      default:
+        if (step % 2) {
+          FlushKeys();
+          hits.clear();
+          down.clear();
+          chars.clear();
+        } else {
+          FlushMouse();
+          mouseHits.clear();
+          mouseDown.clear();
+        }
+        break;
+    }
+  }
+  testing::ResetHooks();
+  testing::ResetInput();
 }
 
 }  // namespace

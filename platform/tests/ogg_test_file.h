@@ -72,6 +72,8 @@ inline std::string EncodeOggTone(double seconds, int rate = 44100, int channels 
 }
 
 inline void WriteBytes(const std::string& path, const std::string& bytes) {
+  // NOTE: a new file, not a truncated one: ext4 flushes truncated files to disk on close (slow).
+  std::remove(path.c_str());
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return;
   std::fwrite(bytes.data(), 1, bytes.size(), f);

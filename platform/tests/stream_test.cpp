@@ -29,6 +29,7 @@ class StreamTest : public ::testing::Test {
   }
   std::string File(const std::string& name, const std::string& bytes) {
     const std::string path = Path(name);
+    std::remove(path.c_str());  // a new file each time: truncating one is slow on ext4
     std::FILE* f = std::fopen(path.c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);

@@ -57,7 +57,7 @@ void Leg(cairo_t* cr, double hipX, double hipY, double swing, double lift, doubl
 void Arm(cairo_t* cr, double shoulderX, double shoulderY, double swing, double shade, bool raised) {
   const double len = 6.5;
   // 0 = pointing down and a little forward; the arms reach up while in the air.
-  const double angle = raised ? 2.4 + swing : 0.5 + swing;
+  const double angle = raised ? 2.0 + swing : 1.0 + swing;
   const double handX = shoulderX + std::sin(angle) * len, handY = shoulderY + std::cos(angle) * len;
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_move_to(cr, shoulderX, shoulderY);
@@ -177,9 +177,9 @@ void DrawFrame(cairo_t* cr, const Pose& pose) {
   Body(cr, bodyY);
   Leg(cr, 18.0, hipY, pose.frontLeg, pose.frontLift, 1.0);
   if (pose.inAir)  // both arms thrown up at the front edge of the body
-    Arm(cr, 25.0, bodyY + 2.0, pose.arm, 1.0, true);
+    Arm(cr, 25.5, bodyY + 5.0, pose.arm, 1.0, true);
   else
-    Arm(cr, 16.5, bodyY + 6.0, pose.arm, 1.0, false);
+    Arm(cr, 18.0, bodyY + 6.5, pose.arm, 1.0, false);
 }
 
 Pose PoseOf(int frame) {

@@ -1,5 +1,5 @@
-// voltline_gfxgen DATA_DIR OUT_DIR
-// Draws every picture of voltline into OUT_DIR/gfx.
+// voltline_gfxgen DATA_DIR OUT_DIR FONT_FILE
+// Draws every picture of voltline into OUT_DIR/gfx, lettering them with FONT_FILE.
 #include <map>
 #include <string>
 
@@ -9,6 +9,7 @@
 #include "kind_tables.h"
 #include "level_source.h"
 #include "source_text.h"
+#include "sheet.h"
 #include "tileset_pictures.h"
 #include "tower_pictures.h"
 #include "unit_pictures.h"
@@ -60,7 +61,8 @@ void Generate(const std::string& data, const std::string& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) assetgen::Fail("usage: voltline_gfxgen DATA_DIR OUT_DIR");
+  if (argc != 4) assetgen::Fail("usage: voltline_gfxgen DATA_DIR OUT_DIR FONT_FILE");
+  const voltgen::TextFont font(argv[3]);
   try {
     Generate(argv[1], argv[2]);
   } catch (const voltgen::SourceError& e) {

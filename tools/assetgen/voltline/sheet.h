@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <random>
+#include <string>
 
 #include "assetgen.h"
 #include "iso_model.h"
@@ -35,7 +36,19 @@ class BitmapSurface {
 // Convenience for the pictures' own drawing.
 void SetColour(cairo_t* cr, Rgb c, double alpha = 1.0);
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
-// Centred text with the bold sans face, at `size` pixels.
+// The face of all lettering in the pictures, read from a TrueType file with FreeType rather
+// than looked up through the system's font configuration, so that every machine draws the
+// same letters. While one exists, UseTextFont selects it.
+class TextFont {
+ public:
+  explicit TextFont(const std::string& ttfPath);
+  ~TextFont();
+  TextFont(const TextFont&) = delete;
+  TextFont& operator=(const TextFont&) = delete;
+};
+void UseTextFont(cairo_t* cr, double size);
+
+// Centred text at `size` pixels.
 void CentredText(cairo_t* cr, const char* text, double x, double y, double size);
 
 // Deterministic random numbers for the pictures: the same build gives the same files.
