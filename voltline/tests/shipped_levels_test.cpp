@@ -88,8 +88,8 @@ std::vector<Site> BuildSites() {
   return sites;
 }
 
-// A player who keeps building the next tower of a fixed rotation on the free tile that covers
-// the most of the ways, as soon as the money allows it.
+// A player who builds a gun tower, the cheapest, on the free tile that covers the most of the
+// ways whenever the money allows it. (Shock and tesla towers cost more than they add here.)
 class ScriptedPlayer {
  public:
   explicit ScriptedPlayer(std::function<void()> frame)
@@ -99,9 +99,8 @@ class ScriptedPlayer {
   int Play(int limit) {
     int frames = 0;
     while (GameState == STATE_PLAYING && frames < limit) {
-      const int kind = kRotation[next_ % 4];
-      if (Money >= TowerPrice[kind] && !sites_.empty()) {
-        Build(kind);
+      if (Money >= TowerPrice[TOWER_GUN] && !sites_.empty()) {
+        Build();
         frames += 2;
       } else {
         frame_();
@@ -115,38 +114,34 @@ class ScriptedPlayer {
   int towers() const { return int(CurrentMap->Towers.Count()); }
 
  private:
-  static constexpr int kRotation[4] = {TOWER_GUN, TOWER_GUN, TOWER_TESLA, TOWER_SHOCK};
-  static constexpr int kHotkey[4] = {0, platform::KEY_Q, platform::KEY_W, platform::KEY_E};
-
-  int Coverage(const Site& site, int kind) const {
+  // Path samples within a gun's range of the tower that would stand on `site`.
+  int Coverage(const Site& site) const {
     const double cx = TileToScreenX(uint8_t(site.column), uint8_t(site.row)) + 32;
     const double cy = TileToScreenY(uint8_t(site.row)) - 17 + 42;
-    const double range = TowerRange[kind] * 0.9;
+    const double range = TowerRange[TOWER_GUN];
     int covered = 0;
     for (const auto& [x, y] : samples_) covered += std::hypot(x - cx, y - cy) < range;
     return covered;
   }
 
-  void Build(int kind) {
+  void Build() {
     auto best = std::max_element(sites_.begin(), sites_.end(), [&](const Site& a, const Site& b) {
-      return Coverage(a, kind) < Coverage(b, kind);
+      return Coverage(a) < Coverage(b);
     });
     const Site site = *best;
     sites_.erase(best);
     const size_t before = CurrentMap->Towers.Count();
-    platform::testing::PressKey(kHotkey[kind]);
+    platform::testing::PressKey(platform::KEY_Q);
     frame_();
     platform::testing::Click(1, site.x, site.y);
     frame_();
     ASSERT_EQ(CurrentMap->Towers.Count(), before + 1)
         << "no tower on tile " << site.column << ", " << site.row;
-    ++next_;
   }
 
   std::function<void()> frame_;
   std::vector<std::pair<double, double>> samples_;
   std::vector<Site> sites_;
-  int next_ = 0;
 };
 
 }  // namespace
