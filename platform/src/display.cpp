@@ -23,6 +23,17 @@ uint8_t g_clsR = 0, g_clsG = 0, g_clsB = 0;
 
 const char* TitleText() { return g_title.empty() ? "Game" : g_title.c_str(); }
 
+// NOTE: a full-screen window may only get its final size once the system has shown it; keep the
+// transform in step with what the renderer really covers.
+void SyncOutputSize() {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(g_renderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
+  if (w == g_width && h == g_height) return;
+  g_width = w;
+  g_height = h;
+  render::UpdateViewTransform();
+}
+
 void Destroy() {
   if (g_renderer) SDL_DestroyRenderer(g_renderer);  // takes its textures with it
   if (g_window) SDL_DestroyWindow(g_window);
@@ -89,6 +100,9 @@ void OpenDisplay(int width, int height, int depth, int hz, int flags) {
   }
   ++render::g_rendererGeneration;
   SDL_ShowWindow(g_window);
+  // NOTE: the renderer learns the window's final size from its events; queue them now (the event
+  // pump still sees them) so the first frame already covers a full screen.
+  SDL_PumpEvents();
   if (SDL_GetRendererOutputSize(g_renderer, &g_width, &g_height) != 0 || g_width <= 0) {
     g_width = width;
     g_height = height;
@@ -117,6 +131,7 @@ void SetClsColor(int r, int g, int b) {
 
 void Cls() {
   if (!g_renderer) return;
+  SyncOutputSize();
   // NOTE: SDL_RenderClear ignores the clip rect; a fill with blending off honours the viewport.
   const SDL_Rect& clip = render::g_state.clip;
   if (clip.w <= 0 || clip.h <= 0) return;
@@ -134,6 +149,7 @@ void Flip(bool vsync) {
     SDL_RenderPresent(g_renderer);
   }
   internal::PumpSystemEvents();
+  if (g_renderer) SyncOutputSize();
 }
 
 }  // namespace platform

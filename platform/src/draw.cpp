@@ -34,7 +34,8 @@ void UpdateViewTransform() {
   y1 = std::clamp(y1, 0, h);
   s.clip = SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
   if (SDL_Renderer* r = internal::Renderer()) {
-    // NOTE: an empty viewport clips everything; the drawing routines also skip such draws.
+    // NOTE: SDL takes an empty rect as "no clipping"; every drawing routine and Cls skip their
+    // work themselves while the viewport is empty.
     SDL_RenderSetClipRect(r, &s.clip);
   }
 }
@@ -52,7 +53,7 @@ SDL_BlendMode SdlBlend(int blend) {
   switch (blend) {
     case SOLIDBLEND: return SDL_BLENDMODE_NONE;
     case LIGHTBLEND: return SDL_BLENDMODE_ADD;
-    case SHADEBLEND: return SDL_BLENDMODE_MOD;
+    case SHADEBLEND: return SDL_BLENDMODE_MUL;
     default: return SDL_BLENDMODE_BLEND;  // alpha, and mask through its thresholded texture
   }
 }
@@ -96,6 +97,7 @@ inline int Px(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 std::vector<SDL_Rect> g_spans;      // reused: no allocation per draw once grown
 std::vector<SDL_FPoint> g_points;
 std::vector<SDL_Vertex> g_verts;
+std::vector<int> g_indices;
 
 }  // namespace
 }  // namespace render
@@ -249,14 +251,14 @@ void DrawOval(double x, double y, double width, double height) {
     g_verts[i + 1] =
         SDL_Vertex{ToScreen(hw + hw * std::cos(a), hh + hh * std::sin(a), x, y), c, SDL_FPoint{0, 0}};
   }
-  static std::vector<int> idx;
-  idx.clear();
+  g_indices.clear();
   for (int i = 0; i < n; ++i) {
-    idx.push_back(0);
-    idx.push_back(i + 1);
-    idx.push_back(i + 1 == n ? 1 : i + 2);
+    g_indices.push_back(0);
+    g_indices.push_back(i + 1);
+    g_indices.push_back(i + 1 == n ? 1 : i + 2);
   }
-  SDL_RenderGeometry(r, nullptr, g_verts.data(), n + 1, idx.data(), static_cast<int>(idx.size()));
+  SDL_RenderGeometry(r, nullptr, g_verts.data(), n + 1, g_indices.data(),
+                     static_cast<int>(g_indices.size()));
 }
 
 void DrawLine(double x1, double y1, double x2, double y2, bool drawLastPixel) {
@@ -292,10 +294,11 @@ void DrawLine(double x1, double y1, double x2, double y2, bool drawLastPixel) {
   int px = ax, py = ay;
   for (;;) {
     if (px == bx && py == by) {
-      if (drawLastPixel) g_points.push_back(SDL_FPoint{px + 0.5f, py + 0.5f});
+      if (drawLastPixel) g_points.push_back(SDL_FPoint{float(px), float(py)});
       break;
     }
-    g_points.push_back(SDL_FPoint{px + 0.5f, py + 0.5f});
+    // NOTE: whole pixel coordinates: the GL renderers add the half pixel themselves.
+    g_points.push_back(SDL_FPoint{float(px), float(py)});
     int e2 = 2 * err;
     if (e2 >= dy) {
       err += dy;

@@ -203,6 +203,20 @@ void DrawText(const std::string& text, double x, double y) {
   const double px = (x + s.ox) * s.kx, py = (y + s.oy) * s.ky;  // where the text handle lands
   const double fx = s.sx * s.kx, fy = s.sy * s.ky;
   int pen = 0;
+  if (s.sinr == 0 && s.cosr == 1 && fx == 1 && fy == 1) {
+    // The common case: whole pixels, one copy per glyph (what CopyRegion does, hoisted).
+    const int bx = static_cast<int>(std::floor(px - s.hx + 0.5));
+    const int by = static_cast<int>(std::floor(py - s.hy + 0.5));
+    for (unsigned char c : text) {
+      const Glyph& g = f.glyphs[c];
+      if (g.src.w > 0) {
+        const SDL_Rect dst{bx + pen + g.left, by + g.top, g.src.w, g.src.h};
+        SDL_RenderCopy(r, t, &g.src, &dst);
+      }
+      pen += g.advance;
+    }
+    return;
+  }
   for (unsigned char c : text) {
     const Glyph& g = f.glyphs[c];
     if (g.src.w > 0) {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/stream.h"
 #include "render_internal.h"
 
 namespace platform::render {
@@ -48,7 +49,8 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes, std::string&
     error = "empty file name";
     return false;
   }
-  FILE* f = std::fopen(path.c_str(), "rb");
+  // Game data paths are written with "\"; the file system wants "/".
+  FILE* f = std::fopen(MapPath(path).c_str(), "rb");
   if (!f) {
     error = std::strerror(errno);
     return false;

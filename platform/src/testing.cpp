@@ -6,6 +6,7 @@
 
 #include "core_internal.h"
 #include "internal.h"
+#include "platform/error.h"
 
 namespace platform::testing {
 
@@ -14,7 +15,10 @@ namespace {
 void Push(SDL_Event& e) {
   internal::EnsureSdl(SDL_INIT_EVENTS);
   e.common.timestamp = SDL_GetTicks();
-  SDL_PushEvent(&e);
+  // A lost event would make a test fail far from its cause.
+  if (SDL_PushEvent(&e) < 0) {
+    Fatal(std::string("Test event could not be queued: ") + SDL_GetError());
+  }
 }
 
 void PushKey(Uint32 type, int key) {

@@ -1,4 +1,5 @@
 // Drawing state and primitives, checked by reading the back buffer of a headless display.
+#include "internal.h"
 #include "render_test_util.h"
 
 using namespace platform;
@@ -337,9 +338,52 @@ TEST_F(Draw, FlipPresentsAndTheDisplayReopens) {
   EXPECT_EQ(Pixel(63, 47), 0xFF040506u);
 }
 
+TEST_F(Draw, FullScreenAndTitle) {
+  SetAppTitle("");
+  EXPECT_STREQ(SDL_GetWindowTitle(internal::Window()), "Game");
+  SetAppTitle("Quorvel - TowerDefense");
+  EXPECT_STREQ(SDL_GetWindowTitle(internal::Window()), "Quorvel - TowerDefense");
+  OpenDisplay(640, 480, 32);  // full screen in whatever mode the driver offers
+  ASSERT_TRUE(DisplayIsOpen());
+  EXPECT_TRUE(SDL_GetWindowFlags(internal::Window()) & SDL_WINDOW_FULLSCREEN);
+  EXPECT_STREQ(SDL_GetWindowTitle(internal::Window()), "Quorvel - TowerDefense");
+  EXPECT_NE(internal::Renderer(), nullptr);
+  Clear(7, 8, 9);
+  EXPECT_EQ(Pixel(DisplayWidth() - 1, DisplayHeight() - 1), 0xFF070809u);
+  SetAppTitle("");
+}
+
 TEST(DisplayFailure, ANonsenseSizeIsFatal) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   EXPECT_EXIT(OpenDisplay(0, 0), ::testing::ExitedWithCode(1), "display");
 }
 
+
+TEST_F(Draw, ShadeBlendLeavesTransparentTexelsAlone) {
+  Clear(200, 100, 50);
+  SetBlend(SHADEBLEND);
+  Pixmap pm = CreatePixmap(2, 1);
+  pm.Write(0, 0, 0x00000000);  // transparent
+  pm.Write(1, 0, 0xFF808080);  // opaque grey halves
+  DrawImage(LoadImage(pm), 10, 10);
+  EXPECT_EQ(Pixel(10, 10), 0xFFC86432u);
+  uint32_t p = Pixel(11, 10);
+  EXPECT_NEAR(Red(p), 100, 1);
+  EXPECT_NEAR(Green(p), 50, 1);
+  EXPECT_NEAR(Blue(p), 25, 1);
+}
+
+TEST_F(Draw, AnEmptyViewportDrawsNothing) {
+  Clear(0, 0, 0);
+  SetViewport(10, 10, 0, 0);
+  SetClsColor(255, 255, 255);
+  Cls();
+  SetBlend(SOLIDBLEND);
+  DrawRect(0, 0, 200, 150);
+  DrawImage(rtest::SolidImage(8, 8, 0xFFFFFFFF), 5, 5);
+  DrawLine(0, 0, 50, 50);
+  SetViewport(0, 0, 200, 150);
+  EXPECT_EQ(Pixel(5, 5), 0xFF000000u);
+  EXPECT_EQ(Pixel(100, 100), 0xFF000000u);
+}
 }  // namespace

@@ -1,5 +1,7 @@
 // Images: PNG loading (masking, exact values), frames, handles, drawing transforms, failures and
 // life across display reopening.
+#include <sys/stat.h>
+
 #include "render_test_util.h"
 
 using namespace platform;
@@ -138,6 +140,12 @@ TEST_F(Images, PngValuesAreExactWithoutGammaCorrection) {
     ASSERT_TRUE(p) << name << ": " << p.Error();
     for (int i = 0; i < 4; ++i) EXPECT_EQ(p.Read(i % 2, i / 2), px[i]) << name << " " << i;
   }
+  std::vector<uint32_t> big(13 * 11);  // interlaced: every pass holds pixels
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<uint32_t>(i * 0x01F3A7B5u) | 0x01000000u;
+  WritePng(TempPath("adam7.png"), 13, 11, big, PNG_COLOR_TYPE_RGB_ALPHA, 8, 0, false, true);
+  Pixmap adam7 = LoadPixmap(TempPath("adam7.png"));
+  ASSERT_TRUE(adam7);
+  for (size_t i = 0; i < big.size(); ++i) EXPECT_EQ(adam7.Read(i % 13, i / 13), big[i]) << i;
   std::vector<uint32_t> grey = {0xFF000000, 0xFF7F7F7F, 0x80FFFFFF, 0x00404040};
   WritePng(TempPath("grey.png"), 2, 2, grey, PNG_COLOR_TYPE_GRAY_ALPHA);
   Pixmap g = LoadPixmap(TempPath("grey.png"));
@@ -169,6 +177,19 @@ TEST_F(Images, AMissingFileGivesANullImageAndDrawingItIsFatal) {
   EXPECT_EXIT(DrawImage(Image(), 0, 0), ::testing::ExitedWithCode(1), "never loaded");
   EXPECT_FALSE(LoadImage(""));
   EXPECT_FALSE(LoadAnimImage(TempPath("no-such-picture.png"), 4, 4, 0, 1));
+}
+
+TEST_F(Images, BackslashPathsReachTheFile) {
+  // Game data names pictures as "gfx\\name.png"; the loaders must find gfx/name.png.
+  const std::string dir = TempPath("gfx");
+  mkdir(dir.c_str(), 0755);
+  WritePng(dir + "/slash.png", 1, 1, {0xFF112233}, PNG_COLOR_TYPE_RGB);
+  const std::string backslashed = TempPath("gfx\\slash.png");
+  EXPECT_TRUE(LoadImage(backslashed)) << LoadImage(backslashed).Error();
+  EXPECT_TRUE(LoadAnimImage(backslashed, 1, 1, 0, 1));
+  Pixmap p = LoadPixmap(backslashed);
+  ASSERT_TRUE(p) << p.Error();
+  EXPECT_EQ(p.Read(0, 0), 0xFF112233u);
 }
 
 TEST(ImagesWithoutDisplay, LoadBeforeTheDisplayAndSurviveReopening) {

@@ -31,7 +31,7 @@ inline std::string TempPath(const std::string& name) { return TempDir() + "/" + 
 // `gamma` > 0 adds a gAMA chunk, `srgb` an sRGB chunk: a loader must ignore both.
 inline void WritePng(const std::string& path, int w, int h, const std::vector<uint32_t>& pixels,
                      int colourType = PNG_COLOR_TYPE_RGB_ALPHA, int depth = 8, double gamma = 0,
-                     bool srgb = false) {
+                     bool srgb = false, bool interlaced = false) {
   FILE* f = std::fopen(path.c_str(), "wb");
   ASSERT_NE(f, nullptr);
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -41,7 +41,7 @@ inline void WritePng(const std::string& path, int w, int h, const std::vector<ui
     FAIL() << "png write failed";
   }
   png_init_io(png, f);
-  png_set_IHDR(png, info, w, h, depth, colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+  png_set_IHDR(png, info, w, h, depth, colourType, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   std::vector<uint32_t> palette;
   if (colourType == PNG_COLOR_TYPE_PALETTE) {
@@ -65,8 +65,12 @@ inline void WritePng(const std::string& path, int w, int h, const std::vector<ui
   if (srgb) png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
   png_write_info(png, info);
   const int bytesPerSample = depth == 16 ? 2 : 1;
-  std::vector<png_byte> row(static_cast<size_t>(w) * 4 * bytesPerSample + 8);
+  const size_t stride = static_cast<size_t>(w) * 4 * bytesPerSample + 8;
+  std::vector<png_byte> image(stride * h);
+  std::vector<png_bytep> rows;
   for (int y = 0; y < h; ++y) {
+    png_bytep row = image.data() + stride * y;
+    rows.push_back(row);
     size_t n = 0;
     auto put = [&](uint8_t v) {
       row[n++] = v;
@@ -88,8 +92,8 @@ inline void WritePng(const std::string& path, int w, int h, const std::vector<ui
         }
       }
     }
-    png_write_row(png, row.data());
   }
+  png_write_image(png, rows.data());  // all interlace passes
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   std::fclose(f);

@@ -163,7 +163,7 @@ assetgen::Bitmap DrawPanel() {
   CentredText(cr, "TESLA", 220, 398, 11);
 
   // Money well; the game writes the amount at (96, 725).
-  Inset(cr, 20, 712, 216, 48);
+  Inset(cr, 20, 710, 216, 54);
   SetColour(cr, kGold);
   cairo_arc(cr, 60, 736, 15, 0, 2 * kPi);
   cairo_fill(cr);
@@ -188,11 +188,11 @@ assetgen::Bitmap DrawMenuImage(const Level& scenery, const MenuArt& art) {
   cairo_translate(cr, 0, -120);
   PaintMap(cr, scenery, tiles);
   cairo_new_path(cr);
-  // A small battle along the road.
-  gun.PaintFrame(cr, 1, 64, TileToScreenX(4, 18), TileToScreenY(18) - 17);
-  tesla.PaintFrame(cr, 0, 64, TileToScreenX(8, 24), TileToScreenY(24) - 17);
-  tank.PaintFrame(cr, 6, 64, TileToScreenX(4, 21), TileToScreenY(21));
-  heli.PaintFrame(cr, 7, 64, TileToScreenX(6, 25), TileToScreenY(25));
+  // A small battle on the last bend of the road, beside the exit button.
+  gun.PaintFrame(cr, 6, 64, TileToScreenX(2, 40), TileToScreenY(40) - 17);
+  tesla.PaintFrame(cr, 0, 64, TileToScreenX(11, 42), TileToScreenY(42) - 17);
+  tank.PaintFrame(cr, 0, 64, TileToScreenX(8, 39), TileToScreenY(39));
+  heli.PaintFrame(cr, 0, 64, TileToScreenX(9, 37), TileToScreenY(37));
   cairo_restore(cr);
   // Darken toward the edges and behind the title so that text and buttons stand out.
   cairo_pattern_t* v = cairo_pattern_create_radial(320, 260, 120, 320, 260, 460);

@@ -33,11 +33,11 @@ void SquarePoint(double u, double v, double& x, double& y) {
 }
 
 // Small marks spread over the diamond: grass blades, pebbles, sand grains.
-void Speckle(cairo_t* cr, Dice& dice, int count, Rgb colour, double spread, double size, double alpha) {
+void Speckle(cairo_t* cr, Dice& dice, int count, Rgb colour, double size, double alpha) {
   for (int i = 0; i < count; ++i) {
     double x, y;
     SquarePoint(dice.Real(0, 1), dice.Real(0, 1), x, y);
-    SetColour(cr, Mix(colour, Hex(0xffffff), dice.Real(-spread, spread) > 0 ? dice.Real(0, spread) : 0), alpha);
+    SetColour(cr, colour, alpha);
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_scale(cr, 1, 0.6);
@@ -73,8 +73,8 @@ void FillDiamond(cairo_t* cr, Rgb colour) {
 // looking dead while neighbouring tiles still meet without a seam.
 void GroundShade(cairo_t* cr, Rgb colour, Dice& dice) {
   FillDiamond(cr, colour);
-  Speckle(cr, dice, 26, Scale(colour, 0.82), 0.0, 1.6, 0.5);
-  Speckle(cr, dice, 22, Scale(colour, 1.18), 0.0, 1.3, 0.45);
+  Speckle(cr, dice, 26, Scale(colour, 0.82), 1.6, 0.5);
+  Speckle(cr, dice, 22, Scale(colour, 1.18), 1.3, 0.45);
 }
 
 void GrassGround(cairo_t* cr, Dice& dice, Rgb colour) {
@@ -127,8 +127,8 @@ void Road(cairo_t* cr, Dice& dice, int joins) {
     SetColour(cr, pass == 0 ? kRoadEdge : kRoad);
     cairo_fill(cr);
   }
-  Speckle(cr, dice, 18, Scale(kRoad, 0.8), 0.0, 1.2, 0.6);
-  Speckle(cr, dice, 10, Scale(kRoad, 1.15), 0.0, 1.0, 0.6);
+  Speckle(cr, dice, 18, Scale(kRoad, 0.8), 1.2, 0.6);
+  Speckle(cr, dice, 10, Scale(kRoad, 1.15), 1.0, 0.6);
   // Ruts from each joined edge to the centre.
   const double mids[4][2] = {{0.0, 0.5}, {0.5, 0.0}, {0.5, 1.0}, {1.0, 0.5}};
   cairo_set_line_width(cr, 1.2);
@@ -163,7 +163,7 @@ void Plate(cairo_t* cr, double inset, Rgb colour, Rgb seam) {
 void Concrete(cairo_t* cr, Dice& dice, int variant) {
   FillDiamond(cr, Scale(kConcrete, 0.8));
   Plate(cr, 0.03, kConcrete, Scale(kConcrete, 0.7));
-  Speckle(cr, dice, 30, Scale(kConcrete, 0.9), 0.0, 1.0, 0.5);
+  Speckle(cr, dice, 30, Scale(kConcrete, 0.9), 1.0, 0.5);
   if (variant == 1) {
     // An oil stain.
     SetColour(cr, Hex(0x3a3a3a), 0.25);
@@ -356,7 +356,7 @@ void Ruin(cairo_t* cr, Dice& dice, int variant) {
   m.Box({0.05, 0.15, 0}, {0.22, 0.3, 0.08}, Scale(kStone, 0.9));
   m.Box({0.18, -0.05, 0}, {0.3, 0.05, 0.05}, Scale(kStone, 0.85));
   DrawModel(cr, m, kTileView);
-  Speckle(cr, dice, 6, Scale(kStone, 0.7), 0.0, 0.8, 0.6);
+  Speckle(cr, dice, 6, Scale(kStone, 0.7), 0.8, 0.6);
 }
 
 void Crates(cairo_t* cr, Dice& dice, int variant) {
@@ -395,10 +395,10 @@ void DrawTile(cairo_t* cr, const std::string& group, int variant, int value) {
   else if (group == "road") { GrassGround(cr, dice, kGrass); Road(cr, dice, variant); }
   else if (group == "water") {
     FillDiamond(cr, kWater);
-    Speckle(cr, dice, 14, Scale(kWater, 1.2), 0.0, 2.5, 0.35);
+    Speckle(cr, dice, 14, Scale(kWater, 1.2), 2.5, 0.35);
     Ripples(cr, dice, 3 + variant);
   } else if (group == "sand") GroundShade(cr, kSand, dice);
-  else if (group == "dirt") { GroundShade(cr, kDirt, dice); Speckle(cr, dice, 8 + variant * 3, Hex(0x6d6a64), 0.0, 1.1, 0.8); }
+  else if (group == "dirt") { GroundShade(cr, kDirt, dice); Speckle(cr, dice, 8 + variant * 3, Hex(0x6d6a64), 1.1, 0.8); }
   else if (group == "concrete") Concrete(cr, dice, variant);
   else if (group == "grate") Grate(cr, variant);
   else if (group == "gate") Gate(cr, dice);

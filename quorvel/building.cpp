@@ -1,0 +1,120 @@
+// Building, upgrading with half-price refunds, the tower drop-down and the camera.
+#include "building.h"
+
+#include "globals.h"
+#include "platform/draw.h"
+#include "platform/font.h"
+#include "platform/image.h"
+#include "platform/input.h"
+#include "towers.h"
+#include "waves.h"
+
+namespace quorvel {
+
+namespace {
+
+bool InTowerBox(int x, int y) { return x > 500 && x < 575 && y > 30 && y < 80; }
+
+void Build(int32_t mx, int32_t my) {
+  const int32_t price = TurmTabelle(BauWahl).price;
+  if (Geld < price) {
+    Message("Nicht genug Geld", 0);
+    return;
+  }
+  Geld -= price;
+  for (const auto& t : Turmlist) {
+    if (t->x == mx && t->y == my) {
+      Geld += TurmTabelle(t->Typ).refund;
+      t->link.Remove();
+    }
+  }
+  AddTurm(Turm::Create(uint16_t(mx), uint16_t(my), BauWahl));
+  GAbEffekt = 255;
+}
+
+}  // namespace
+
+void ControlBauen() {
+  int Besetzt = 0;
+  const int px = platform::MouseX(), py = platform::MouseY();
+  if (!(py > kBarBottom && Menueoffen == 0)) return;
+  const int32_t mx = ((px + ScrollX) / 32) * 32;
+  const int32_t my = ((py + ScrollY) / 32) * 32;
+  for (const auto& t : Turmlist) {
+    if (t->x == mx && t->y == my && t->Typ >= BauWahl) {
+      Besetzt = 1;
+      break;
+    }
+  }
+  if (Besetzt == 1) platform::SetColor(255, 0, 0); else platform::SetColor(0, 255, 0);
+  platform::DrawRect(mx - ScrollX, my - ScrollY, 32, 32);
+
+  if (platform::MouseHit(platform::MOUSE_LEFT)) {
+    const int32_t cx = mx / 32, cy = my / 32;
+    const bool inGrid = cx >= 0 && cx <= MapWidth && cy >= 0 && cy <= MapHeight;
+    if (inGrid && Map(cx, cy) == 0 && Besetzt == 0) Build(mx, my);
+  }
+}
+
+void BauMenue() {
+  const int x = platform::MouseX(), y = platform::MouseY();
+  if (y < kBarBottom && Menueoffen == 0) {
+    if (platform::MouseHit(platform::MOUSE_LEFT) && InTowerBox(x, y)) Menueoffen = 1;
+  }
+  if (Menueoffen != 1) return;
+
+  if (platform::MouseHit(platform::MOUSE_LEFT)) Menueoffen = 0;
+  if (x > 495 && x < 775 && y > 30 && y < BauFreiSchalt * 50 + 80) {
+    platform::SetColor(96, 96, 96);
+    platform::DrawRect(495, 80, 280, BauFreiSchalt * 50);
+    for (int k = 1; k <= BauFreiSchalt; ++k) {
+      const int yk = 40 + 45 * k;
+      platform::SetColor(30, 30, 30);
+      platform::DrawRect(500, yk, 270, 40);
+      platform::SetColor(255, 255, 255);
+      platform::DrawText(TurmTabelle(k).label, 505, yk);
+      platform::DrawText(TurmTabelle(k).priceText, 540, yk + 25);
+      platform::DrawImage(TurmBild(k), 525, yk + 25);
+    }
+    platform::SetAlpha(0.25);
+    platform::SetColor(0, 255, 0);
+    if (y > 80) {
+      const int k = (y - 30) / 50;
+      platform::DrawRect(500, 40 + 45 * k, 270, 40);
+      BauWahl = uint8_t(k);
+    }
+    platform::SetAlpha(1);
+  } else {
+    Menueoffen = 0;
+  }
+}
+
+void ScrollMap() {
+  using namespace platform;
+  if ((KeyDown(KEY_W) || KeyDown(KEY_UP)) && ScrollY > -100) ScrollY -= 5;
+  if ((KeyDown(KEY_S) || KeyDown(KEY_DOWN)) &&
+      ScrollY < (int32_t(MapHeight) + 1) * 32 - WHeight - 2) {
+    ScrollY += 5;
+  }
+  if ((KeyDown(KEY_A) || KeyDown(KEY_LEFT)) && ScrollX > 0) ScrollX -= 5;
+  if ((KeyDown(KEY_D) || KeyDown(KEY_RIGHT)) &&
+      ScrollX < (int32_t(MapWidth) + 1) * 32 - WWidth - 2) {
+    ScrollX += 5;
+  }
+}
+
+void DrawMap() {
+  for (int ix = 0; ix <= MapWidth; ++ix) {
+    for (int iy = 0; iy <= MapHeight; ++iy) {
+      switch (Map(ix, iy)) {
+        case 1: platform::SetColor(0, 0, 0); break;
+        case 2: platform::SetColor(0, 128, 0); break;
+        case 3: platform::SetColor(128, 0, 0); break;
+        default: continue;
+      }
+      platform::DrawRect(ix * 32 - ScrollX, iy * 32 - ScrollY, 32, 32);
+    }
+  }
+}
+
+}  // namespace quorvel

@@ -1,0 +1,208 @@
+// Enemies and blood. Enemies accelerate in the direction they face, fall, collide with solid
+// cells and obey the command fields; only the right edge of the world is an exit.
+#include "enemies.h"
+
+#include <cmath>
+
+#include "level_loading.h"
+#include "platform/draw.h"
+#include "platform/image.h"
+#include "platform/math.h"
+#include "platform/random.h"
+#include "platform/timing.h"
+
+namespace quorvel {
+
+using platform::ToInt;
+
+namespace {
+
+constexpr float kJumpSpeed = -7.5f;
+constexpr float kWalkAccel = 0.5f;
+constexpr float kWalkSpeed = 3.5f;
+constexpr float kAirDrag = 0.025f;
+constexpr float kGravity = 0.5f;
+
+void Obey(Gegner& g, uint8_t kommando) {
+  switch (kommando) {
+    case 1: g.r = 0; break;
+    case 2: g.r = 1; break;
+    case 3: g.ys = kJumpSpeed; break;
+    case 4:
+      if (platform::Rand(1, 100) > 60) g.ys = kJumpSpeed; else g.r = 0;
+      break;
+    case 5:
+      if (platform::Rand(1, 100) > 60) g.ys = kJumpSpeed; else g.r = 1;
+      break;
+    case 6:
+      if (platform::Rand(1, 100) > 50) g.r = 0; else g.r = 1;
+      break;
+    default: break;
+  }
+}
+
+// The cell column or row of a world coordinate; far-away values are clamped, since only cells
+// near the grid can be solid.
+int64_t CellOf(float v) {
+  const double c = std::floor(double(v) / 32.0);
+  if (!(c > -1e9)) return -1000000000;
+  if (c > 1e9) return 1000000000;
+  return int64_t(c);
+}
+
+bool Solid(int64_t ix, int64_t iy) {
+  return ix >= 0 && ix <= MapWidth && iy >= 0 && iy <= MapHeight && Map(int(ix), int(iy)) == 1;
+}
+
+void Collide(Gegner& g) {
+  const int64_t cx = CellOf(g.x), cy = CellOf(g.y);
+  for (int64_t ix = cx - 1; ix <= cx + 2; ++ix) {
+    for (int64_t iy = cy - 1; iy <= cy + 2; ++iy) {
+      if (!Solid(ix, iy)) continue;
+      const int32_t px = int32_t(ix * 32), py = int32_t(iy * 32);
+      if (RectsOverlap(ToInt(g.x + 1), ToInt(g.y + 48), 30, uint16_t(ToInt(g.ys)), px, py, 32, 32) &&
+          g.ys > 0) {
+        g.ys = float(py) - (g.y + 48);
+      }
+      if (RectsOverlap(ToInt(g.x + 32), ToInt(g.y + 1), uint16_t(ToInt(g.xs)), 46, px, py, 32, 32) &&
+          g.xs > 0) {
+        g.xs = float(px) - (g.x + 32);
+      }
+      if (RectsOverlap(ToInt(g.x - std::fabs(g.xs)), ToInt(g.y + 1), uint16_t(ToInt(std::fabs(g.xs))),
+                       46, px, py, 32, 32) &&
+          g.xs < 0) {
+        g.xs = float(px + 32) - g.x;
+      }
+      if (RectsOverlap(ToInt(g.x + 1), ToInt(g.y - std::fabs(g.ys)), 30,
+                       uint16_t(ToInt(std::fabs(g.ys))), px, py, 32, 32) &&
+          g.ys < 0) {
+        g.ys = float(py + 32) - g.y;
+      }
+    }
+  }
+}
+
+// The four visibility tests shared by enemies and blood.
+bool NearScreen(float x, float y) {
+  return x - ScrollX > -32 && x - ScrollX < WWidth + 32 && y - ScrollY > -32 &&
+         y - ScrollY < WHeight + 32;
+}
+
+}  // namespace
+
+std::shared_ptr<Gegner> Gegner::Create(float x, float y, uint8_t Typ) {
+  auto g = std::make_shared<Gegner>();
+  g->x = x;
+  g->y = y;
+  g->Typ = Typ;
+  g->r = 1;
+  g->LP = float(1.0 + std::pow(double(2.1f), double(Typ)));
+  return g;
+}
+
+void Gegner::Update() {
+  const int32_t now = platform::MilliSecs();
+  if (ys == 0) {
+    for (const auto& k : Kommandofeldlist) {
+      if (RectsOverlap(ToInt(x), ToInt(y), 32, 48, k->x, k->y, uint16_t(k->w), uint16_t(k->h)) &&
+          k != lastKF) {
+        lastKF = k;
+        Obey(*this, k->Kommando);
+      }
+    }
+    if (bt < now) {
+      b = uint8_t(b + 1);
+      bt = now + 75;
+      if (b == 7) b = 3;
+    }
+  } else {
+    b = 0;
+  }
+
+  if (r == 0 && ys == 0 && xs > -kWalkSpeed) xs -= kWalkAccel;
+  if (r == 1 && ys == 0 && xs < kWalkSpeed) xs += kWalkAccel;
+  if (ys != 0 && xs < 0) xs += kAirDrag;
+  if (ys != 0 && xs > 0) xs -= kAirDrag;
+
+  ys += kGravity;
+  Collide(*this);
+  x += xs;
+  y += ys;
+
+  if (LP < 1) {
+    const int n = platform::Rand(15, 30);
+    SpillBlood(x + 16, y + 24, n - 1);
+    Geld += int32_t(Typ) * 5 + 10;
+    link.Remove();
+  }
+  if (x > (int32_t(MapWidth) + 1) * 32) {
+    Leben -= 1;
+    LAbEffekt = 255;
+    link.Remove();
+  }
+}
+
+void Gegner::Draw() {
+  if (!NearScreen(x, y)) return;
+  if (Typ <= 50) {
+    platform::SetColor(ToInt(Typ * 25.5), ToInt(255 - Typ * 25.5), 0);
+  } else {
+    platform::SetColor(255, 0, 0);
+  }
+  platform::DrawImage(r == 0 ? Quorvel : QuorvelR, x - ScrollX, y - ScrollY, b);
+}
+
+std::shared_ptr<Blut> Blut::Create(float x, float y) {
+  auto p = std::make_shared<Blut>();
+  p->x = x;
+  p->y = y;
+  p->xs = float(platform::Rand(-2, 2));
+  p->ys = float(platform::Rand(-2, 0));
+  p->rc = uint8_t(platform::Rand(128, 200));
+  p->scale = uint8_t(platform::Rand(1, 4));
+  p->Rotation = platform::Rand(0, 360);
+  return p;
+}
+
+void Blut::Update_Draw() {
+  ys += 0.5f;
+  x += xs;
+  y += ys;
+  Rotation += platform::Rand(1, 3);
+  if (NearScreen(x, y)) {
+    platform::SetColor(rc, 0, 0);
+    platform::SetRotation(Rotation);
+    platform::DrawRect(x - ScrollX, y - ScrollY, scale, scale);
+    platform::SetRotation(0);
+  }
+  const float px = x + xs, py = y + ys;
+  if (px <= 0 || px >= int32_t(MapWidth) * 32 || py <= 0 || py >= int32_t(MapHeight) * 32) {
+    link.Remove();
+  } else if (Map(int(std::floor(px / 32)), int(std::floor(py / 32))) == 1) {
+    link.Remove();
+  }
+}
+
+void AddGegner(const std::shared_ptr<Gegner>& g) { g->link = Gegnerlist.AddLast(g); }
+
+void SpillBlood(float x, float y, int count) {
+  if (BloodOn != 1) return;
+  for (int i = 0; i < count; ++i) {
+    auto p = Blut::Create(x, y);
+    p->link = BlutList.AddLast(p);
+  }
+}
+
+void UpdateGegner() {
+  for (const auto& g : Gegnerlist) g->Update();
+}
+
+void DrawGegner() {
+  for (const auto& g : Gegnerlist) g->Draw();
+}
+
+void Blood() {
+  for (const auto& p : BlutList) p->Update_Draw();
+}
+
+}  // namespace quorvel

@@ -1,0 +1,85 @@
+// Heads-up display, drawn every frame of a level (also while paused, so the flashes fade then).
+#include "hud.h"
+
+#include <cmath>
+
+#include "globals.h"
+#include "platform/draw.h"
+#include "platform/font.h"
+#include "platform/image.h"
+#include "platform/input.h"
+#include "platform/math.h"
+#include "platform/text.h"
+#include "platform/timing.h"
+#include "towers.h"
+
+namespace quorvel {
+
+namespace {
+
+void Box(int x, int y, int w, int h) {
+  platform::SetColor(25, 25, 25);
+  platform::DrawRect(x, y, w, h);
+}
+
+// Green for low levels, red for high ones; every channel is clamped by SetColor.
+void LevelTint(double level) {
+  if (level <= 50) {
+    platform::SetColor(platform::ToInt(level * 25.5), platform::ToInt(255 - level * 25.5), 0);
+  } else {
+    platform::SetColor(255, 0, 0);
+  }
+}
+
+}  // namespace
+
+void DrawAnzeige() {
+  using platform::DrawText;
+  using platform::IntToText;
+  using platform::SetColor;
+
+  SetColor(76, 76, 76);
+  platform::DrawRect(0, 0, WWidth, 100);
+  Box(0, 100, WWidth, 25);
+  Box(0, 0, 100, 20);
+  Box(25, 30, 150, 50);
+  Box(200, 30, 275, 50);
+  Box(500, 30, 75, 50);
+  Box(WWidth - 125, 30, 100, 50);
+
+  SetColor(255, 255, 255);
+  DrawText(MapName, 5, 2);
+
+  if (GAbEffekt > 0) GAbEffekt = uint8_t(GAbEffekt - 5);
+  SetColor(255, 255 - GAbEffekt, 255 - GAbEffekt);
+  DrawText("GELD:", 30, 35);
+  DrawText(IntToText(Geld) + "$", 30, 60);
+
+  SetColor(255, 255, 255);
+  if (Zeit <= 10) SetColor(platform::ToInt(255 - platform::Sin(platform::MilliSecs()) * 50), 0, 0);
+  DrawText(IntToText(Welle) + ". Welle in: " + IntToText(Zeit) + " sek", 205, 35);
+
+  platform::SetScale(0.5, 0.5);
+  LevelTint(std::floor(Welle / 2.5));
+  platform::DrawImage(Quorvel, 205, 55, 1);
+  SetColor(255, 255, 255);
+  platform::SetScale(1, 1);
+  DrawText(": " + IntToText(int64_t(Gegnerlist.Count())) + "/" + IntToText(QuorvelWave), 220, 60);
+
+  platform::DrawImage(TurmBild(BauWahl), 525, 45);
+  DrawText(TurmTabelle(BauWahl).priceText, 505, 60);
+
+  platform::SetAlpha(0.25);
+  SetColor(0, 255, 0);
+  const int mx = platform::MouseX(), my = platform::MouseY();
+  if (mx > 500 && mx < 575 && my > 30 && my < 80 && Menueoffen == 0) platform::DrawRect(500, 30, 75, 50);
+  platform::SetAlpha(1);
+  SetColor(255, 255, 255);
+
+  if (LAbEffekt > 0) LAbEffekt = uint8_t(LAbEffekt - 5);
+  SetColor(255, 255 - LAbEffekt, 255 - LAbEffekt);
+  DrawText("LEBEN:", WWidth - 120, 35);
+  DrawText(IntToText(Leben), WWidth - 120, 60);
+}
+
+}  // namespace quorvel

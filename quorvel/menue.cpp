@@ -1,0 +1,192 @@
+// Menus and options. Every page is built from Text2, which reads the mouse only while hovered,
+// so a press made elsewhere stays pending until the pointer reaches a button.
+#include "menue.h"
+
+#include "game.h"
+#include "globals.h"
+#include "level_loading.h"
+#include "platform/display.h"
+#include "platform/draw.h"
+#include "platform/font.h"
+#include "platform/input.h"
+#include "platform/math.h"
+#include "platform/text.h"
+#include "platform/timing.h"
+#include "settings.h"
+
+namespace quorvel {
+
+namespace {
+
+struct Size {
+  uint16_t w, h;
+};
+constexpr Size kSizes[] = {{800, 600},  {1024, 768}, {1280, 600}, {1280, 720},
+                           {1280, 768}, {1360, 768}, {1366, 768}};
+constexpr int kSizeCount = int(sizeof(kSizes) / sizeof(kSizes[0]));
+
+int SizeIndex(uint16_t w, uint16_t h) {
+  for (int i = 0; i < kSizeCount; ++i) {
+    if (kSizes[i].w == w && kSizes[i].h == h) return i;
+  }
+  return -1;
+}
+
+int HalfW() { return WWidth / 2; }
+int HalfH() { return WHeight / 2; }
+
+// Half a degree each way every 360 ms.
+double Wobble() { return platform::Sin(platform::MilliSecs()) / 2; }
+
+void ChooseLevel(const char* url, const char* name) {
+  LoadMap(url);
+  Auswahl = 1;
+  MapName = name;
+}
+
+void AcceptChanges() {
+  WWidth = AWidth;
+  WHeight = AHeight;
+  Settings s;
+  s.width = WWidth;
+  s.height = WHeight;
+  s.mode = WMode;
+  s.blood = BloodOn;
+  WriteSettings(kConfigFile, s);  // a read-only folder keeps the settings for this run only
+  platform::OpenDisplay(WWidth, WHeight, WMode, 0, 0);
+  platform::SetBlend(platform::ALPHABLEND);
+}
+
+}  // namespace
+
+int32_t Text2(const std::string& Text, int32_t x, int32_t y) {
+  const int w = int(platform::TextWidth(Text));
+  const int h = int(platform::TextHeight(Text));
+  if (RectsOverlap(x - w / 2, y - h, uint16_t(w), uint16_t(h), platform::MouseX(),
+                   platform::MouseY(), 1, 1)) {
+    if (platform::MouseHit(platform::MOUSE_LEFT)) return 1;
+    if (platform::MouseHit(platform::MOUSE_RIGHT)) return 2;
+    platform::SetColor(255, 0, 0);
+  } else {
+    platform::SetColor(255, 255, 255);
+  }
+  platform::SetHandle(w / 2, 25);
+  platform::DrawText(Text, x, y);
+  return 0;
+}
+
+void Menue() {
+  Menu = 0;
+  do {
+    platform::Cls();
+    platform::SetRotation(Wobble());
+    const std::string title = "Quorvel-Towerdefense";
+    platform::SetImageFont(H1);
+    platform::SetScale(0.5, 1);
+    platform::SetColor(255, 255, 255);
+    platform::SetHandle(int(platform::TextWidth(title)) / 2, 50);
+    platform::DrawText(title, HalfW(), HalfH() - 200);
+    platform::SetImageFont(H2);
+    platform::SetScale(1, 1);
+    if (Menu == 0) Mainmenue();
+    if (Menu == 1) Singlemenue();
+    if (Menu == 2) Optionmenue();
+    if (Menu == 3) Levelauswahl();
+    if (platform::AppTerminate()) Ende = 1;
+    platform::Flip(false);
+    WaitFrame();
+  } while (!(Auswahl > 0 || Ende == 1));
+  platform::SetHandle(0, 0);
+  platform::SetRotation(0);
+}
+
+void Mainmenue() {
+  const int W = HalfW(), H = HalfH();
+  if (Text2("Singleplayer", W, H - 50) == 1) Menu = 1;
+  if (Text2("Options", W, H + 50) == 1) {
+    Menu = 2;
+    AWidth = WWidth;
+    AHeight = WHeight;
+  }
+  if (Text2("End Game", W, H + 150) == 1) Auswahl = 3;
+}
+
+void Singlemenue() {
+  const int W = HalfW(), H = HalfH();
+  if (Text2("Levelauswahl", W, H - 50) == 1) Menu = 3;
+  if (Text2("Back", W, H + 150) == 1) Menu = 0;
+}
+
+void Levelauswahl() {
+  const int W = HalfW(), H = HalfH();
+  if (Text2("Level1", W - 200, H - 50) == 1) ChooseLevel("Maps\\Level\\Level1", "Level1");
+  if (Text2("Level2", W - 200, H) == 1) ChooseLevel("Maps\\Level\\Level2", "Level2");
+}
+
+void Optionmenue() {
+  const int W = HalfW(), H = HalfH();
+  Text2("Resolution:", W - 200, H - 50);
+
+  const int size = SizeIndex(AWidth, AHeight);
+  const int pressed =
+      Text2(platform::IntToText(AWidth) + "x" + platform::IntToText(AHeight), W - 200, H);
+  if (size >= 0 && pressed == 1 && size + 1 < kSizeCount) {
+    AWidth = kSizes[size + 1].w;
+    AHeight = kSizes[size + 1].h;
+  }
+  if (size >= 0 && pressed == 2 && size > 0) {
+    AWidth = kSizes[size - 1].w;
+    AHeight = kSizes[size - 1].h;
+  }
+
+  Text2("Fullscreen:", W - 200, H + 75);
+  if (WMode == 32) {
+    if (Text2("Yes", W - 200, H + 125) > 0) WMode = 0;
+  } else {
+    if (Text2("No", W - 200, H + 125) > 0) WMode = 32;
+  }
+
+  Text2("Blood:", W + 200, H - 50);
+  if (BloodOn == 1) {
+    if (Text2("Yes", W + 200, H) > 0) BloodOn = 0;
+  } else {
+    if (Text2("No", W + 200, H) > 0) BloodOn = 1;
+  }
+
+  if (Text2("Back", W, H + 250) == 1) Menu = 0;
+  if (Text2("Accept Changes", W, H + 200) == 1) AcceptChanges();
+}
+
+void Pausemenue() {
+  const int W = HalfW(), H = HalfH();
+  platform::SetImageFont(H1);
+  platform::SetAlpha(0.75);
+  platform::SetColor(0, 0, 0);
+  platform::DrawRect(0, 0, WWidth, WHeight);
+  platform::SetColor(255, 255, 255);
+  platform::SetAlpha(1);
+  platform::SetScale(0.5, 1);
+  platform::SetRotation(Wobble());
+  if (Text2("Spiel fortsetzen", W, H - 100) > 0) Pause = 0;
+  if (Text2("Spiel beenden", W, H + 100) > 0) Beenden = 1;
+  platform::SetHandle(0, 0);
+  platform::SetScale(1, 1);
+  platform::SetRotation(0);
+  platform::SetImageFont(Font);
+}
+
+void GameOver() {
+  do {
+    platform::Cls();
+    const int W = HalfW(), H = HalfH();
+    platform::SetImageFont(H1);
+    Text2("GAME OVER", W, H);
+    platform::SetImageFont(H2);
+    if (Text2("Back", W, H + 250) == 1) Menu = 0;
+    platform::Flip(false);
+    if (platform::AppTerminate()) Ende = 1;
+    WaitFrame();
+  } while (!(Menu == 0 || Ende == 1));
+}
+
+}  // namespace quorvel

@@ -1,0 +1,251 @@
+// Building with real mouse events: prices, replacing weaker towers, refusals, the drop-down and
+// the camera keys.
+#include <gtest/gtest.h>
+
+#include "building.h"
+#include "globals.h"
+#include "hud.h"
+#include "platform/display.h"
+#include "platform/draw.h"
+#include "platform/input.h"
+#include "platform/testing.h"
+#include "test_support.h"
+#include "towers.h"
+
+using namespace quorvel;
+namespace pt = platform::testing;
+
+namespace {
+
+class Building : public qtest::GameTest {
+ protected:
+  // 30 x 12 cells: air with a solid, a green and a red cell on row 6, a floor on rows 10-11.
+  void Level(int32_t money) {
+    std::vector<std::string> rows(12, std::string(30, '.'));
+    rows[10] = rows[11] = std::string(30, '#');
+    rows[6][2] = '#';
+    rows[6][3] = 'g';
+    rows[6][4] = 'r';
+    EnterLevel(qtest::WriteLevel("Build", rows, money, 999, 5, {{0, 0, 0, 0, 0}}), "Build");
+    Msg.clear();
+  }
+  // A left click on the middle of cell (cx, cy) as seen on screen, then one frame.
+  void ClickCell(int cx, int cy) {
+    pt::Click(platform::MOUSE_LEFT, cx * 32 + 16 - ScrollX, cy * 32 + 16 - ScrollY);
+    Frames(1);
+  }
+  std::shared_ptr<Turm> TowerAt(int cx, int cy) {
+    for (const auto& t : Turmlist) {
+      if (t->x == cx * 32 && t->y == cy * 32) return t;
+    }
+    return nullptr;
+  }
+};
+
+TEST_F(Building, ABuildTakesThePriceAndFlashesTheMoney) {
+  Level(300);
+  ClickCell(7, 5);
+  const auto t = TowerAt(7, 5);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->Typ, 1);
+  EXPECT_EQ(t->Range, 100);
+  EXPECT_EQ(Geld, 200);
+  EXPECT_EQ(GAbEffekt, 255 - 5);  // set, then lowered once by this frame's display
+  Frames(50);
+  EXPECT_EQ(GAbEffekt, 0);
+}
+
+TEST_F(Building, AStrongerTypeReplacesAWeakerOneWithHalfItsPriceBack) {
+  Level(400);
+  ClickCell(7, 5);
+  ASSERT_EQ(Geld, 300);
+  BauWahl = 3;
+  ClickCell(7, 5);
+  EXPECT_EQ(Geld, 300 - 300 + 50);
+  ASSERT_EQ(Turmlist.Count(), 1u);
+  EXPECT_EQ(TowerAt(7, 5)->Typ, 3);
+}
+
+TEST_F(Building, AnEqualOrStrongerTowerBlocksTheCell) {
+  Level(10000);
+  BauWahl = 3;
+  ClickCell(7, 5);
+  const int32_t money = Geld;
+  for (uint8_t typ : {uint8_t(3), uint8_t(2), uint8_t(1)}) {
+    BauWahl = typ;
+    ClickCell(7, 5);
+    EXPECT_EQ(Geld, money) << int(typ);
+    EXPECT_EQ(TowerAt(7, 5)->Typ, 3);
+  }
+  EXPECT_EQ(Turmlist.Count(), 1u);
+}
+
+TEST_F(Building, TheCursorIsRedOverABlockingTowerAndGreenElsewhere) {
+  Level(1000);
+  ClickCell(7, 5);
+  pt::PushMouseMove(7 * 32 + 16, 5 * 32 + 16);
+  platform::Cls();
+  ControlBauen();
+  EXPECT_EQ(qtest::PixelAt(7 * 32 + 1, 5 * 32 + 1), 0xFF0000u);
+  pt::PushMouseMove(9 * 32 + 16, 5 * 32 + 16);
+  platform::Cls();
+  ControlBauen();
+  EXPECT_EQ(qtest::PixelAt(9 * 32 + 1, 5 * 32 + 1), 0x00FF00u);
+  EXPECT_EQ(qtest::PixelAt(7 * 32 + 1, 5 * 32 + 1), 0xC8C8C8u);  // the clear colour
+}
+
+TEST_F(Building, RefusedWithoutEnoughMoney) {
+  Level(99);
+  ClickCell(7, 5);
+  EXPECT_TRUE(Turmlist.IsEmpty());
+  EXPECT_EQ(Geld, 99);
+  EXPECT_EQ(Msg, "Nicht genug Geld");
+}
+
+TEST_F(Building, ANegativeStartRefusesEveryBuild) {
+  Level(-20);
+  ClickCell(7, 5);
+  EXPECT_TRUE(Turmlist.IsEmpty());
+  EXPECT_EQ(Geld, -20);
+}
+
+TEST_F(Building, RefusedOnSolidGreenRedAndOutsideTheGrid) {
+  Level(1000);
+  const struct {
+    int cx, cy;
+    const char* what;
+  } cells[] = {{2, 6, "solid"}, {3, 6, "green"}, {4, 6, "red"}};
+  for (const auto& c : cells) {
+    ClickCell(c.cx, c.cy);
+    EXPECT_TRUE(Turmlist.IsEmpty()) << c.what;
+  }
+  // Scrolled past the bottom of the world: the cell below the grid builds nothing.
+  ScrollY = 200;
+  pt::Click(platform::MOUSE_LEFT, 100, 290);
+  Frames(1);
+  EXPECT_TRUE(Turmlist.IsEmpty());
+  EXPECT_EQ(Geld, 1000);
+}
+
+TEST_F(Building, NothingIsBuiltUnderTheDisplayBar) {
+  Level(1000);
+  ScrollY = -100;  // cells of rows 0 and 1 show under the bar
+  pt::Click(platform::MOUSE_LEFT, 100, 110);
+  Frames(1);
+  EXPECT_TRUE(Turmlist.IsEmpty());
+  // At y 125 neither the building nor the drop-down reads the press: it stays pending and
+  // builds once the pointer is below the bar.
+  pt::Click(platform::MOUSE_LEFT, 100, 125);
+  Frames(1);
+  EXPECT_TRUE(Turmlist.IsEmpty());
+  pt::PushMouseMove(100, 140);
+  Frames(1);
+  EXPECT_EQ(Turmlist.Count(), 1u);
+  EXPECT_NE(TowerAt(3, 1), nullptr);
+}
+
+TEST_F(Building, APressDuringThePauseBuildsAfterIt) {
+  Level(1000);
+  pt::PressKey(platform::KEY_ESCAPE);
+  Frames(1);
+  ASSERT_EQ(Pause, 1);
+  pt::Click(platform::MOUSE_LEFT, 20, 290);  // on no pause button
+  Frames(3);
+  EXPECT_TRUE(Turmlist.IsEmpty());
+  pt::PressKey(platform::KEY_ESCAPE);
+  Frames(1);
+  ASSERT_EQ(Pause, 0);
+  Frames(1);
+  EXPECT_NE(TowerAt(0, 9), nullptr);
+}
+
+TEST_F(Building, TheDropDownOffersOnlyUnlockedTypesAndHoverSelects) {
+  WWidth = 800;
+  WHeight = 600;
+  platform::OpenDisplay(800, 600);
+  platform::SetBlend(platform::ALPHABLEND);
+  platform::SetImageFont(Font);
+  Level(1000);
+
+  pt::Click(platform::MOUSE_LEFT, 540, 50);  // the tower box
+  Frames(1);
+  ASSERT_EQ(Menueoffen, 1);
+  pt::PushMouseMove(600, 140);  // row 2, not unlocked: outside the drop-down
+  Frames(1);
+  EXPECT_EQ(Menueoffen, 0);
+  EXPECT_EQ(BauWahl, 1);
+
+  BauFreiSchalt = 3;
+  pt::Click(platform::MOUSE_LEFT, 540, 50);
+  Frames(1);
+  pt::PushMouseMove(600, 190);  // (190 - 30) div 50 = 3
+  Frames(1);
+  EXPECT_EQ(Menueoffen, 1);
+  EXPECT_EQ(BauWahl, 3);
+  // The drawn list: three rows, nothing below them.
+  platform::Cls();
+  BauMenue();
+  EXPECT_EQ(qtest::PixelAt(760, 40 + 45 * 1 + 2), 0x1E1E1Eu);
+  EXPECT_EQ(qtest::PixelAt(760, 80 + 3 * 50 + 5), 0xC8C8C8u);
+
+  pt::PushMouseMove(600, 60);  // back over the tower box: the choice stays
+  Frames(1);
+  EXPECT_EQ(BauWahl, 3);
+  pt::Click(platform::MOUSE_LEFT, 600, 140);  // a press closes it, still choosing by hover
+  Frames(1);
+  EXPECT_EQ(Menueoffen, 0);
+  EXPECT_EQ(BauWahl, 2);
+  EXPECT_TRUE(Turmlist.IsEmpty());
+}
+
+TEST_F(Building, TheCameraStopsAtItsLimits) {
+  Level(0);  // 30 x 12 cells = 960 x 384 pixels on a 400 x 300 screen
+  struct Case {
+    int key;
+    int32_t ScrollX, ScrollY;
+  };
+  // Right limit 960 - 400 - 2 = 558, reached at 560; bottom limit 384 - 300 - 2 = 82, at 85.
+  const Case cases[] = {
+      {platform::KEY_D, 560, 0},       {platform::KEY_RIGHT, 560, 0}, {platform::KEY_A, 0, 0},
+      {platform::KEY_LEFT, 0, 0},      {platform::KEY_S, 0, 85},      {platform::KEY_DOWN, 0, 85},
+      {platform::KEY_W, 0, -100},      {platform::KEY_UP, 0, -100},
+  };
+  for (const auto& c : cases) {
+    ScrollX = c.ScrollX == 0 ? 300 : 0;
+    ScrollY = c.ScrollY == 0 ? 0 : 20;
+    pt::PushKeyDown(c.key);
+    Frames(200);
+    pt::PushKeyUp(c.key);
+    Frames(1);
+    if (c.ScrollX || c.key == platform::KEY_A || c.key == platform::KEY_LEFT) {
+      EXPECT_EQ(ScrollX, c.ScrollX) << c.key;
+    }
+    if (c.ScrollY) {
+      EXPECT_EQ(ScrollY, c.ScrollY) << c.key;
+    }
+  }
+  // A and D together: left then right in the same frame.
+  ScrollX = 100;
+  pt::PushKeyDown(platform::KEY_A);
+  pt::PushKeyDown(platform::KEY_D);
+  Frames(10);
+  EXPECT_EQ(ScrollX, 100);
+  pt::PushKeyUp(platform::KEY_A);
+  pt::PushKeyUp(platform::KEY_D);
+}
+
+TEST_F(Building, ANarrowWorldCannotBeScrolledRight) {
+  std::vector<std::string> rows(5, std::string(8, '.'));
+  EnterLevel(qtest::WriteLevel("Narrow", rows, 0, 999, 5, {{0, 0, 0, 0, 0}}), "Narrow");
+  pt::PushKeyDown(platform::KEY_D);
+  pt::PushKeyDown(platform::KEY_S);
+  Frames(30);
+  EXPECT_EQ(ScrollX, 0);
+  EXPECT_EQ(ScrollY, 0);  // the downward limit lies above
+  pt::PushKeyUp(platform::KEY_S);
+  pt::PushKeyDown(platform::KEY_W);
+  Frames(30);
+  EXPECT_EQ(ScrollY, -100);
+}
+
+}  // namespace

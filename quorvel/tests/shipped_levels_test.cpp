@@ -1,0 +1,135 @@
+// The shipped levels played headless through the real frame loop: without towers every enemy
+// walks out on the right; with a few towers where a player would put them the first waves fall.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+#include "game.h"
+#include "globals.h"
+#include "level_loading.h"
+#include "platform/display.h"
+#include "platform/draw.h"
+#include "platform/font.h"
+#include "play_helpers.h"
+#include "test_support.h"
+
+namespace fs = std::filesystem;
+using namespace quorvel;
+
+namespace {
+
+class ShippedLevels : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    fs::current_path(qtest::StartFolder());
+    if (!fs::exists("Maps/Level/Level1.png") || !fs::exists("Maps/Level/Level2.png")) {
+      GTEST_SKIP() << "the shipped data is not in " << qtest::StartFolder();
+    }
+    qtest::ResetSession();
+    StartUp();
+    // A small display keeps thousands of frames cheap; the game is the same.
+    WWidth = 400;
+    WHeight = 300;
+    platform::OpenDisplay(WWidth, WHeight, 0);
+    platform::SetBlend(platform::ALPHABLEND);
+    platform::SetImageFont(Font);
+    platform::SetClsColor(200, 200, 200);
+  }
+  void TearDown() override {
+    platform::CloseDisplay();
+    fs::current_path(qtest::StartFolder());
+  }
+  std::string Url() const { return std::string("Maps\\Level\\") + GetParam(); }
+  // Countdowns are cut to two seconds: the waves themselves are what is tested here.
+  static void ShortCountdown() {
+    if (Zeit > 2) Zeit = 2;
+  }
+};
+
+// Where each enemy is and since when, to catch walkers lost off the left or bottom edge and
+// walkers that never get out.
+class Watch {
+ public:
+  void Frame(int frame) {
+    for (const auto& g : Gegnerlist) {
+      auto& info = born_[g.get()];
+      if (info.first == 0) info = {frame, g};
+      const bool lostLeft = g->x + 32 < 0;
+      const bool lostDown = g->y > (int32_t(MapHeight) + 1) * 32;
+      const bool tooLong = frame - info.first > 60 * 90;
+      if ((lostLeft || lostDown || tooLong) && problem.empty()) {
+        std::ostringstream s;
+        s << (lostLeft ? "lost off the left edge" : lostDown ? "lost off the bottom" : "stuck for 90 s")
+          << " in wave " << Welle << " at (" << g->x << ", " << g->y << "), cell ("
+          << int(g->x) / 32 << ", " << int(g->y) / 32 << ")";
+        problem = s.str();
+      }
+    }
+  }
+  std::string problem;
+
+ private:
+  std::map<Gegner*, std::pair<int, std::shared_ptr<Gegner>>> born_;
+};
+
+TEST_P(ShippedLevels, WithoutTowersEveryEnemyLeavesOnTheRight) {
+  LoadMap(Url());
+  MapName = GetParam();
+  qtest::Ledger ledger;
+  ledger.Start();
+  Watch watch;
+  int frame = 0;
+  while (Leben > 0 && frame < 40000 && watch.problem.empty()) {
+    ShortCountdown();
+    LevelFrame();
+    ledger.Frame();
+    watch.Frame(++frame);
+  }
+  EXPECT_EQ(watch.problem, "");
+  EXPECT_EQ(Leben, 0);
+  EXPECT_EQ(ledger.exits, 15);  // waves 1 and 2
+  EXPECT_EQ(ledger.kills, 0);
+  EXPECT_EQ(ledger.bonuses, 2);  // the last walker out clears wave 2 in the same frame
+  EXPECT_EQ(ledger.Mismatch(), "");
+}
+
+TEST_P(ShippedLevels, AFewTowersAlongTheRouteClearTheFirstWaves) {
+  LoadMap(Url());
+  const auto route = qtest::RecordRoute(60 * 120);
+  ASSERT_FALSE(route.empty()) << "a lone walker does not get out of " << GetParam();
+  LoadMap(Url());
+  MapName = GetParam();
+  const auto spots = qtest::TowerSpots(route, 10);
+  ASSERT_GE(spots.size(), 4u);
+
+  qtest::Ledger ledger;
+  ledger.Start();
+  Watch watch;
+  size_t next = 0;
+  std::unique_ptr<qtest::CellBuilder> builder;
+  int frame = 0;
+  while (Welle < 4 && Leben > 0 && frame < 40000 && watch.problem.empty()) {
+    ShortCountdown();
+    if (!builder && next < spots.size() && Geld >= 100) {
+      builder = std::make_unique<qtest::CellBuilder>(spots[next].first, spots[next].second);
+      ++next;
+    }
+    if (builder && builder->Step()) builder.reset();
+    LevelFrame();
+    ledger.Frame();
+    watch.Frame(++frame);
+  }
+  EXPECT_EQ(watch.problem, "");
+  EXPECT_EQ(Welle, 4) << "after " << frame << " frames";
+  EXPECT_GE(ledger.built, 4);
+  EXPECT_EQ(ledger.bonuses, 3);
+  EXPECT_GE(ledger.kills, 20) << "of 30";
+  EXPECT_GT(Leben, 0);
+  EXPECT_EQ(ledger.Mismatch(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevels, ::testing::Values("Level1", "Level2"));
+
+}  // namespace

@@ -1,0 +1,83 @@
+// The real program on the shipped data: through the menus into level 1, towers built with the
+// mouse, waves played; money, waves and lives must move exactly as the rules say.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "game.h"
+#include "globals.h"
+#include "level_loading.h"
+#include "platform/display.h"
+#include "platform/testing.h"
+#include "play_helpers.h"
+#include "script.h"
+#include "test_support.h"
+
+namespace fs = std::filesystem;
+namespace pt = platform::testing;
+using namespace quorvel;
+using qtest::ClickButton;
+
+namespace {
+
+TEST(WholeGame, MenusBuildingAndWavesOnTheShippedLevel) {
+  fs::current_path(qtest::StartFolder());
+  if (!fs::exists("Maps/Level/Level1.png") || !fs::exists("Config.cfg")) {
+    GTEST_SKIP() << "the shipped data is not in " << qtest::StartFolder();
+  }
+  // A scout walk finds the route, as a player would by watching the first enemy.
+  qtest::ResetSession();
+  StartUp();
+  LoadMap("Maps\\Level\\Level1");
+  const auto route = qtest::RecordRoute(60 * 120);
+  ASSERT_FALSE(route.empty());
+  platform::CloseDisplay();
+
+  qtest::ResetSession();
+  qtest::Ledger ledger;
+  std::vector<std::pair<int, int>> spots;
+  size_t next = 0;
+  std::unique_ptr<qtest::CellBuilder> builder;
+  bool playing = false;
+  qtest::Script script(
+      {
+          {"main menu", [] { return Menu == 0 && WWidth > 0; },
+           [] { ClickButton(WWidth / 2, WHeight / 2 - 50); }},
+          {"single player", [] { return Menu == 1; },
+           [] { ClickButton(WWidth / 2, WHeight / 2 - 50); }},
+          {"level choice", [] { return Menu == 3; },
+           [] { ClickButton(WWidth / 2 - 200, WHeight / 2 - 50); }},
+          {"level 1 runs",
+           [] { return Auswahl == 1; },
+           [&] {
+             EXPECT_EQ(Msg, "Ready for Level1?");
+             spots = qtest::TowerSpots(route, 8);
+             ledger.Start();
+             playing = true;
+           }},
+          {"two waves cleared", [] { return Welle >= 3 || Leben <= 0; },
+           [] { pt::PushWindowClose(); }},
+      },
+      60 * 600);
+  script.everyFrame = [&] {
+    if (!playing || Ende == 1) return;
+    ledger.Frame();
+    if (Zeit > 3) Zeit = 3;  // countdowns are tested elsewhere; keep this run short
+    if (!builder && next < spots.size() && Geld >= 100) {
+      builder = std::make_unique<qtest::CellBuilder>(spots[next].first, spots[next].second);
+      ++next;
+    }
+    if (builder && builder->Step()) builder.reset();
+  };
+  EXPECT_EQ(script.Run(), 0);
+  EXPECT_TRUE(script.Done()) << "still waiting for: " << script.Waiting();
+  EXPECT_FALSE(script.TimedOut());
+  EXPECT_EQ(ledger.Mismatch(), "");
+  EXPECT_GE(ledger.built, 2);
+  EXPECT_EQ(ledger.bonuses, 2);
+  EXPECT_GT(ledger.kills, 0);
+  EXPECT_EQ(Leben, 15 - ledger.exits);
+  EXPECT_EQ(Welle, 3);
+}
+
+}  // namespace
