@@ -226,6 +226,14 @@ void GameFolder::Remove(const std::string& relativePath) const {
   fs::remove(path_ + "/" + relativePath);
 }
 
+void GameFolder::WriteMusic(double seconds) const {
+  fs::remove(path_ + "/sfx");
+  const std::vector<float> quiet(size_t(2 * 44100 * seconds), 0.0f);
+  for (int i = 1; i <= 3; ++i) {
+    assetgen::WriteOgg(path_ + "/sfx/music" + std::to_string(i) + ".ogg", quiet, 44100);
+  }
+}
+
 void GameFolder::OwnPictures() const {
   fs::remove(path_ + "/gfx");
   fs::copy(SharedAssets() + "/gfx", path_ + "/gfx");

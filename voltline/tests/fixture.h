@@ -68,6 +68,8 @@ class GameFolder {
   void Remove(const std::string& relativePath) const;
   // Replaces the shared pictures by a copy of the test's own, which it may then change.
   void OwnPictures() const;
+  // Replaces the shared (very short) music by three quiet tracks of `seconds` each.
+  void WriteMusic(double seconds) const;
   const std::string& Path() const { return path_; }
 
  private:

@@ -151,6 +151,7 @@ TEST(Music, FirstTrackTwiceThenTheRotation) {
 
 TEST(Music, APlayingTrackIsLeftAlone) {
   GameFolder folder;
+  folder.WriteMusic(20);
   vltest::StartHeadless();
   if (!platform::ChannelPlaying(MusicChannel)) GTEST_SKIP() << "no audio output plays here";
   vltest::RunFrames(3);
