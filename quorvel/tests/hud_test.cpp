@@ -1,9 +1,10 @@
 // The display bar: layout on the back buffer, the tower-box hover and the flashes.
+#include "hud.h"
+
 #include <gtest/gtest.h>
 
 #include "enemies.h"
 #include "globals.h"
-#include "hud.h"
 #include "platform/display.h"
 #include "platform/draw.h"
 #include "platform/input.h"
