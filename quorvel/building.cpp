@@ -104,6 +104,8 @@ void ScrollMap() {
 }
 
 void DrawMap() {
+  // The cells are opaque: copying them gives the same pixels as blending them, much faster.
+  platform::SetBlend(platform::SOLIDBLEND);
   for (int ix = 0; ix <= MapWidth; ++ix) {
     for (int iy = 0; iy <= MapHeight; ++iy) {
       switch (Map(ix, iy)) {
@@ -112,9 +114,13 @@ void DrawMap() {
         case 3: platform::SetColor(128, 0, 0); break;
         default: continue;
       }
-      platform::DrawRect(ix * 32 - ScrollX, iy * 32 - ScrollY, 32, 32);
+      const int sx = ix * 32 - ScrollX, sy = iy * 32 - ScrollY;
+      // Off-screen cells would draw nothing; handing them to the renderer costs most of a frame.
+      if (sx <= -32 || sy <= -32 || sx >= WWidth || sy >= WHeight) continue;
+      platform::DrawRect(sx, sy, 32, 32);
     }
   }
+  platform::SetBlend(platform::ALPHABLEND);
 }
 
 }  // namespace quorvel

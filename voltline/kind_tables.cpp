@@ -1,0 +1,93 @@
+// Kind tables from the data files. Every value is one text line; whole numbers go through the
+// platform's conversion, so "12abc" reads 12 and an empty or missing line reads 0.
+#include "kind_tables.h"
+
+#include "globals.h"
+#include "platform/error.h"
+#include "platform/image.h"
+#include "platform/stream.h"
+#include "platform/text.h"
+
+namespace voltline {
+namespace {
+
+int ReadWhole(platform::Stream& file) { return platform::TextToInt(file.ReadLine()); }
+
+// The sprites draw frames up to `needed` - 1; a sheet cut into fewer would be read past its end.
+void RequireFrames(const std::string& dataFile, int frames, int needed) {
+  if (frames < needed) {
+    platform::Fatal(platform::MapPath(dataFile) + ": sprite sheet has " + std::to_string(frames) +
+                    " frames, needs " + std::to_string(needed));
+  }
+}
+
+}  // namespace
+
+void LoadTileTypes() {
+  platform::Stream file = platform::ReadFile("data/tiles.txt");
+  for (auto& buildable : TileBuildable) buildable = uint8_t(ReadWhole(file));
+}
+
+void LoadUnitTypes() {
+  LoadUnitType("tank", 1);
+  LoadUnitType("robot", 2);
+  LoadUnitType("air1", 3);
+  LoadUnitType("air2", 4);
+  LoadUnitType("air3", 5);
+  LoadUnitType("jeep", 6);
+}
+
+void LoadUnitType(const std::string& name, uint8_t number) {
+  const std::string path = "data/" + name + ".txt";
+  std::string sheet;
+  uint8_t frames = 0;
+  {
+    platform::Stream file = platform::ReadFile(path);
+    sheet = file.ReadLine();
+    frames = uint8_t(ReadWhole(file));
+    UnitAnimStyle[number] = uint8_t(ReadWhole(file));
+    UnitSpeed[number] = float(platform::TextToDouble(file.ReadLine()));
+    UnitHitpoints[number] = ReadWhole(file);
+    UnitReward[number] = ReadWhole(file);
+  }
+  const uint8_t style = UnitAnimStyle[number];
+  RequireFrames(path, frames, style == 0 ? 8 : style == 1 ? 32 : 0);
+  UnitImages[number] = platform::LoadAnimImage(sheet, 64, 64, 0, frames);
+}
+
+void LoadTowerTypes() {
+  LoadTowerType("guntower", 1);
+  LoadTowerType("shocktower", 2);
+  LoadTowerType("teslatower", 3);
+}
+
+void LoadTowerType(const std::string& name, uint8_t number) {
+  const std::string path = "data/" + name + ".txt";
+  std::string sheet;
+  uint8_t frames = 0;
+  {
+    platform::Stream file = platform::ReadFile(path);
+    sheet = file.ReadLine();
+    frames = uint8_t(ReadWhole(file));
+    TowerRotates[number] = uint8_t(ReadWhole(file));
+    TowerRange[number] = ReadWhole(file);
+    TowerFirerate[number] = ReadWhole(file);
+    TowerExtraValue[number] = ReadWhole(file);
+    TowerPrice[number] = ReadWhole(file);
+  }
+  RequireFrames(path, frames, TowerRotates[number] == 1 ? 8 : 1);
+  TowerImages[number] = platform::LoadAnimImage(sheet, 64, 64, 0, frames);
+}
+
+void LoadEffectImages() {
+  platform::AutoMidHandle(true);
+  EffectImages[1] = platform::LoadAnimImage("gfx/smoke.png", 10, 10, 0, 4);
+  EffectImages[2] = platform::LoadAnimImage("gfx/explosion.png", 10, 10, 0, 8);
+  EffectImages[3] = platform::LoadAnimImage("gfx/shock.png", 64, 64, 0, 8);
+  platform::AutoMidHandle(false);
+  EffectFrames[1] = 4;
+  EffectFrames[2] = 8;
+  EffectFrames[3] = 8;
+}
+
+}  // namespace voltline
