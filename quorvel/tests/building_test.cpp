@@ -215,7 +215,7 @@ TEST_F(Building, TheCameraStopsAtItsLimits) {
     ScrollX = c.ScrollX == 0 ? 300 : 0;
     ScrollY = c.ScrollY == 0 ? 0 : 20;
     pt::PushKeyDown(c.key);
-    Frames(200);
+    Frames(120);  // enough for the longest way, 560 pixels
     pt::PushKeyUp(c.key);
     Frames(1);
     if (c.ScrollX || c.key == platform::KEY_A || c.key == platform::KEY_LEFT) {

@@ -74,7 +74,12 @@ TEST_F(Hud, FlashesFadeByFivePerFrameAlsoWhilePaused) {
   pt::PressKey(platform::KEY_ESCAPE);
   Frames(1);
   ASSERT_EQ(Pause, 1);
-  Frames(49);
+  Frames(9);
+  EXPECT_EQ(LAbEffekt, 255 - 10 * 5);
+  pt::PressKey(platform::KEY_ESCAPE);
+  Frames(1);
+  ASSERT_EQ(Pause, 0);
+  Frames(39);
   EXPECT_EQ(LAbEffekt, 5);
   EXPECT_EQ(GAbEffekt, 5);
   Frames(1);

@@ -194,7 +194,7 @@ TEST_F(Waves, NeitherScheduleNorBannerAdvanceWhilePausedButTheirClocksRun) {
   platform::testing::PressKey(platform::KEY_ESCAPE);
   Frames(1);
   ASSERT_EQ(Pause, 1);
-  Frames(120);  // two seconds
+  Frames(64);  // past the next countdown tick and the banner's hold time
   EXPECT_EQ(Zeit, 4);
   EXPECT_EQ(MsgAlpha, 1);
   platform::testing::PressKey(platform::KEY_ESCAPE);
