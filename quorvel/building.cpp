@@ -46,7 +46,11 @@ void ControlBauen() {
       break;
     }
   }
-  if (Besetzt == 1) platform::SetColor(255, 0, 0); else platform::SetColor(0, 255, 0);
+  if (Besetzt == 1) {
+    platform::SetColor(255, 0, 0);
+  } else {
+    platform::SetColor(0, 255, 0);
+  }
   platform::DrawRect(mx - ScrollX, my - ScrollY, 32, 32);
 
   if (platform::MouseHit(platform::MOUSE_LEFT)) {

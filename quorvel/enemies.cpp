@@ -29,13 +29,25 @@ void Obey(Gegner& g, uint8_t kommando) {
     case 2: g.r = 1; break;
     case 3: g.ys = kJumpSpeed; break;
     case 4:
-      if (platform::Rand(1, 100) > 60) g.ys = kJumpSpeed; else g.r = 0;
+      if (platform::Rand(1, 100) > 60) {
+        g.ys = kJumpSpeed;
+      } else {
+        g.r = 0;
+      }
       break;
     case 5:
-      if (platform::Rand(1, 100) > 60) g.ys = kJumpSpeed; else g.r = 1;
+      if (platform::Rand(1, 100) > 60) {
+        g.ys = kJumpSpeed;
+      } else {
+        g.r = 1;
+      }
       break;
     case 6:
-      if (platform::Rand(1, 100) > 50) g.r = 0; else g.r = 1;
+      if (platform::Rand(1, 100) > 50) {
+        g.r = 0;
+      } else {
+        g.r = 1;
+      }
       break;
     default: break;
   }
@@ -54,28 +66,27 @@ bool Solid(int64_t ix, int64_t iy) {
   return ix >= 0 && ix <= MapWidth && iy >= 0 && iy <= MapHeight && Map(int(ix), int(iy)) == 1;
 }
 
+// True when the probe rectangle touches the solid cell at (px, py); sizes pass as 16 bits.
+bool Touches(float x, float y, float w, float h, int32_t px, int32_t py) {
+  const int32_t hit =
+      RectsOverlap(ToInt(x), ToInt(y), uint16_t(ToInt(w)), uint16_t(ToInt(h)), px, py, 32, 32);
+  return hit != 0;
+}
+
+// Feet, right side, left side and head, in this order; each correction sets the speed to the
+// distance to the cell's facing edge, so that the move ends flush with it.
 void Collide(Gegner& g) {
   const int64_t cx = CellOf(g.x), cy = CellOf(g.y);
   for (int64_t ix = cx - 1; ix <= cx + 2; ++ix) {
     for (int64_t iy = cy - 1; iy <= cy + 2; ++iy) {
       if (!Solid(ix, iy)) continue;
       const int32_t px = int32_t(ix * 32), py = int32_t(iy * 32);
-      if (RectsOverlap(ToInt(g.x + 1), ToInt(g.y + 48), 30, uint16_t(ToInt(g.ys)), px, py, 32, 32) &&
-          g.ys > 0) {
-        g.ys = float(py) - (g.y + 48);
-      }
-      if (RectsOverlap(ToInt(g.x + 32), ToInt(g.y + 1), uint16_t(ToInt(g.xs)), 46, px, py, 32, 32) &&
-          g.xs > 0) {
-        g.xs = float(px) - (g.x + 32);
-      }
-      if (RectsOverlap(ToInt(g.x - std::fabs(g.xs)), ToInt(g.y + 1), uint16_t(ToInt(std::fabs(g.xs))),
-                       46, px, py, 32, 32) &&
-          g.xs < 0) {
+      if (Touches(g.x + 1, g.y + 48, 30, g.ys, px, py) && g.ys > 0) g.ys = float(py) - (g.y + 48);
+      if (Touches(g.x + 32, g.y + 1, g.xs, 46, px, py) && g.xs > 0) g.xs = float(px) - (g.x + 32);
+      if (Touches(g.x - std::fabs(g.xs), g.y + 1, std::fabs(g.xs), 46, px, py) && g.xs < 0) {
         g.xs = float(px + 32) - g.x;
       }
-      if (RectsOverlap(ToInt(g.x + 1), ToInt(g.y - std::fabs(g.ys)), 30,
-                       uint16_t(ToInt(std::fabs(g.ys))), px, py, 32, 32) &&
-          g.ys < 0) {
+      if (Touches(g.x + 1, g.y - std::fabs(g.ys), 30, std::fabs(g.ys), px, py) && g.ys < 0) {
         g.ys = float(py + 32) - g.y;
       }
     }

@@ -14,8 +14,8 @@ struct Gegner {
   uint8_t b = 0;         // animation frame: 0 in the air, 1..6 walking
   uint8_t r = 0;         // 0 facing left, 1 facing right
   std::shared_ptr<KIKommandoFeld> lastKF;
-  float LP = 0;          // dies below 1
-  uint8_t Typ = 0;       // enemy level
+  float LP = 0;                             // dies below 1
+  uint8_t Typ = 0;                          // enemy level
   platform::ObjectList<Gegner>::Link link;  // place in Gegnerlist
 
   static std::shared_ptr<Gegner> Create(float x, float y, uint8_t Typ);
@@ -27,8 +27,8 @@ struct Gegner {
 struct Blut {
   float x = 0, y = 0;
   float xs = 0, ys = 0;
-  uint8_t rc = 0;       // red of the particle
-  uint8_t scale = 0;    // side of the square in pixels
+  uint8_t rc = 0;     // red of the particle
+  uint8_t scale = 0;  // side of the square in pixels
   int32_t Rotation = 0;
   platform::ObjectList<Blut>::Link link;  // place in BlutList
 

@@ -38,8 +38,8 @@ class CellGrid {
 };
 
 // Menu result and pages.
-extern uint8_t Auswahl;   // 1 a level was loaded, 3 "End Game"
-extern uint8_t Menu;      // 0 main, 1 single player, 2 options, 3 level choice
+extern uint8_t Auswahl;  // 1 a level was loaded, 3 "End Game"
+extern uint8_t Menu;     // 0 main, 1 single player, 2 options, 3 level choice
 extern uint16_t AWidth, AHeight;
 
 // Pictures and fonts, loaded once at start-up.

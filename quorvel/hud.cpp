@@ -72,7 +72,8 @@ void DrawAnzeige() {
   platform::SetAlpha(0.25);
   SetColor(0, 255, 0);
   const int mx = platform::MouseX(), my = platform::MouseY();
-  if (mx > 500 && mx < 575 && my > 30 && my < 80 && Menueoffen == 0) platform::DrawRect(500, 30, 75, 50);
+  const bool overBox = mx > 500 && mx < 575 && my > 30 && my < 80;
+  if (overBox && Menueoffen == 0) platform::DrawRect(500, 30, 75, 50);
   platform::SetAlpha(1);
   SetColor(255, 255, 255);
 

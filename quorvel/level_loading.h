@@ -35,8 +35,8 @@ struct FieldRecord {
 
 struct LevelData {
   int32_t money = 0;
-  uint16_t firstWave = 0;    // seconds before the first wave
-  uint16_t betweenWaves = 0; // seconds between waves
+  uint16_t firstWave = 0;     // seconds before the first wave
+  uint16_t betweenWaves = 0;  // seconds between waves
   std::vector<FieldRecord> fields;
 };
 

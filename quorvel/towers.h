@@ -13,9 +13,9 @@ struct TurmArt {
   const char* label;      // in the tower drop-down
   const char* priceText;  // in the display and the drop-down
   int32_t price;
-  int32_t refund;         // paid back when a stronger tower replaces it
-  uint16_t range;         // pixels
-  int32_t reload;         // milliseconds
+  int32_t refund;  // paid back when a stronger tower replaces it
+  uint16_t range;  // pixels
+  int32_t reload;  // milliseconds
   float damage;
 };
 
@@ -30,9 +30,9 @@ struct Turm {
   int32_t x = 0, y = 0;  // top-left of its cell
   uint8_t Typ = 0;
   uint16_t Range = 0;
-  int32_t Winkel = 0;    // turret angle in degrees
+  int32_t Winkel = 0;  // turret angle in degrees
   std::shared_ptr<Gegner> Ziel;
-  int32_t Cooldown = 0;  // clock time after which it may fire again
+  int32_t Cooldown = 0;                   // clock time after which it may fire again
   platform::ObjectList<Turm>::Link link;  // place in Turmlist
 
   static std::shared_ptr<Turm> Create(uint16_t x, uint16_t y, uint8_t Typ);

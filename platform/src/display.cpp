@@ -16,21 +16,23 @@ namespace {
 
 SDL_Window* g_window = nullptr;
 SDL_Renderer* g_renderer = nullptr;
-int g_width = 0, g_height = 0;
+int g_width = 0, g_height = 0;  // as opened: the size games lay out in
 int g_vsync = -1;  // vsync last set on the renderer; -1 unknown
 std::string g_title;
 uint8_t g_clsR = 0, g_clsG = 0, g_clsB = 0;
 
 const char* TitleText() { return g_title.empty() ? "Game" : g_title.c_str(); }
 
-// NOTE: a full-screen window may only get its final size once the system has shown it; keep the
-// transform in step with what the renderer really covers.
+// NOTE: a full-screen window may only get its final size once the system has shown it, and
+// then in another mode than asked for; the drawing transform follows what the renderer really
+// covers, so the opened size always fills the screen.
 void SyncOutputSize() {
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(g_renderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
-  if (w == g_width && h == g_height) return;
-  g_width = w;
-  g_height = h;
+  render::DrawState& s = render::g_state;
+  if (w == s.outW && h == s.outH) return;
+  s.outW = w;
+  s.outH = h;
   render::UpdateViewTransform();
 }
 
@@ -103,12 +105,11 @@ void OpenDisplay(int width, int height, int depth, int hz, int flags) {
   // NOTE: the renderer learns the window's final size from its events; queue them now (the event
   // pump still sees them) so the first frame already covers a full screen.
   SDL_PumpEvents();
-  if (SDL_GetRendererOutputSize(g_renderer, &g_width, &g_height) != 0 || g_width <= 0) {
-    g_width = width;
-    g_height = height;
-  }
+  g_width = width;
+  g_height = height;
   g_vsync = -1;
-  render::ResetDrawState(g_width, g_height);
+  render::ResetDrawState(width, height, width, height);
+  SyncOutputSize();
   SDL_SetRenderDrawBlendMode(g_renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(g_renderer, 0, 0, 0, 255);
   SDL_RenderClear(g_renderer);

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "internal.h"
-#include "platform/display.h"
 #include "platform/draw.h"
 #include "render_internal.h"
 
@@ -21,7 +20,7 @@ unsigned g_rendererGeneration = 1;
 
 void UpdateViewTransform() {
   DrawState& s = g_state;
-  int w = DisplayWidth(), h = DisplayHeight();
+  const int w = s.outW, h = s.outH;
   s.kx = s.virtW > 0 ? w / s.virtW : 1.0;
   s.ky = s.virtH > 0 ? h / s.virtH : 1.0;
   int x0 = static_cast<int>(std::lround(s.vpX * s.kx));
@@ -40,8 +39,10 @@ void UpdateViewTransform() {
   }
 }
 
-void ResetDrawState(int width, int height) {
+void ResetDrawState(int width, int height, int outW, int outH) {
   g_state = DrawState{};
+  g_state.outW = outW;
+  g_state.outH = outH;
   g_state.virtW = width;
   g_state.virtH = height;
   g_state.vpW = width;

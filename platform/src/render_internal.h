@@ -23,16 +23,18 @@ struct DrawState {
   double virtW = 0, virtH = 0;
   double ox = 0, oy = 0;           // origin
   int vpX = 0, vpY = 0, vpW = 0, vpH = 0;  // viewport, virtual units
-  double kx = 1, ky = 1;           // display pixels per virtual unit
+  int outW = 0, outH = 0;          // pixels the renderer really covers
+  double kx = 1, ky = 1;           // output pixels per virtual unit
   SDL_Rect clip{0, 0, 0, 0};       // viewport in display pixels
 };
 extern DrawState g_state;
 
-// Recompute kx/ky and the pixel clip rect from the display size, virtual resolution and viewport,
+// Recompute kx/ky and the pixel clip rect from the output size, virtual resolution and viewport,
 // and hand the clip rect to the renderer.
 void UpdateViewTransform();
-// Reset the drawing state for a display of width x height pixels.
-void ResetDrawState(int width, int height);
+// Reset the drawing state for a display opened at width x height whose renderer covers
+// outW x outH pixels (they differ only when a full-screen mode of that size was not to be had).
+void ResetDrawState(int width, int height, int outW, int outH);
 
 // Counts renderers made so far; a texture made for an older renderer is gone with it.
 extern unsigned g_rendererGeneration;

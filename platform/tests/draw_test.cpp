@@ -348,8 +348,16 @@ TEST_F(Draw, FullScreenAndTitle) {
   EXPECT_TRUE(SDL_GetWindowFlags(internal::Window()) & SDL_WINDOW_FULLSCREEN);
   EXPECT_STREQ(SDL_GetWindowTitle(internal::Window()), "Quorvel - TowerDefense");
   EXPECT_NE(internal::Renderer(), nullptr);
+  EXPECT_EQ(DisplayWidth(), 640);
+  EXPECT_EQ(DisplayHeight(), 480);
+  int outW = 0, outH = 0;  // the mode the driver gave, maybe larger: 640 x 480 still fills it
+  SDL_GetRendererOutputSize(internal::Renderer(), &outW, &outH);
   Clear(7, 8, 9);
-  EXPECT_EQ(Pixel(DisplayWidth() - 1, DisplayHeight() - 1), 0xFF070809u);
+  EXPECT_EQ(Pixel(outW - 1, outH - 1), 0xFF070809u);
+  SetBlend(SOLIDBLEND);
+  DrawRect(320, 240, 320, 240);
+  EXPECT_EQ(Pixel(outW - 1, outH - 1), 0xFFFFFFFFu);
+  EXPECT_EQ(Pixel(outW / 2 - 2, outH / 2 - 2), 0xFF070809u);
   SetAppTitle("");
 }
 

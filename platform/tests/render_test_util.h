@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,13 +16,24 @@
 
 namespace rtest {
 
+// A folder for the test's files, removed when the test program ends (not by the children that
+// death tests fork, which end through exit too).
 inline std::string TempDir() {
-  static std::string dir = [] {
-    char templ[] = "/tmp/platform_render_XXXXXX";
-    const char* made = mkdtemp(templ);
-    return std::string(made ? made : "/tmp");
-  }();
-  return dir;
+  struct Holder {
+    std::string path;
+    pid_t owner = getpid();
+    Holder() {
+      char templ[] = "/tmp/platform_render_XXXXXX";
+      const char* made = mkdtemp(templ);
+      path = made ? made : "/tmp";
+    }
+    ~Holder() {
+      std::error_code ignored;
+      if (getpid() == owner && path != "/tmp") std::filesystem::remove_all(path, ignored);
+    }
+  };
+  static Holder holder;
+  return holder.path;
 }
 
 inline std::string TempPath(const std::string& name) { return TempDir() + "/" + name; }

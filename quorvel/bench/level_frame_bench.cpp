@@ -82,7 +82,8 @@ class Scene {
         if (Map(ix, iy) != 0 || !OnScreen(c)) continue;
         int best = 1 << 30;
         for (const Cell& r : spots_) {
-          best = std::min(best, (r.first - ix) * (r.first - ix) + (r.second - iy) * (r.second - iy));
+          best =
+              std::min(best, (r.first - ix) * (r.first - ix) + (r.second - iy) * (r.second - iy));
         }
         air.push_back({best, c});
       }
@@ -131,7 +132,11 @@ void BM_LevelFrameHeavyScene(benchmark::State& state) {
     blood += BlutList.Count();
     if (++frame % 60 == 0 || Gegnerlist.Count() < 90) {
       state.PauseTiming();
-      if (frame % 600 == 0) scene.Reset(); else scene.Refill();
+      if (frame % 600 == 0) {
+        scene.Reset();
+      } else {
+        scene.Refill();
+      }
       state.ResumeTiming();
     }
   }

@@ -1,8 +1,9 @@
 // Building with real mouse events: prices, replacing weaker towers, refusals, the drop-down and
 // the camera keys.
+#include "building.h"
+
 #include <gtest/gtest.h>
 
-#include "building.h"
 #include "globals.h"
 #include "hud.h"
 #include "platform/display.h"
@@ -206,15 +207,15 @@ TEST_F(Building, TheCameraStopsAtItsLimits) {
   };
   // Right limit 960 - 400 - 2 = 558, reached at 560; bottom limit 384 - 300 - 2 = 82, at 85.
   const Case cases[] = {
-      {platform::KEY_D, 560, 0},       {platform::KEY_RIGHT, 560, 0}, {platform::KEY_A, 0, 0},
-      {platform::KEY_LEFT, 0, 0},      {platform::KEY_S, 0, 85},      {platform::KEY_DOWN, 0, 85},
-      {platform::KEY_W, 0, -100},      {platform::KEY_UP, 0, -100},
+      {platform::KEY_D, 560, 0},  {platform::KEY_RIGHT, 560, 0}, {platform::KEY_A, 0, 0},
+      {platform::KEY_LEFT, 0, 0}, {platform::KEY_S, 0, 85},      {platform::KEY_DOWN, 0, 85},
+      {platform::KEY_W, 0, -100}, {platform::KEY_UP, 0, -100},
   };
   for (const auto& c : cases) {
     ScrollX = c.ScrollX == 0 ? 300 : 0;
     ScrollY = c.ScrollY == 0 ? 0 : 20;
     pt::PushKeyDown(c.key);
-    Frames(200);
+    Frames(120);  // enough for the longest way, 560 pixels
     pt::PushKeyUp(c.key);
     Frames(1);
     if (c.ScrollX || c.key == platform::KEY_A || c.key == platform::KEY_LEFT) {

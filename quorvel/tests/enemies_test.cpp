@@ -1,10 +1,11 @@
 // Enemy motion, command fields, death, exits and blood, run through the real level frame loop.
+#include "enemies.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "enemies.h"
 #include "globals.h"
 #include "level_loading.h"
 #include "test_support.h"
@@ -228,7 +229,9 @@ TEST(EnemyLifePoints, GrowWithTheLevel) {
     uint8_t typ;
     float lp;
   } cases[] = {{0, 2}, {1, 3.1f}, {2, 5.41f}, {10, 1668.99f}};
-  for (const auto& c : cases) EXPECT_NEAR(Gegner::Create(0, 192, c.typ)->LP, c.lp, 0.01) << int(c.typ);
+  for (const auto& c : cases) {
+    EXPECT_NEAR(Gegner::Create(0, 192, c.typ)->LP, c.lp, 0.01) << int(c.typ);
+  }
 }
 
 TEST_F(Enemies, BloodFallsAndLeavesAtSolidCellsAndTheLastColumn) {

@@ -1,9 +1,10 @@
 // The display bar: layout on the back buffer, the tower-box hover and the flashes.
+#include "hud.h"
+
 #include <gtest/gtest.h>
 
 #include "enemies.h"
 #include "globals.h"
-#include "hud.h"
 #include "platform/display.h"
 #include "platform/draw.h"
 #include "platform/input.h"
@@ -73,7 +74,12 @@ TEST_F(Hud, FlashesFadeByFivePerFrameAlsoWhilePaused) {
   pt::PressKey(platform::KEY_ESCAPE);
   Frames(1);
   ASSERT_EQ(Pause, 1);
-  Frames(49);
+  Frames(9);
+  EXPECT_EQ(LAbEffekt, 255 - 10 * 5);
+  pt::PressKey(platform::KEY_ESCAPE);
+  Frames(1);
+  ASSERT_EQ(Pause, 0);
+  Frames(39);
   EXPECT_EQ(LAbEffekt, 5);
   EXPECT_EQ(GAbEffekt, 5);
   Frames(1);

@@ -1,4 +1,6 @@
 // The shared rectangle test, the level loaders and the settings file, on small fixtures.
+#include "level_loading.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,7 +8,6 @@
 
 #include "enemies.h"
 #include "globals.h"
-#include "level_loading.h"
 #include "platform/pixmap.h"
 #include "settings.h"
 #include "test_support.h"
@@ -28,22 +29,22 @@ struct OverlapCase {
 
 TEST(RectsOverlap, TouchingCountsAndGapsDoNot) {
   const OverlapCase cases[] = {
-      {0, 0, 10, 10, 10, 10, 5, 5, 1},   // corners touch
-      {0, 0, 10, 10, 11, 0, 5, 5, 0},    // one pixel gap to the right
-      {0, 0, 10, 10, 0, 11, 5, 5, 0},    // one pixel gap below
-      {11, 0, 5, 5, 0, 0, 10, 10, 0},    // gap to the left
-      {10, 0, 5, 5, 0, 0, 10, 10, 1},    // left edge on the other's right edge
-      {2, 2, 1, 1, 0, 0, 10, 10, 1},     // inside
-      {5, 5, 0, 0, 5, 5, 0, 0, 1},       // empty rectangles at the same point
-      {5, 12, 0, 0, 0, 0, 10, 10, 0},    // empty rectangle just below
+      {0, 0, 10, 10, 10, 10, 5, 5, 1},  // corners touch
+      {0, 0, 10, 10, 11, 0, 5, 5, 0},   // one pixel gap to the right
+      {0, 0, 10, 10, 0, 11, 5, 5, 0},   // one pixel gap below
+      {11, 0, 5, 5, 0, 0, 10, 10, 0},   // gap to the left
+      {10, 0, 5, 5, 0, 0, 10, 10, 1},   // left edge on the other's right edge
+      {2, 2, 1, 1, 0, 0, 10, 10, 1},    // inside
+      {5, 5, 0, 0, 5, 5, 0, 0, 1},      // empty rectangles at the same point
+      {5, 12, 0, 0, 0, 0, 10, 10, 0},   // empty rectangle just below
       {-40, -40, 30, 30, -10, -10, 5, 5, 1},
       // A negative width arrives as its low 16 bits and reaches far to the right.
       {0, 0, uint16_t(-5), 10, 1000, 0, 5, 5, 1},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(RectsOverlap(c.x0, c.y0, c.w0, c.h0, c.x2, c.y2, c.w2, c.h2), c.expected)
-        << c.x0 << "," << c.y0 << " " << c.w0 << "x" << c.h0 << " vs " << c.x2 << "," << c.y2
-        << " " << c.w2 << "x" << c.h2;
+        << c.x0 << "," << c.y0 << " " << c.w0 << "x" << c.h0 << " vs " << c.x2 << "," << c.y2 << " "
+        << c.w2 << "x" << c.h2;
   }
 }
 
@@ -101,8 +102,9 @@ TEST_F(LevelLoading, SeventeenByteFileGivesOneFieldInPixels) {
 
 TEST_F(LevelLoading, FieldsKeepFileOrderAndAnySize) {
   qtest::WritePng("Maps/Level/Many.png", 2, 2, std::vector<uint32_t>(4, 0xFFFFFFFF));
-  qtest::WriteBytes("Maps/Level/Many.Map",
-                    qtest::LevelBytes(1, 65535, 2, {{5, 0, 2, 1, 3}, {0, 0, 65535, 0, 200}, {1, 1, 1, 1, 1}}));
+  qtest::WriteBytes(
+      "Maps/Level/Many.Map",
+      qtest::LevelBytes(1, 65535, 2, {{5, 0, 2, 1, 3}, {0, 0, 65535, 0, 200}, {1, 1, 1, 1, 1}}));
   LoadMap("Maps\\Level\\Many");
   ASSERT_EQ(Kommandofeldlist.Count(), 3u);
   const auto all = Kommandofeldlist.ToArray();

@@ -55,8 +55,7 @@ TEST_F(Menus, FromTheMainMenuIntoALevelPauseAndBack) {
           {"main menu", [] { return Menu == 0; }, [] { ClickButton(W, H - 50); }},
           {"single player", [] { return Menu == 1; }, [] { ClickButton(W, H - 50); }},
           IntoLevel1(),
-          {"level started",
-           [] { return Auswahl == 1; },
+          {"level started", [] { return Auswahl == 1; },
            [] {
              EXPECT_EQ(Msg, "Ready for Level1?");
              EXPECT_EQ(MapName, "Level1");
@@ -70,8 +69,7 @@ TEST_F(Menus, FromTheMainMenuIntoALevelPauseAndBack) {
           {"resumed by the button", [] { return Pause == 0; },
            [] { pt::PressKey(platform::KEY_ESCAPE); }},
           {"paused once more", [] { return Pause == 1; }, [] { ClickButton(W, H + 100); }},
-          {"back in the menu",
-           [] { return Auswahl == 0 && Menu == 0; },
+          {"back in the menu", [] { return Auswahl == 0 && Menu == 0; },
            [] {
              EXPECT_EQ(Pause, 0);
              EXPECT_EQ(Beenden, 0);
@@ -102,10 +100,8 @@ TEST_F(Menus, ARightClickIsUsedUpAndBackLeavesTheSinglePlayerPage) {
 TEST_F(Menus, APendingPressFiresTheButtonThePointerReaches) {
   Script script(
       {
-          {"main menu", [] { return Menu == 0; },
-           [] { pt::Click(platform::MOUSE_LEFT, 20, 580); }},
-          {"nothing happened", [] { return Menu == 0; },
-           [] { pt::PushMouseMove(W, H + 140); }},
+          {"main menu", [] { return Menu == 0; }, [] { pt::Click(platform::MOUSE_LEFT, 20, 580); }},
+          {"nothing happened", [] { return Menu == 0; }, [] { pt::PushMouseMove(W, H + 140); }},
       },
       500);
   RunScript(script);
@@ -132,8 +128,7 @@ TEST_F(Menus, OptionsStepTheSizeToggleBloodAndRewriteTheSettings) {
           {"blood off", [] { return BloodOn == 0; }, [] { ClickButton(W - 200, H + 125); }},
           {"full screen on", [] { return WMode == 32; }, [] { ClickButton(W - 200, H + 125); }},
           {"full screen off", [] { return WMode == 0; }, [] { ClickButton(W, H + 200); }},
-          {"accepted",
-           [] { return WWidth == 1280; },
+          {"accepted", [] { return WWidth == 1280; },
            [] {
              EXPECT_EQ(platform::DisplayWidth(), 1280);
              EXPECT_EQ(platform::DisplayHeight(), 600);
@@ -154,8 +149,7 @@ TEST_F(Menus, BackKeepsTogglesButDropsAnUnacceptedSize) {
           {"1024 chosen", [] { return AWidth == 1024; }, [] { ClickButton(W + 200, H); }},
           {"blood off", [] { return BloodOn == 0; }, [] { ClickButton(W, H + 250); }},
           {"main menu", [] { return Menu == 0; }, [] { ClickButton(W, H + 50); }},
-          {"options again",
-           [] { return Menu == 2; },
+          {"options again", [] { return Menu == 2; },
            [] {
              EXPECT_EQ(AWidth, 800);
              EXPECT_EQ(BloodOn, 0);
@@ -173,8 +167,7 @@ TEST_F(Menus, AnUnwritableSettingsFileKeepsTheNewSettingsForThisRun) {
   fs::create_directory(kConfigFile);  // read as missing: 800 x 600; cannot be written
   Script script(
       {
-          {"main menu",
-           [] { return Menu == 0; },
+          {"main menu", [] { return Menu == 0; },
            [] {
              EXPECT_EQ(WWidth, 800);
              EXPECT_EQ(BloodOn, 1);
@@ -182,8 +175,7 @@ TEST_F(Menus, AnUnwritableSettingsFileKeepsTheNewSettingsForThisRun) {
            }},
           {"options", [] { return Menu == 2; }, [] { ClickButton(W - 200, H); }},
           {"1024 chosen", [] { return AWidth == 1024; }, [] { ClickButton(W, H + 200); }},
-          {"accepted",
-           [] { return WWidth == 1024; },
+          {"accepted", [] { return WWidth == 1024; },
            [] {
              EXPECT_EQ(platform::DisplayWidth(), 1024);
              ClickButton(512, 384 + 250);
@@ -211,15 +203,12 @@ TEST_F(Menus, LosingEveryLifeShowsGameOverAndBackReturnsToTheMenu) {
           {"single player", [] { return Menu == 1; }, [] { ClickButton(W, H - 50); }},
           IntoLevel1(),
           {"game over", [&] { return overFrames >= 3; }, [] { ClickButton(W, H); }},
-          {"the title is no button",
-           [] { return true; },
+          {"the title is no button", [] { return true; },
            [] {
              EXPECT_EQ(Menu, 3);
              ClickButton(W, H + 250);
            }},
-          {"main menu",
-           [] { return Menu == 0 && Auswahl == 0; },
-           [] { ClickButton(W, H + 150); }},
+          {"main menu", [] { return Menu == 0 && Auswahl == 0; }, [] { ClickButton(W, H + 150); }},
       },
       3000);
   script.everyFrame = [&] {

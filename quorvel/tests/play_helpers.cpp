@@ -104,8 +104,8 @@ void CellBuilder::Hold(int key, bool down) {
 bool CellBuilder::Step() {
   const int sx = cx_ * 32 + 16 - ScrollX;
   const int sy = cy_ * 32 + 16 - ScrollY;
-  const bool left = sx < 40, right = sx > WWidth - 40;
-  const bool up = sy < kBarBottom + 30, down = sy > WHeight - 40;
+  const bool left = sx<40, right = sx> WWidth - 40;
+  const bool up = sy<kBarBottom + 30, down = sy> WHeight - 40;
   ++frames_;
   still_ = (frames_ > 1 && ScrollX == lastX_ && ScrollY == lastY_) ? still_ + 1 : 0;
   lastX_ = ScrollX;

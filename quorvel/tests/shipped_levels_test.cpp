@@ -61,7 +61,9 @@ class Watch {
       const bool tooLong = frame - info.first > 60 * 90;
       if ((lostLeft || lostDown || tooLong) && problem.empty()) {
         std::ostringstream s;
-        s << (lostLeft ? "lost off the left edge" : lostDown ? "lost off the bottom" : "stuck for 90 s")
+        s << (lostLeft   ? "lost off the left edge"
+              : lostDown ? "lost off the bottom"
+                         : "stuck for 90 s")
           << " in wave " << Welle << " at (" << g->x << ", " << g->y << "), cell ("
           << int(g->x) / 32 << ", " << int(g->y) / 32 << ")";
         problem = s.str();

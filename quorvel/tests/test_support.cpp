@@ -23,8 +23,15 @@ namespace fs = std::filesystem;
 
 namespace qtest {
 
+namespace {
+void MakeParent(const std::string& path) {
+  const fs::path parent = fs::path(path).parent_path();
+  if (!parent.empty()) fs::create_directories(parent);
+}
+}  // namespace
+
 void WritePng(const std::string& path, int width, int height, const std::vector<uint32_t>& argb) {
-  fs::create_directories(fs::path(path).parent_path());
+  MakeParent(path);
   std::FILE* f = std::fopen(path.c_str(), "wb");
   ASSERT_NE(f, nullptr) << path;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -55,7 +62,7 @@ void WritePng(const std::string& path, int width, int height, const std::vector<
 }
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
-  fs::create_directories(fs::path(path).parent_path());
+  MakeParent(path);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), std::streamsize(bytes.size()));
 }

@@ -23,7 +23,8 @@ std::string LevelBytes(int32_t money, uint16_t firstWave, uint16_t betweenWaves,
                        const std::vector<quorvel::FieldRecord>& fields);
 
 // Writes Maps/Level/<name>.png (rows of '#' solid, 'g' green, 'r' red, anything else air) and
-// Maps/Level/<name>.Map into the current folder; returns the level's base path as the game names it.
+// Maps/Level/<name>.Map into the current folder; returns the level's base path as the game names
+// it.
 std::string WriteLevel(const std::string& name, const std::vector<std::string>& rows, int32_t money,
                        uint16_t firstWave, uint16_t betweenWaves,
                        const std::vector<quorvel::FieldRecord>& fields);

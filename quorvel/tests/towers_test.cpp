@@ -1,4 +1,6 @@
 // Tower target choice, aiming and firing, and shots: flight, borders, solid cells and hits.
+#include "towers.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +12,6 @@
 #include "platform/testing.h"
 #include "platform/timing.h"
 #include "test_support.h"
-#include "towers.h"
 
 using namespace quorvel;
 
@@ -74,11 +75,11 @@ TEST_F(Towers, AimsAtThePointRightAndBelowTheTargetAndKeepsItsAngleWithout) {
   };
   // The aim point lies 32 right of and 16 below the enemy's corner, seen from the cell corner.
   const Case cases[] = {
-      {-82, -16, 0},     // aim point 50 to the left: barrel as drawn
-      {18, -16, 180},    // to the right
-      {-32, 34, 270},    // straight below
-      {-32, -66, 90},    // straight above
-      {18, 34, 225},     // down right
+      {-82, -16, 0},   // aim point 50 to the left: barrel as drawn
+      {18, -16, 180},  // to the right
+      {-32, 34, 270},  // straight below
+      {-32, -66, 90},  // straight above
+      {18, 34, 225},   // down right
   };
   for (const auto& c : cases) {
     Gegnerlist.Clear();

@@ -1,5 +1,7 @@
 // The wave schedule on the manual clock: countdown, spawning, clearing with bonus and unlocks,
 // and the banner's hold and fade.
+#include "waves.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -10,7 +12,6 @@
 #include "platform/testing.h"
 #include "platform/timing.h"
 #include "test_support.h"
-#include "waves.h"
 
 using namespace quorvel;
 
@@ -193,15 +194,15 @@ TEST_F(Waves, NeitherScheduleNorBannerAdvanceWhilePausedButTheirClocksRun) {
   platform::testing::PressKey(platform::KEY_ESCAPE);
   Frames(1);
   ASSERT_EQ(Pause, 1);
-  Frames(120);  // two seconds
+  Frames(64);  // past the next countdown tick and the banner's hold time
   EXPECT_EQ(Zeit, 4);
   EXPECT_EQ(MsgAlpha, 1);
   platform::testing::PressKey(platform::KEY_ESCAPE);
   Frames(1);
   ASSERT_EQ(Pause, 0);
   Frames(1);
-  EXPECT_EQ(Zeit, 3);        // the overdue tick comes at once
-  EXPECT_LT(MsgAlpha, 1);    // the hold time has passed: fading starts
+  EXPECT_EQ(Zeit, 3);      // the overdue tick comes at once
+  EXPECT_LT(MsgAlpha, 1);  // the hold time has passed: fading starts
 }
 
 }  // namespace

@@ -47,8 +47,7 @@ TEST(WholeGame, MenusBuildingAndWavesOnTheShippedLevel) {
            [] { ClickButton(WWidth / 2, WHeight / 2 - 50); }},
           {"level choice", [] { return Menu == 3; },
            [] { ClickButton(WWidth / 2 - 200, WHeight / 2 - 50); }},
-          {"level 1 runs",
-           [] { return Auswahl == 1; },
+          {"level 1 runs", [] { return Auswahl == 1; },
            [&] {
              EXPECT_EQ(Msg, "Ready for Level1?");
              spots = qtest::TowerSpots(route, 8);

@@ -21,7 +21,9 @@ void OpenDisplay(int width, int height, int depth = 0, int hz = 0, int flags = 0
 void CloseDisplay();
 
 bool DisplayIsOpen();
-int DisplayWidth();   // pixels; 0 without a display
+// Size the display was opened with; 0 without a display. (Should full screen only offer another
+// mode, drawing is scaled so that this size still fills the screen.)
+int DisplayWidth();
 int DisplayHeight();
 
 // Colour that Cls fills with (default black).
