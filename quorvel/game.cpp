@@ -2,6 +2,7 @@
 #include "game.h"
 
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "building.h"
@@ -88,6 +89,11 @@ void StartUp() {
   WHeight = settings.height;
   WMode = settings.mode;
   BloodOn = settings.blood;
+  if (WWidth == 0 || WHeight == 0) {
+    // No display of that size can open; say which file holds it.
+    platform::Fatal(std::string(kConfigFile) + ": display size " + std::to_string(WWidth) + " x " +
+                    std::to_string(WHeight));
+  }
   platform::OpenDisplay(WWidth, WHeight, WMode, 0, 0);
   platform::SeedRnd(platform::MilliSecs());
   platform::SetBlend(platform::ALPHABLEND);

@@ -6,10 +6,10 @@
 
 #include "game.h"
 #include "globals.h"
-#include "platform/image.h"
 #include "platform/display.h"
 #include "platform/draw.h"
 #include "platform/error.h"
+#include "platform/image.h"
 #include "platform/stream.h"
 #include "platform/text.h"
 #include "towers.h"

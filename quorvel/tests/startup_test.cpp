@@ -73,6 +73,9 @@ TEST_F(StartUpDeathTest, AMissingOrBrokenPictureOrFontEndsWithItsName) {
     fs::remove(c.file);
     qtest::WriteBytes(c.file, saved);
   }
+  // A settings file with no display size.
+  qtest::WriteBytes(kConfigFile, std::string("\x00\x00\x58\x02\x00\x01", 6));
+  EXPECT_EXIT(StartUp(), ::testing::ExitedWithCode(1), "Config.cfg");
   // A sheet too small for eight frames of 32 x 48.
   qtest::WritePng("gfx/Gegner.png", 64, 48, std::vector<uint32_t>(64 * 48, 0xFFFFFFFF));
   EXPECT_EXIT(StartUp(), ::testing::ExitedWithCode(1), "gfx/Gegner.png");

@@ -12,6 +12,7 @@
 
 #include "game.h"
 #include "game_map.h"
+#include "platform/display.h"
 #include "globals.h"
 #include "platform/testing.h"
 #include "towers.h"
@@ -132,6 +133,44 @@ void BM_HeaviestSceneOfMapThree(benchmark::State& state) {
   state.counters["towers"] = double(CurrentMap->Towers.Count());
 }
 BENCHMARK(BM_HeaviestSceneOfMapThree)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// What the cached tile layer saves: the map's 650 tiles drawn one by one...
+void BM_SixHundredFiftyTilesOneByOne(benchmark::State& state) {
+  if (chdir(VOLTLINE_RUN_DIR) != 0) {
+    state.SkipWithError("no run folder; build the voltline_data target first");
+    return;
+  }
+  platform::testing::UseManualClock(true, 0);
+  StartGame();
+  StartLevel3();
+  for (auto _ : state) {
+    for (int row = 0; row < kMapRows; ++row) {
+      for (int column = 0; column < kMapColumns; ++column) {
+        CurrentMap->Tiles[column][row].Render(uint8_t(column), uint8_t(row));
+      }
+    }
+    platform::Flip(false);  // the renderer draws what was queued
+    platform::Cls();
+  }
+}
+BENCHMARK(BM_SixHundredFiftyTilesOneByOne)->Unit(benchmark::kMillisecond);
+
+// ...and the same picture as the one layer the map draws (an empty field).
+void BM_TileLayer(benchmark::State& state) {
+  if (chdir(VOLTLINE_RUN_DIR) != 0) {
+    state.SkipWithError("no run folder; build the voltline_data target first");
+    return;
+  }
+  platform::testing::UseManualClock(true, 0);
+  StartGame();
+  StartLevel3();
+  for (auto _ : state) {
+    CurrentMap->Render();
+    platform::Flip(false);
+    platform::Cls();
+  }
+}
+BENCHMARK(BM_TileLayer)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

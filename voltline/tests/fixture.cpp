@@ -1,7 +1,9 @@
 #include "fixture.h"
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cmath>
@@ -96,9 +98,35 @@ std::string WriteSharedAssets() {
   return folder;
 }
 
+// Test folders are named after the process that made them. A test that ends the program on
+// purpose cannot remove its own, so folders of processes that are gone are removed here.
+void RemoveFoldersOfEndedProcesses() {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(fs::temp_directory_path(), ec)) {
+    const std::string name = entry.path().filename().string();
+    for (const std::string prefix : {"voltline-assets-", "voltline-test-"}) {
+      if (name.rfind(prefix, 0) != 0) continue;
+      const int pid = std::atoi(name.c_str() + prefix.size());
+      if (pid > 0 && kill(pid, 0) != 0 && errno == ESRCH) fs::remove_all(entry.path(), ec);
+    }
+  }
+}
+
+struct SharedAssetsFolder {
+  std::string path;
+  SharedAssetsFolder() {
+    RemoveFoldersOfEndedProcesses();
+    path = WriteSharedAssets();
+  }
+  ~SharedAssetsFolder() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+};
+
 const std::string& SharedAssets() {
-  static const std::string folder = WriteSharedAssets();
-  return folder;
+  static const SharedAssetsFolder folder;
+  return folder.path;
 }
 
 std::string UnitFile(const char* sheetFrames, int style, const char* speed, int hp, int reward) {

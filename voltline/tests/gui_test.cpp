@@ -190,6 +190,13 @@ TEST(MapClicks, ALeftClickSelectsTheTowerUnderTheCursorOrNothing) {
       EXPECT_EQ(SelectedTower, gun);
     }
   }
+  // Between two neighbours, both within reach: the one built later wins.
+  Money = 1000;
+  vltest::BuildTower(TOWER_GUN, 3, 21);
+  const auto later = CurrentMap->Towers.Last();
+  Click(1, (gun->SX + later->SX) / 2 + 32, (gun->SY + later->SY) / 2 + 42);
+  EXPECT_EQ(SelectionMode, SELECT_TOWER);
+  EXPECT_EQ(SelectedTower, later);
 }
 
 TEST(SelectionOverlay, ShowsTheRangeAndAReloadPieThatShrinksClockwise) {

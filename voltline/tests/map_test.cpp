@@ -1,11 +1,13 @@
 // The game map: tile picking through the colour-coded picture, and the next-wave timer with
 // its victory rule, all driven through the real main loop.
 #include <cmath>
+#include <filesystem>
 
 #include "fixture.h"
 #include "game.h"
 #include "game_map.h"
 #include "globals.h"
+#include "platform/display.h"
 #include "platform/pixmap.h"
 #include "platform/testing.h"
 #include "units.h"
@@ -86,6 +88,41 @@ TEST(TilePicking, ShippedMapsPickEveryTileAtItsCentre) {
     ExpectEveryTilePickedAtItsCentre();
     ExpectOutsideTheTilesPicksZero();
   }
+}
+
+TEST(MapDrawing, TheTileLayerIsTheSamePictureAsTheTilesDrawnOneByOne) {
+  const bool shipped = vltest::ShippedDataPresent();
+  GameFolder folder;
+  if (shipped) {
+    // The shipped tileset on a fixture level with a way.
+    folder.OwnPictures();
+    std::filesystem::copy_file(vltest::StartFolder() + "/gfx/tileset.png", "gfx/tileset.png",
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+  vltest::Level level = vltest::DefaultLevel();
+  for (size_t i = 0; i < level.tiles.size(); ++i) {
+    if (level.tiles[i] == vltest::kGrassTile) level.tiles[i] = uint8_t(i * 7 % 64);
+  }
+  folder.WriteLevel("map1", level);
+  vltest::StartHeadless();
+  platform::Cls();
+  for (int row = 0; row < kMapRows; ++row) {
+    for (int column = 0; column < kMapColumns; ++column) {
+      CurrentMap->Tiles[column][row].Render(uint8_t(column), uint8_t(row));
+    }
+  }
+  const platform::Pixmap oneByOne = platform::GrabPixmap(0, 0, kScreenWidth, kScreenHeight);
+  platform::Cls();
+  CurrentMap->Render();
+  const platform::Pixmap layer = platform::GrabPixmap(0, 0, kScreenWidth, kScreenHeight);
+  platform::Cls();
+  int differing = 0;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      differing += (oneByOne.Read(x, y) & 0xFFFFFF) != (layer.Read(x, y) & 0xFFFFFF);
+    }
+  }
+  EXPECT_EQ(differing, 0);
 }
 
 TEST(NextWaveTimer, TheThreeHundredthUpdateEnablesTheFirstWave) {

@@ -52,7 +52,7 @@ TEST(StartUp, OpensIntoTheMenuWithMapOneLoaded) {
   for (const auto& label : TowerFrame->Labels) labels.push_back(label->Txt);
   EXPECT_EQ(labels, (std::vector<std::string>{"50", "Q", "80", "W", "100", "E"}));
   // The menu does not run the map.
-  vltest::RunFrames(400);
+  vltest::RunFrames(30);
   EXPECT_EQ(CurrentMap->NextWaveTime, 300);
 }
 

@@ -208,6 +208,23 @@ TEST(GunTower, TurnsToItsTargetAndItsShotHomesInAndHits) {
   EXPECT_FALSE(CurrentMap->Shots.Contains(shot));
 }
 
+TEST(GunTower, WithoutATargetItFallsBackToTheFrameBeforeItsLastAim) {
+  GameFolder folder;
+  const auto tower = StartWithTower(folder, TOWER_GUN);
+  const float cx = float(tower->SX), cy = float(tower->SY + 10);  // unit spots level with it
+  auto unit = vltest::PlaceUnit(5, cx + 60, cy);                  // to the right: frame 5
+  unit->ShockedTime = 1000;
+  vltest::RunFrames(1);
+  EXPECT_EQ(tower->Frame, 5);
+  unit->X = cx - 60;  // to the left: frame 1
+  vltest::RunFrames(1);
+  EXPECT_EQ(tower->Frame, 1);
+  EXPECT_EQ(tower->LastFrame, 5);
+  unit->X = cx + 400;  // out of range
+  vltest::RunFrames(1);
+  EXPECT_EQ(tower->Frame, 5);
+}
+
 TEST(GunTower, FiresEveryFirerateFramesPlusOne) {
   GameFolder folder;
   const auto tower = StartWithTower(folder, TOWER_GUN);
