@@ -190,6 +190,13 @@ TEST_F(Images, BackslashPathsReachTheFile) {
   Pixmap p = LoadPixmap(backslashed);
   ASSERT_TRUE(p) << p.Error();
   EXPECT_EQ(p.Read(0, 0), 0xFF112233u);
+  // Fonts too ("Fonts\\name.ttf").
+  std::string font;
+  ASSERT_TRUE(LoadBytes(std::string(DEJAVU_DIR) + "/DejaVuSans.ttf", font));
+  Stream out = WriteFile(dir + "/face.ttf");
+  out.WriteString(font);
+  out.Close();
+  EXPECT_TRUE(LoadImageFont(TempPath("gfx\\face.ttf"), 12));
 }
 
 TEST(ImagesWithoutDisplay, LoadBeforeTheDisplayAndSurviveReopening) {
