@@ -53,28 +53,28 @@ void InitGame() {
   GameState = STATE_MENU;
 
   LoadTileTypes();
-  TilesetImage = platform::LoadAnimImage("gfx/tileset.png", 64, 64, 0, 64);
-  TilesetWhiteImage = platform::LoadAnimImage("gfx/tilesetW.png", 64, 64, 0, 64);
+  TilesetImage = platform::LoadAnimImage("gfx\\tileset.png", 64, 64, 0, 64);
+  TilesetWhiteImage = platform::LoadAnimImage("gfx\\tilesetW.png", 64, 64, 0, 64);
   LoadUnitTypes();
   LoadTowerTypes();
   LoadEffectImages();
 
-  Font36 = platform::LoadImageFont("font/STENCIL.TTF", 36, platform::SMOOTHFONT);
-  Font18 = platform::LoadImageFont("font/STENCIL.TTF", 18, platform::SMOOTHFONT);
-  Font72 = platform::LoadImageFont("font/STENCIL.TTF", 72, platform::SMOOTHFONT);
+  Font36 = platform::LoadImageFont("font\\STENCIL.TTF", 36, platform::SMOOTHFONT);
+  Font18 = platform::LoadImageFont("font\\STENCIL.TTF", 18, platform::SMOOTHFONT);
+  Font72 = platform::LoadImageFont("font\\STENCIL.TTF", 72, platform::SMOOTHFONT);
   platform::SetImageFont(Font36);
 
   for (const char* output : {platform::AUDIO_MIXER_DIRECTSOUND, platform::AUDIO_MIXER_WAVEOUT,
                              platform::AUDIO_MIXER_DEFAULT, platform::AUDIO_SILENT}) {
     if (platform::SetAudioDriver(output)) break;
   }
-  Music1 = platform::LoadSound("sfx/music1.ogg");
-  Music2 = platform::LoadSound("sfx/music2.ogg");
-  Music3 = platform::LoadSound("sfx/music3.ogg");
+  Music1 = platform::LoadSound("sfx\\music1.ogg");
+  Music2 = platform::LoadSound("sfx\\music2.ogg");
+  Music3 = platform::LoadSound("sfx\\music3.ogg");
   MusicChannel = platform::PlaySound(Music1);
 
-  MenuImage = platform::LoadImage("gfx/menuimage.png");
-  GuiImage = platform::LoadImage("gfx/GUI.png");
+  MenuImage = platform::LoadImage("gfx\\menuimage.png");
+  GuiImage = platform::LoadImage("gfx\\GUI.png");
   PanelX = 768;
   CurrentMap = std::make_shared<TGameMap>();
   CurrentMap->Init("map1");

@@ -71,7 +71,7 @@ void TTile::Render(uint8_t x, uint8_t y) const {
 }
 
 void TGameMap::Init(const std::string& name) {
-  const std::string folder = "level/" + name + "/";
+  const std::string folder = "level\\" + name + "\\";
   LoadMapFile(folder + "map");
   LoadWaveFile(folder + "waves.txt");
   NextWaveTime = kWaveDelay;

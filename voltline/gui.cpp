@@ -51,13 +51,13 @@ void CreatePanelFrame() {
 
 void CreateTowerButtons() {
   TowerFrame->AddButton(MakeButton(PanelX + 52, 420, 64, 64,
-                                   platform::LoadImage("gfx/guntower_button.png"),
+                                   platform::LoadImage("gfx\\guntower_button.png"),
                                    SelectGunTower, platform::KEY_Q));
   TowerFrame->AddButton(MakeButton(PanelX + 120, 420, 64, 64,
-                                   platform::LoadImage("gfx/shocktower_button.png"),
+                                   platform::LoadImage("gfx\\shocktower_button.png"),
                                    SelectShockTower, platform::KEY_W));
   TowerFrame->AddButton(MakeButton(PanelX + 188, 420, 64, 64,
-                                   platform::LoadImage("gfx/teslatower_button.png"),
+                                   platform::LoadImage("gfx\\teslatower_button.png"),
                                    SelectTeslaTower, platform::KEY_E));
 }
 
@@ -85,13 +85,13 @@ void CreateMenuGui() {
   MenuFrame->Init();
   MenuGui->AddFrame(MenuFrame);
   MenuFrame->AddButton(
-      MakeButton(130, 330, 256, 256, platform::LoadImage("gfx/Level01.png"), StartLevel1, 0));
+      MakeButton(130, 330, 256, 256, platform::LoadImage("gfx\\Level01.png"), StartLevel1, 0));
   MenuFrame->AddButton(
-      MakeButton(400, 330, 256, 256, platform::LoadImage("gfx/Level02.png"), StartLevel2, 0));
+      MakeButton(400, 330, 256, 256, platform::LoadImage("gfx\\Level02.png"), StartLevel2, 0));
   MenuFrame->AddButton(
-      MakeButton(670, 330, 256, 256, platform::LoadImage("gfx/Level03.png"), StartLevel3, 0));
+      MakeButton(670, 330, 256, 256, platform::LoadImage("gfx\\Level03.png"), StartLevel3, 0));
   MenuFrame->AddButton(
-      MakeButton(384, 650, 256, 64, platform::LoadImage("gfx/LevelExit.png"), QuitGame, 0));
+      MakeButton(384, 650, 256, 64, platform::LoadImage("gfx\\LevelExit.png"), QuitGame, 0));
 }
 
 }  // namespace

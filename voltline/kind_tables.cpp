@@ -24,7 +24,7 @@ void RequireFrames(const std::string& dataFile, int frames, int needed) {
 }  // namespace
 
 void LoadTileTypes() {
-  platform::Stream file = platform::ReadFile("data/tiles.txt");
+  platform::Stream file = platform::ReadFile("data\\tiles.txt");
   for (auto& buildable : TileBuildable) buildable = uint8_t(ReadWhole(file));
 }
 
@@ -38,7 +38,7 @@ void LoadUnitTypes() {
 }
 
 void LoadUnitType(const std::string& name, uint8_t number) {
-  const std::string path = "data/" + name + ".txt";
+  const std::string path = "data\\" + name + ".txt";
   std::string sheet;
   uint8_t frames = 0;
   {
@@ -62,7 +62,7 @@ void LoadTowerTypes() {
 }
 
 void LoadTowerType(const std::string& name, uint8_t number) {
-  const std::string path = "data/" + name + ".txt";
+  const std::string path = "data\\" + name + ".txt";
   std::string sheet;
   uint8_t frames = 0;
   {
@@ -81,9 +81,9 @@ void LoadTowerType(const std::string& name, uint8_t number) {
 
 void LoadEffectImages() {
   platform::AutoMidHandle(true);
-  EffectImages[1] = platform::LoadAnimImage("gfx/smoke.png", 10, 10, 0, 4);
-  EffectImages[2] = platform::LoadAnimImage("gfx/explosion.png", 10, 10, 0, 8);
-  EffectImages[3] = platform::LoadAnimImage("gfx/shock.png", 64, 64, 0, 8);
+  EffectImages[1] = platform::LoadAnimImage("gfx\\smoke.png", 10, 10, 0, 4);
+  EffectImages[2] = platform::LoadAnimImage("gfx\\explosion.png", 10, 10, 0, 8);
+  EffectImages[3] = platform::LoadAnimImage("gfx\\shock.png", 64, 64, 0, 8);
   platform::AutoMidHandle(false);
   EffectFrames[1] = 4;
   EffectFrames[2] = 8;

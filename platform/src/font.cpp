@@ -12,6 +12,7 @@
 #include "font_internal.h"
 #include "internal.h"
 #include "platform/font.h"
+#include "platform/stream.h"
 
 namespace platform {
 namespace {
@@ -142,7 +143,7 @@ const std::string& Font::Error() const { return error; }
 
 Font LoadImageFont(const std::string& path, int size, int style) {
   Font font;
-  font.path = path;
+  font.path = MapPath(path);
   if (size <= 0 || size > kMaxSize) {
     font.error = "bad font size " + std::to_string(size);
     return font;

@@ -8,6 +8,7 @@
 #include "platform/error.h"
 #include "platform/image.h"
 #include "platform/pixmap.h"
+#include "platform/stream.h"
 #include "render_internal.h"
 
 namespace platform {
@@ -25,7 +26,7 @@ bool g_autoMid = false;
 
 Image Failed(const std::string& path, const std::string& why) {
   Image image;
-  image.path = path;
+  image.path = MapPath(path);  // errors name the file as it lies on disk
   image.error = why;
   return image;
 }
@@ -34,7 +35,7 @@ Image Failed(const std::string& path, const std::string& why) {
 Image Make(const std::string& path, int flags, int sheetW, int sheetH, std::vector<uint32_t> pixels,
            int frameW, int frameH, std::vector<SDL_Rect> frames) {
   Image image;
-  image.path = path;
+  image.path = MapPath(path);  // errors name the file as it lies on disk
   auto data = std::make_shared<ImageData>();
   data->picture.width = sheetW;
   data->picture.height = sheetH;

@@ -5,6 +5,7 @@
 #include "internal.h"
 #include "platform/error.h"
 #include "platform/pixmap.h"
+#include "platform/stream.h"
 #include "render_internal.h"
 
 namespace platform {
@@ -34,7 +35,7 @@ void Pixmap::Write(int x, int y, uint32_t argb) {
 
 Pixmap LoadPixmap(const std::string& path) {
   Pixmap p;
-  p.path = path;
+  p.path = MapPath(path);
   render::DecodedPng png;
   if (!render::DecodePng(path, png, p.error)) return p;
   p.width = png.width;

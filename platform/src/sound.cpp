@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "platform/error.h"
+#include "platform/stream.h"
 #include "sound_internal.h"
 
 namespace platform {
@@ -233,7 +234,7 @@ const std::string& Sound::Error() const { return error; }
 
 Sound LoadSound(const std::string& path, int flags) {
   Sound sound;
-  sound.path = path;
+  sound.path = MapPath(path);
   sound.data = internal::LoadOgg(path, sound.error);
   if (sound.data) sound.data->loop = (flags & SOUND_LOOP) != 0;
   return sound;
