@@ -107,14 +107,20 @@ void BuildTowers() {
   }
 }
 
-void BM_HeaviestSceneOfMapThree(benchmark::State& state) {
+// Starts the game on the shipped map 3; false (and the benchmark skipped) without the run folder.
+bool StartMapThree(benchmark::State& state) {
   if (chdir(VOLTLINE_RUN_DIR) != 0) {
     state.SkipWithError("no run folder; build the voltline_data target first");
-    return;
+    return false;
   }
   platform::testing::UseManualClock(true, 0);
   StartGame();
   StartLevel3();
+  return true;
+}
+
+void BM_HeaviestSceneOfMapThree(benchmark::State& state) {
+  if (!StartMapThree(state)) return;
   Lives = 1000000;
   BuildTowers();
   FillWays();
@@ -136,13 +142,7 @@ BENCHMARK(BM_HeaviestSceneOfMapThree)->Unit(benchmark::kMillisecond)->MinTime(3.
 
 // What the cached tile layer saves: the map's 650 tiles drawn one by one...
 void BM_SixHundredFiftyTilesOneByOne(benchmark::State& state) {
-  if (chdir(VOLTLINE_RUN_DIR) != 0) {
-    state.SkipWithError("no run folder; build the voltline_data target first");
-    return;
-  }
-  platform::testing::UseManualClock(true, 0);
-  StartGame();
-  StartLevel3();
+  if (!StartMapThree(state)) return;
   for (auto _ : state) {
     for (int row = 0; row < kMapRows; ++row) {
       for (int column = 0; column < kMapColumns; ++column) {
@@ -157,13 +157,7 @@ BENCHMARK(BM_SixHundredFiftyTilesOneByOne)->Unit(benchmark::kMillisecond);
 
 // ...and the same picture as the one layer the map draws (an empty field).
 void BM_TileLayer(benchmark::State& state) {
-  if (chdir(VOLTLINE_RUN_DIR) != 0) {
-    state.SkipWithError("no run folder; build the voltline_data target first");
-    return;
-  }
-  platform::testing::UseManualClock(true, 0);
-  StartGame();
-  StartLevel3();
+  if (!StartMapThree(state)) return;
   for (auto _ : state) {
     CurrentMap->Render();
     platform::Flip(false);
