@@ -48,7 +48,8 @@ void CheckWalkable(const std::string& path, const TWay& way) {
     const int dy = TileToScreenY(to.Y) - TileToScreenY(from.Y);
     const int xs = (from.Direction % 2) * 2 - 1;
     const int ys = (from.Direction / 2) * 2 - 1;
-    if (dy == 0 || dx * xs < 0 || dy * ys < 0 || std::abs(dx) != 2 * std::abs(dy)) {
+    // A point on the same tile is on the line too: the unit stands on it and turns again.
+    if (dx * xs < 0 || dy * ys < 0 || std::abs(dx) != 2 * std::abs(dy)) {
       BadFile(path, where + PointText(int(i + 1), to) +
                         " is not on the diagonal that leaves " + PointText(int(i), from));
     }

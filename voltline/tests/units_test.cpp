@@ -77,6 +77,36 @@ TEST(UnitWalk, FollowsItsWayAndTurnsAtEveryWaypointWithTheInBetweenFrame) {
   }
 }
 
+TEST(UnitWalk, AWaypointRepeatedInPlaceIsReachedAtOnceAndTurnsAgain) {
+  GameFolder folder;
+  vltest::Level level;
+  // A leg of no steps: the second and third waypoints lie on the same tile.
+  const vltest::Way way = vltest::MakeWay(6, 20, {{2, 2}, {3, 0}, {3, 2}});
+  ASSERT_EQ(way[1].column, way[2].column);
+  ASSERT_EQ(way[1].row, way[2].row);
+  level.AddWay(0, way);
+  level.waves = "1\n1\n1\n1\n";
+  folder.WriteLevel("map1", level);
+  vltest::StartHeadless();
+  vltest::StartLevelFromMenu(1);
+  vltest::RunFrames(301);
+  ASSERT_EQ(CurrentMap->Units.Count(), 1u);
+  const auto unit = CurrentMap->Units.First();
+
+  const float wx = float(TileToScreenX(uint8_t(way[1].column), uint8_t(way[1].row)));
+  const float wy = float(TileToScreenY(uint8_t(way[1].row)));
+  int standing = 0;
+  for (int f = 0; f < 2000 && unit->Del == 0; ++f) {
+    vltest::RunFrames(1);
+    if (unit->X == wx && unit->Y == wy) ++standing;
+  }
+  ASSERT_EQ(unit->Del, 1) << "the unit never reached the end of its way";
+  // Its last step lands exactly on the tile; the next frame snaps and starts the turn, the one
+  // after that finds the repeated point at once and starts it again: six frames on the tile.
+  EXPECT_EQ(standing, 6);
+  EXPECT_EQ(Lives, 9);
+}
+
 TEST(UnitLeaks, EachLeakCostsALifeAndTheOneThatReachesZeroEndsTheLevel) {
   GameFolder folder;
   vltest::Level level;
