@@ -4,11 +4,9 @@
 
 #include <array>
 #include <cstdio>
-#include <list>
-#include <memory>
-#include <vector>
 
 #include "map/astar.h"
+#include "sorted_list_search.h"  // the sorted-list search the heap replaced
 
 namespace velmora {
 namespace {
@@ -76,48 +74,10 @@ void BM_PlanFourRoutes(benchmark::State& state) {
 // Argument 0: the serpentine maze; 1: the scattered field.
 BENCHMARK(BM_PlanFourRoutes)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// For comparison: the open list as a sorted linked list with linear insertion.
-size_t listSearch(const TGrid<float>& cost, TCell from, TCell to) {
-  struct Node {
-    int x, y;
-    double f;
-    Node* pre;
-  };
-  std::vector<Node> pool;
-  pool.reserve(static_cast<size_t>(SIZE) * SIZE);
-  TGrid<Node*> nodes(SIZE, SIZE, nullptr);
-  std::list<Node*> open;
-  const auto add = [&](int x, int y, Node* pre) {
-    if (!cost.contains(x, y) || nodes(x, y) || !(cost(x, y) >= 0)) return;
-    const int dx = x - to[0], dy = y - to[1];
-    const double f = dx * dx + dy * dy + cost(x, y) + (pre ? pre->f : 0.0);
-    pool.push_back(Node{x, y, f, pre});
-    nodes(x, y) = &pool.back();
-    auto at = open.begin();
-    while (at != open.end() && (*at)->f < f) ++at;
-    open.insert(at, &pool.back());
-  };
-  add(from[0], from[1], nullptr);
-  while (!open.empty()) {
-    Node* n = open.front();
-    open.pop_front();
-    add(n->x - 1, n->y, n);
-    add(n->x + 1, n->y, n);
-    add(n->x, n->y - 1, n);
-    add(n->x, n->y + 1, n);
-    if (n->x == to[0] && n->y == to[1]) {
-      size_t length = 0;
-      for (Node* p = n; p; p = p->pre) ++length;
-      return length;
-    }
-  }
-  return 0;
-}
-
 void BM_PlanFourRoutesSortedList(benchmark::State& state) {
   const TGrid<float> cost = MAPS[static_cast<size_t>(state.range(0))]();
   for (auto _ : state) {
-    for (const auto& path : PATHS) benchmark::DoNotOptimize(listSearch(cost, path[0], path[1]));
+    for (const auto& path : PATHS) benchmark::DoNotOptimize(listSearch(cost, path[0], path[1]).route);
   }
 }
 BENCHMARK(BM_PlanFourRoutesSortedList)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

@@ -2,14 +2,13 @@
 // straight sorted-list search on random grids.
 #include <gtest/gtest.h>
 
-#include <list>
-#include <memory>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "map/astar.h"
+#include "sorted_list_search.h"
 
 namespace velmora {
 namespace {
@@ -93,53 +92,6 @@ TEST(AStarRoutes, LaterSearchesSeeChangesOfTheSharedCostGrid) {
   const auto route = astar.search(0, 0, 4, 4);
   ASSERT_TRUE(route);
   EXPECT_EQ(std::count(route->begin(), route->end(), TCell{4, 2}), 1);
-}
-
-// The search exactly as first written: the open list is a sorted linked list, each new node
-// inserted before the first node whose value is not smaller.
-struct ListSearchResult {
-  std::optional<TRoute> route;  // target first
-  std::vector<TCell> expanded;
-};
-
-ListSearchResult listSearch(const TGrid<float>& cost, TCell from, TCell to) {
-  struct Node {
-    int x, y;
-    double f;
-    Node* pre;
-  };
-  std::vector<std::unique_ptr<Node>> owned;
-  TGrid<Node*> nodes(cost.sizeX(), cost.sizeY(), nullptr);
-  std::list<Node*> open;
-  ListSearchResult result;
-  const auto add = [&](int x, int y, Node* pre) {
-    if (!cost.contains(x, y) || nodes(x, y) || !(cost(x, y) >= 0)) return;
-    const long long dx = x - to[0], dy = y - to[1];
-    double f = static_cast<double>(dx * dx + dy * dy) + cost(x, y);
-    if (pre) f += pre->f;
-    owned.push_back(std::make_unique<Node>(Node{x, y, f, pre}));
-    nodes(x, y) = owned.back().get();
-    auto at = open.begin();
-    while (at != open.end() && (*at)->f < f) ++at;
-    open.insert(at, owned.back().get());
-  };
-  add(from[0], from[1], nullptr);
-  while (!open.empty()) {
-    Node* n = open.front();
-    open.pop_front();
-    add(n->x - 1, n->y, n);
-    add(n->x + 1, n->y, n);
-    add(n->x, n->y - 1, n);
-    add(n->x, n->y + 1, n);
-    result.expanded.push_back({n->x, n->y});
-    if (n->x == to[0] && n->y == to[1]) {
-      TRoute route;
-      for (Node* p = n; p; p = p->pre) route.push_back({p->x, p->y});
-      result.route = route;
-      return result;
-    }
-  }
-  return result;
 }
 
 TEST(AStarOpenList, HeapOrderMatchesTheSortedListOnRandomGrids) {
