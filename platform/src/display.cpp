@@ -2,6 +2,7 @@
 // Depends on SDL2 (video, render) and on events.cpp for the pump and the polled-input hook.
 // The renderer is SDL's default (accelerated where available, the software renderer otherwise,
 // SDL_RENDER_DRIVER honoured); drawing state lives in draw.cpp.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -46,11 +47,70 @@ void Destroy() {
   ++render::g_rendererGeneration;
 }
 
+// SDL falls back to a driver without a screen (off-screen, dummy) when it reaches no display,
+// and the game would then run unseen. Those stand-ins serve only when asked for by name in
+// SDL_VIDEODRIVER, as the tests do; otherwise the program ends saying that there is no display.
+void StartVideo() {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return;
+  internal::EnsureSdl(SDL_INIT_VIDEO, "No display to open");
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (internal::IsStandInVideoDriver(driver) &&
+      !internal::VideoDriverAskedFor(driver, SDL_GetHint(SDL_HINT_VIDEODRIVER))) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    Fatal("No display to open: no DISPLAY to connect to and no video device");
+  }
+}
+
+// The mode closest to width x height at least that large, or else the desktop's mode: drawing
+// is scaled to whichever mode the screen shows.
+bool SetFullScreenMode(int width, int height, int hz) {
+  SDL_DisplayMode want{}, mode{};
+  want.w = width;
+  want.h = height;
+  want.refresh_rate = hz;
+  const int index = std::max(0, SDL_GetWindowDisplayIndex(g_window));
+  if (!SDL_GetClosestDisplayMode(index, &want, &mode) &&
+      SDL_GetDesktopDisplayMode(index, &mode) != 0) {
+    return false;
+  }
+  return SDL_SetWindowDisplayMode(g_window, &mode) == 0;
+}
+
 }  // namespace
 
 namespace internal {
 SDL_Window* Window() { return g_window; }
 SDL_Renderer* Renderer() { return g_renderer; }
+
+void WindowToDisplay(int& x, int& y) {
+  if (!g_window) return;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(g_window, &w, &h);
+  // Floor, so that a pointer left of or above the window stays outside the display.
+  if (w > 0 && w != g_width) x = static_cast<int>(std::floor(static_cast<double>(x) * g_width / w));
+  if (h > 0 && h != g_height) {
+    y = static_cast<int>(std::floor(static_cast<double>(y) * g_height / h));
+  }
+}
+
+bool IsStandInVideoDriver(const char* driver) {
+  return driver && (SDL_strcasecmp(driver, "dummy") == 0 ||
+                    SDL_strcasecmp(driver, "offscreen") == 0 ||
+                    SDL_strcasecmp(driver, "evdev") == 0);
+}
+
+bool VideoDriverAskedFor(const char* driver, const char* requested) {
+  if (!driver || !requested) return false;
+  // SDL_VIDEODRIVER may name several drivers, separated by commas.
+  const std::string list = requested;
+  size_t start = 0;
+  while (start <= list.size()) {
+    const size_t end = std::min(list.find(',', start), list.size());
+    if (SDL_strcasecmp(list.substr(start, end - start).c_str(), driver) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
 }  // namespace internal
 
 void SetAppTitle(const std::string& title) {
@@ -58,10 +118,10 @@ void SetAppTitle(const std::string& title) {
   if (g_window) SDL_SetWindowTitle(g_window, TitleText());
 }
 
-void OpenDisplay(int width, int height, int depth, int hz, int flags) {
+bool TryOpenDisplay(int width, int height, int depth, int hz, int flags, std::string& error) {
   (void)flags;
   CloseDisplay();
-  internal::EnsureSdl(SDL_INIT_VIDEO);
+  StartVideo();
   static bool atExitSet = false;
   if (!atExitSet) {
     atExitSet = true;
@@ -70,25 +130,20 @@ void OpenDisplay(int width, int height, int depth, int hz, int flags) {
     std::atexit([] { CloseDisplay(); });
   }
   if (width <= 0 || height <= 0) {
-    Fatal("Cannot open a display of " + std::to_string(width) + " x " + std::to_string(height));
+    error = "no size";
+    return false;
   }
-  Uint32 windowFlags = depth != 0 ? SDL_WINDOW_FULLSCREEN : 0;
+  const bool fullScreen = depth != 0;
   g_window = SDL_CreateWindow(TitleText(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                              height, windowFlags | SDL_WINDOW_HIDDEN);
-  if (!g_window) Fatal(std::string("Cannot open the display: ") + SDL_GetError());
-  if (depth != 0) {
-    SDL_DisplayMode want{}, mode{};
-    want.w = width;
-    want.h = height;
-    want.refresh_rate = hz;
-    int index = SDL_GetWindowDisplayIndex(g_window);
-    if (!SDL_GetClosestDisplayMode(index < 0 ? 0 : index, &want, &mode) ||
-        SDL_SetWindowDisplayMode(g_window, &mode) != 0) {
-      std::string why = SDL_GetError();
-      Destroy();
-      Fatal("Cannot set a full-screen mode of " + std::to_string(width) + " x " +
-            std::to_string(height) + ": " + why);
-    }
+                              height, (fullScreen ? SDL_WINDOW_FULLSCREEN : 0) | SDL_WINDOW_HIDDEN);
+  if (!g_window) {
+    error = SDL_GetError();
+    return false;
+  }
+  if (fullScreen && !SetFullScreenMode(width, height, hz)) {
+    error = "no full-screen mode: " + std::string(SDL_GetError());
+    Destroy();
+    return false;
   }
   // NOTE: batching is on by default only when SDL picks the driver itself; we use nothing but the
   // render API, so it is safe with SDL_RENDER_DRIVER too.
@@ -96,9 +151,9 @@ void OpenDisplay(int width, int height, int depth, int hz, int flags) {
   g_renderer = SDL_CreateRenderer(g_window, -1, 0);
   if (!g_renderer) g_renderer = SDL_CreateRenderer(g_window, -1, SDL_RENDERER_SOFTWARE);
   if (!g_renderer) {
-    std::string why = SDL_GetError();
+    error = "no renderer: " + std::string(SDL_GetError());
     Destroy();
-    Fatal("Cannot create a renderer: " + why);
+    return false;
   }
   ++render::g_rendererGeneration;
   SDL_ShowWindow(g_window);
@@ -114,6 +169,15 @@ void OpenDisplay(int width, int height, int depth, int hz, int flags) {
   SDL_SetRenderDrawColor(g_renderer, 0, 0, 0, 255);
   SDL_RenderClear(g_renderer);
   internal::InstallPolledInputHook();
+  return true;
+}
+
+void OpenDisplay(int width, int height, int depth, int hz, int flags) {
+  std::string error;
+  if (!TryOpenDisplay(width, height, depth, hz, flags, error)) {
+    Fatal("Cannot open a display of " + std::to_string(width) + " x " + std::to_string(height) +
+          ": " + error);
+  }
 }
 
 void CloseDisplay() {

@@ -6,8 +6,9 @@
 
 namespace platform::internal {
 
-// Initialise the SDL subsystems `flags` once (SDL_InitSubSystem); safe to call repeatedly.
-void EnsureSdl(uint32_t flags);
+// Initialise the SDL subsystems `flags` once (SDL_InitSubSystem); safe to call repeatedly. A
+// failure ends the program with "<failure>: <SDL's reason>".
+void EnsureSdl(uint32_t flags, const char* failure = "SDL could not be started");
 
 // events.cpp: add the polled-input hook (priority 0) to the chain the first time only.
 void InstallPolledInputHook();
@@ -18,5 +19,12 @@ void PumpSystemEvents();
 // display.cpp: the current window and renderer, nullptr without a display.
 SDL_Window* Window();
 SDL_Renderer* Renderer();
+// display.cpp: a point in window pixels to display units (the size the display was opened
+// with); unchanged without a display or when the window has that size.
+void WindowToDisplay(int& x, int& y);
+// display.cpp: SDL's video drivers that show nothing (off-screen, dummy, evdev).
+bool IsStandInVideoDriver(const char* driver);
+// display.cpp: whether `requested` (SDL_VIDEODRIVER: names separated by commas) names `driver`.
+bool VideoDriverAskedFor(const char* driver, const char* requested);
 
 }  // namespace platform::internal

@@ -2,6 +2,8 @@
 // Pictures and fonts may be loaded before a display exists and stay valid across CloseDisplay and
 // a later OpenDisplay: textures are made lazily for whichever renderer is current.
 // Headless runs use SDL's dummy video driver (SDL_VIDEODRIVER=dummy) and its software renderer.
+// Mouse positions: events carry window pixels; the polled position (MouseX, MouseY) is in the
+// display units drawing uses; the two differ only in a full screen shown in another mode.
 #pragma once
 #include <string>
 
@@ -11,18 +13,25 @@ namespace platform {
 void SetAppTitle(const std::string& title);
 
 // Open the display: depth 0 = a window of width x height; any other depth (32, -1 = best) = full
-// screen at that size. hz 0 = system default (it never paces frames). Ends the program with Fatal
-// when no display can be opened. Closes any display that is open, resets the drawing state
-// (colour white, alpha 1, mask blend, rotation 0, scale 1, handles 0, origin 0, viewport and
-// virtual resolution = the display) and adds the polled-input hook to the event chain once.
+// screen in the mode closest to that size, or in the desktop's mode when none is that large;
+// drawing is scaled so that width x height fills whichever mode the screen shows (and so is the
+// polled mouse position, input.h). hz 0 = system default (it never paces frames). Closes any
+// display that is open, resets the drawing state (colour white, alpha 1, mask blend, rotation 0,
+// scale 1, handles 0, origin 0, viewport and virtual resolution = the display) and adds the
+// polled-input hook to the event chain once.
+// With no screen to show on (no DISPLAY, no video device) the program ends with one line saying
+// so: SDL's stand-in drivers (dummy, offscreen) are used only when SDL_VIDEODRIVER names them.
+// OpenDisplay ends the program with Fatal when this size cannot be opened; TryOpenDisplay then
+// returns false with the reason in `error` and no display open.
 void OpenDisplay(int width, int height, int depth = 0, int hz = 0, int flags = 0);
+bool TryOpenDisplay(int width, int height, int depth, int hz, int flags, std::string& error);
 
 // Close the display if one is open (images and fonts stay usable).
 void CloseDisplay();
 
 bool DisplayIsOpen();
-// Size the display was opened with; 0 without a display. (Should full screen only offer another
-// mode, drawing is scaled so that this size still fills the screen.)
+// Size the display was opened with, in which the game draws and reads the mouse; 0 without a
+// display. (Should full screen only offer another mode, both are scaled to it.)
 int DisplayWidth();
 int DisplayHeight();
 

@@ -1,0 +1,152 @@
+// Opening the display: a full screen shown in another mode scales the picture and the polled
+// pointer alike, sizes that cannot be opened are refused with a reason, and SDL's stand-in
+// drivers serve only when asked for by name.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "internal.h"
+#include "platform/draw.h"
+#include "platform/events.h"
+#include "platform/input.h"
+#include "platform/testing.h"
+#include "render_test_util.h"
+
+namespace platform {
+namespace {
+
+class ScaledFullScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    testing::ResetHooks();
+    OpenDisplay(800, 600, 32);
+    testing::ResetInput();
+    SDL_GetWindowSize(internal::Window(), &windowW_, &windowH_);
+    // The dummy driver offers one mode, larger than 800 x 600.
+    if (windowW_ == 800 && windowH_ == 600) GTEST_SKIP() << "the driver gave 800 x 600 itself";
+  }
+  void TearDown() override {
+    CloseDisplay();
+    testing::ResetHooks();
+    testing::ResetInput();
+  }
+  int windowW_ = 0, windowH_ = 0;
+};
+
+TEST_F(ScaledFullScreen, ThePolledPointerIsInTheUnitsDrawingUses) {
+  ASSERT_EQ(DisplayWidth(), 800);
+  ASSERT_EQ(DisplayHeight(), 600);
+  const struct {
+    int windowX, windowY;  // as fractions of the window: numerator over 4
+  } quarters[] = {{0, 0}, {1, 1}, {2, 2}, {3, 1}, {4, 4}};
+  for (const auto& q : quarters) {
+    const int wx = windowW_ * q.windowX / 4, wy = windowH_ * q.windowY / 4;
+    testing::PushMouseMove(wx, wy);
+    EXPECT_EQ(MouseX(), 800 * q.windowX / 4) << wx;
+    EXPECT_EQ(MouseY(), 600 * q.windowY / 4) << wy;
+  }
+  // The last window pixel is the last display unit, and outside stays outside.
+  testing::PushMouseMove(windowW_ - 1, windowH_ - 1);
+  EXPECT_EQ(MouseX(), 799);
+  EXPECT_EQ(MouseY(), 599);
+  testing::PushMouseMove(-1, -1);
+  EXPECT_EQ(MouseX(), -1);
+  EXPECT_EQ(MouseY(), -1);
+}
+
+TEST_F(ScaledFullScreen, EventsKeepWindowPixels) {
+  int seenX = -1, seenY = -1;
+  AddHook([&](int, Event* e, void*) {
+    if (e->id == EVENT_MOUSEMOVE) {
+      seenX = e->x;
+      seenY = e->y;
+    }
+    return e;
+  }, nullptr, 1);
+  testing::PushMouseMove(windowW_ / 2, windowH_ / 2);
+  EXPECT_EQ(MouseX(), 400);
+  EXPECT_EQ(seenX, windowW_ / 2);
+  EXPECT_EQ(seenY, windowH_ / 2);
+}
+
+TEST_F(ScaledFullScreen, WhatIsDrawnUnderThePointerIsWhereThePointerIs) {
+  // Small boxes drawn at the polled pointer: the screen pixel under the real pointer is inside.
+  const std::vector<std::pair<int, int>> points = {{10, 10}, {windowW_ / 3, windowH_ / 5},
+                                                   {windowW_ - 12, windowH_ - 9}};
+  for (const auto& [wx, wy] : points) {
+    SetClsColor(0, 0, 0);
+    Cls();
+    testing::PushMouseMove(wx, wy);
+    SetBlend(SOLIDBLEND);
+    SetColor(255, 255, 255);
+    DrawRect(MouseX(), MouseY(), 2, 2);
+    EXPECT_EQ(GrabPixmap(wx, wy, 1, 1).Read(0, 0), 0xFFFFFFFFu) << wx << ", " << wy;
+    // Not a box that covers everything: two units further the screen is still black.
+    const int farX = wx + 3 * windowW_ / 800 + 1;
+    EXPECT_EQ(GrabPixmap(farX, wy, 1, 1).Read(0, 0), 0xFF000000u) << farX << ", " << wy;
+  }
+}
+
+TEST(DisplayRefusal, SizesThatCannotBeOpenedGiveAReasonAndLeaveNoDisplay) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  const struct {
+    int w, h, depth;
+  } sizes[] = {{0, 600, 0}, {800, 0, 32}, {-5, -5, 0}, {40000, 300, 0}, {300, 40000, 32}};
+  for (const auto& s : sizes) {
+    std::string error;
+    EXPECT_FALSE(TryOpenDisplay(s.w, s.h, s.depth, 0, 0, error)) << s.w << " x " << s.h;
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(DisplayIsOpen());
+  }
+  std::string error;
+  EXPECT_TRUE(TryOpenDisplay(320, 200, 0, 0, 0, error)) << error;
+  EXPECT_EQ(DisplayWidth(), 320);
+  CloseDisplay();
+  EXPECT_EXIT(OpenDisplay(40000, 300), ::testing::ExitedWithCode(1),
+              "^Cannot open a display of 40000 x 300: .+\n$");
+}
+
+TEST(StandInDrivers, ServeOnlyWhenAskedForByName) {
+  const struct {
+    const char* driver;
+    const char* requested;
+    bool allowed;
+  } cases[] = {
+      {"dummy", "dummy", true},         {"offscreen", "offscreen", true},
+      {"offscreen", nullptr, false},    {"offscreen", "", false},
+      {"offscreen", "x11", false},      {"dummy", "x11,dummy", true},
+      {"dummy", "DUMMY", true},         {"offscreen", "off", false},
+      {"dummy", "dummyx", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(internal::IsStandInVideoDriver(c.driver));
+    EXPECT_EQ(internal::VideoDriverAskedFor(c.driver, c.requested), c.allowed)
+        << c.driver << " / " << (c.requested ? c.requested : "(unset)");
+  }
+  EXPECT_FALSE(internal::IsStandInVideoDriver("x11"));
+  EXPECT_FALSE(internal::IsStandInVideoDriver("wayland"));
+  EXPECT_FALSE(internal::IsStandInVideoDriver(nullptr));
+}
+
+TEST(StandInDrivers, WithNoScreenToShowOnTheProgramEndsSayingSo) {
+  // A machine with a video device could open a real screen here.
+  if (std::filesystem::exists("/dev/dri")) GTEST_SKIP() << "this machine has a video device";
+  EXPECT_EXIT(
+      {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        unsetenv("SDL_VIDEODRIVER");
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        OpenDisplay(320, 200);
+      },
+      ::testing::ExitedWithCode(1), "No display to open");
+}
+
+}  // namespace
+}  // namespace platform
