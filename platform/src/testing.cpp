@@ -115,6 +115,11 @@ void PushFocus(bool gained) {
   PushWindowEvent(gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST);
 }
 
+void WindowSize(int& width, int& height) {
+  width = height = 0;
+  if (SDL_Window* window = internal::Window()) SDL_GetWindowSize(window, &width, &height);
+}
+
 void ResetInput() {
   internal::DiscardSystemEvents();
   internal::ClearPolledInput();

@@ -219,6 +219,36 @@ TEST_F(Menus, LosingEveryLifeShowsGameOverAndBackReturnsToTheMenu) {
   EXPECT_EQ(Auswahl, 3);
 }
 
+TEST_F(Menus, InAFullScreenOfAnotherModeThePointerMeetsTheButtonsWhereTheyAreDrawn) {
+  Settings fullScreen;
+  fullScreen.mode = 32;
+  ASSERT_TRUE(WriteSettings(kConfigFile, fullScreen));
+  // The dummy driver shows 800 x 600 in its one larger mode, scaled.
+  int windowW = 0, windowH = 0;
+  platform::OpenDisplay(800, 600, 32);
+  pt::WindowSize(windowW, windowH);
+  platform::CloseDisplay();
+  if (windowW == 800 && windowH == 600) GTEST_SKIP() << "the driver has an 800 x 600 mode";
+  // A player aims at the button as it shows on the screen, in window pixels.
+  const auto clickOnScreen = [windowW, windowH](int x, int y) {
+    pt::Click(platform::MOUSE_LEFT, x * windowW / 800, (y - 25) * windowH / 600);
+  };
+  Script script(
+      {
+          {"main menu", [] { return Menu == 0; }, [&] { clickOnScreen(W, H + 50); }},
+          {"options", [] { return Menu == 2; },
+           [&] {
+             EXPECT_EQ(platform::DisplayWidth(), 800);
+             clickOnScreen(W - 200, H + 125);  // "Yes", not "Fullscreen:" above it
+           }},
+          {"full screen off", [] { return WMode == 0; }, [&] { clickOnScreen(W, H + 250); }},
+          {"main menu again", [] { return Menu == 0; }, [&] { clickOnScreen(W, H + 150); }},
+      },
+      500);
+  RunScript(script);
+  EXPECT_EQ(Auswahl, 3);  // "End Game"
+}
+
 TEST_F(Menus, ClosingTheWindowEndsTheProgramInAMenuAndInALevel) {
   Script inMenu({{"main menu", [] { return true; }, [] { pt::PushWindowClose(); }}}, 100);
   RunScript(inMenu);

@@ -25,6 +25,10 @@ void Click(int button, int x, int y);        // move, down, up
 void PushWindowClose();                      // the window's close button
 void PushFocus(bool gained);                 // application resume (true) / suspend (false)
 
+// Size of the open window in the pixels that mouse events carry (0 x 0 without a display); it
+// differs from the display size in a full screen shown in another mode.
+void WindowSize(int& width, int& height);
+
 // Forget all input state and pending events (between tests). Also adds the polled-input hook
 // when it is missing, so input can be tested without a display; the first OpenDisplay still
 // moves it behind every hook added before it, as in play.
