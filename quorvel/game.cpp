@@ -50,14 +50,20 @@ platform::Image LoadSheet(const char* path) {
   return sheet;
 }
 
+// A font file that is there but cannot be loaded leaves the built-in font in use; only a missing
+// one ends the program.
 platform::Font LoadFont(int size) {
   const char* path = "Fonts\\Alexis 3D.ttf";
-  platform::Font font = platform::LoadImageFont(path, size, platform::SMOOTHFONT);
-  if (!font) {
-    platform::Fatal(platform::MapPath(path) + ": cannot load the font" +
-                    (font.Error().empty() ? "" : " (" + font.Error() + ")"));
+  if (!platform::FileExists(path)) platform::Fatal(platform::MapPath(path) + ": font missing");
+  return platform::LoadImageFont(path, size, platform::SMOOTHFONT);
+}
+
+void OpenDisplayFromSettings() {
+  std::string why;
+  if (!platform::TryOpenDisplay(WWidth, WHeight, WMode, 0, 0, why)) {
+    platform::Fatal(std::string(kConfigFile) + ": cannot open a display of " +
+                    std::to_string(WWidth) + " x " + std::to_string(WHeight) + " (" + why + ")");
   }
-  return font;
 }
 
 }  // namespace
@@ -89,12 +95,7 @@ void StartUp() {
   WHeight = settings.height;
   WMode = settings.mode;
   BloodOn = settings.blood;
-  if (WWidth == 0 || WHeight == 0) {
-    // No display of that size can open; say which file holds it.
-    platform::Fatal(std::string(kConfigFile) + ": display size " + std::to_string(WWidth) + " x " +
-                    std::to_string(WHeight));
-  }
-  platform::OpenDisplay(WWidth, WHeight, WMode, 0, 0);
+  OpenDisplayFromSettings();
   platform::SeedRnd(platform::MilliSecs());
   platform::SetBlend(platform::ALPHABLEND);
 }

@@ -9,7 +9,9 @@ namespace quorvel {
 int RunGame();
 
 // Loads the pictures and fonts, reads Config.cfg, opens the display and seeds the random numbers.
-// A missing picture or font ends the program with a message naming the file.
+// A missing or broken picture, a missing font file or a display size from Config.cfg that cannot
+// be opened ends the program with a message naming the file; a font file that cannot be loaded
+// leaves the built-in font in use.
 void StartUp();
 
 // Runs the loaded level frame by frame until the window closes, the lives run out or the player

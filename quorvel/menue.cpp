@@ -2,6 +2,8 @@
 // so a press made elsewhere stays pending until the pointer reaches a button.
 #include "menue.h"
 
+#include <cstdio>
+
 #include "game.h"
 #include "globals.h"
 #include "level_loading.h"
@@ -52,7 +54,12 @@ void AcceptChanges() {
   s.height = WHeight;
   s.mode = WMode;
   s.blood = BloodOn;
-  WriteSettings(kConfigFile, s);  // a read-only folder keeps the settings for this run only
+  std::string why;
+  if (!WriteSettings(kConfigFile, s, &why)) {
+    // The new settings still apply: a read-only folder should not cost the player the change.
+    std::fprintf(stderr, "%s: cannot save the settings (%s); they hold for this run only\n",
+                 kConfigFile, why.c_str());
+  }
   platform::OpenDisplay(WWidth, WHeight, WMode, 0, 0);
   platform::SetBlend(platform::ALPHABLEND);
 }

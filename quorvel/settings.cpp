@@ -23,14 +23,19 @@ Settings ReadSettings(const std::string& path) {
   return ParseSettings(bytes);
 }
 
-bool WriteSettings(const std::string& path, const Settings& settings) {
+bool WriteSettings(const std::string& path, const Settings& settings, std::string* error) {
   platform::Stream file = platform::WriteFile(path);
-  if (!file) return false;
+  if (!file) {
+    if (error) *error = file.Error();
+    return false;
+  }
   file.WriteShort(settings.width);
   file.WriteShort(settings.height);
   file.WriteByte(settings.mode);
   file.WriteByte(settings.blood);
-  return file.Close();
+  if (file.Close()) return true;
+  if (error) *error = "the disk did not take it";
+  return false;
 }
 
 }  // namespace quorvel

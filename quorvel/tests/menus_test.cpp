@@ -165,6 +165,7 @@ TEST_F(Menus, BackKeepsTogglesButDropsAnUnacceptedSize) {
 TEST_F(Menus, AnUnwritableSettingsFileKeepsTheNewSettingsForThisRun) {
   fs::remove(kConfigFile);
   fs::create_directory(kConfigFile);  // read as missing: 800 x 600; cannot be written
+  ::testing::internal::CaptureStderr();
   Script script(
       {
           {"main menu", [] { return Menu == 0; },
@@ -188,6 +189,8 @@ TEST_F(Menus, AnUnwritableSettingsFileKeepsTheNewSettingsForThisRun) {
       },
       1000);
   RunScript(script);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "Config.cfg: cannot save the settings (Is a directory); they hold for this run only\n");
   EXPECT_TRUE(fs::is_directory(kConfigFile));
 }
 
