@@ -15,6 +15,9 @@ namespace {
 
 bool InTowerBox(int x, int y) { return x > 500 && x < 575 && y > 30 && y < 80; }
 
+// Top of the drop-down row of tower type k.
+int RowTop(int k) { return 40 + 45 * k; }
+
 void Build(int32_t mx, int32_t my) {
   const int32_t price = TurmTabelle(BauWahl).price;
   if (Geld < price) {
@@ -71,20 +74,22 @@ void BauMenue() {
   if (x > 495 && x < 775 && y > 30 && y < BauFreiSchalt * 50 + 80) {
     platform::SetColor(96, 96, 96);
     platform::DrawRect(495, 80, 280, BauFreiSchalt * 50);
+    // Every row's background first: a price reaches below its row and would be covered by the
+    // next one. Texts go over the turret pictures, which would hide a label's first letters.
+    platform::SetColor(30, 30, 30);
+    for (int k = 1; k <= BauFreiSchalt; ++k) platform::DrawRect(500, RowTop(k), 270, 40);
+    platform::SetColor(255, 255, 255);
     for (int k = 1; k <= BauFreiSchalt; ++k) {
-      const int yk = 40 + 45 * k;
-      platform::SetColor(30, 30, 30);
-      platform::DrawRect(500, yk, 270, 40);
-      platform::SetColor(255, 255, 255);
+      const int yk = RowTop(k);
+      platform::DrawImage(TurmBild(k), 525, yk + 25);
       platform::DrawText(TurmTabelle(k).label, 505, yk);
       platform::DrawText(TurmTabelle(k).priceText, 540, yk + 25);
-      platform::DrawImage(TurmBild(k), 525, yk + 25);
     }
     platform::SetAlpha(0.25);
     platform::SetColor(0, 255, 0);
     if (y > 80) {
       const int k = (y - 30) / 50;
-      platform::DrawRect(500, 40 + 45 * k, 270, 40);
+      platform::DrawRect(500, RowTop(k), 270, 40);
       BauWahl = uint8_t(k);
     }
     platform::SetAlpha(1);

@@ -2,6 +2,7 @@
 #include "hud.h"
 
 #include <cmath>
+#include <string>
 
 #include "globals.h"
 #include "platform/draw.h"
@@ -29,6 +30,15 @@ void LevelTint(double level) {
   } else {
     platform::SetColor(255, 0, 0);
   }
+}
+
+// Text at (x, y), narrowed to `width` pixels when it is wider: "1000$" is the one text that would
+// run out of the tower box.
+void DrawTextWithin(const std::string& text, int x, int y, int width) {
+  const double w = platform::TextWidth(text);
+  if (w > width) platform::SetScale(width / w, 1);
+  platform::DrawText(text, x, y);
+  platform::SetScale(1, 1);
 }
 
 }  // namespace
@@ -67,7 +77,7 @@ void DrawAnzeige() {
   DrawText(": " + IntToText(int64_t(Gegnerlist.Count())) + "/" + IntToText(QuorvelWave), 220, 60);
 
   platform::DrawImage(TurmBild(BauWahl), 525, 45);
-  DrawText(TurmTabelle(BauWahl).priceText, 505, 60);
+  DrawTextWithin(TurmTabelle(BauWahl).priceText, 505, 60, 500 + 75 - 505 - 1);
 
   platform::SetAlpha(0.25);
   SetColor(0, 255, 0);

@@ -1,15 +1,19 @@
-// The display bar: layout on the back buffer, the tower-box hover and the flashes.
+// The display bar: layout on the back buffer, the widest texts inside their boxes, the tower
+// list, the tower-box hover and the flashes.
 #include "hud.h"
 
 #include <gtest/gtest.h>
 
+#include "building.h"
 #include "enemies.h"
 #include "globals.h"
 #include "platform/display.h"
 #include "platform/draw.h"
 #include "platform/input.h"
+#include "platform/pixmap.h"
 #include "platform/testing.h"
 #include "test_support.h"
+#include "waves.h"
 
 using namespace quorvel;
 namespace pt = platform::testing;
@@ -66,6 +70,84 @@ TEST_F(Hud, TheTowerBoxLightsUpUnderThePointerWhileTheDropDownIsClosed) {
   Draw();
   EXPECT_EQ(qtest::PixelAt(572, 32), 0x191919u);
   Menueoffen = 0;
+}
+
+// Pixels of the rectangle [x0, x1) x [y0, y1) of a grabbed picture that differ from `rgb`.
+int Differing(const platform::Pixmap& p, int x0, int y0, int x1, int y1, uint32_t rgb) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) n += (p.Read(x, y) & 0xFFFFFF) != rgb;
+  }
+  return n;
+}
+
+// Light pixels (white text, also under the green highlight) in [x0, x1) x [y0, y1).
+int Light(const platform::Pixmap& p, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      const uint32_t c = p.Read(x, y);
+      n += ((c >> 16) & 0xFF) > 150 && (c & 0xFF) > 150;
+    }
+  }
+  return n;
+}
+
+TEST_F(Hud, TheWidestTextsStayInsideTheirBoxesAtEveryOfferedWidth) {
+  constexpr uint32_t kBar = 0x4C4C4C, kBox = 0x191919;
+  for (const int width : {800, 1024, 1280, 1366}) {
+    SCOPED_TRACE(width);
+    WWidth = uint16_t(width);
+    WHeight = 600;
+    platform::OpenDisplay(WWidth, WHeight);
+    platform::SetBlend(platform::ALPHABLEND);
+    // Wave 20's countdown, money beyond any level's reach, full lives, the dearest turret, and
+    // the unlock banner with the largest bonus that unlocks anything.
+    Welle = 20;
+    Zeit = 27;
+    QuorvelWave = 100;
+    Geld = 999999;
+    Leben = 15;
+    BauWahl = 5;
+    Message("Neues Geschuetz freigeschaltet und 1000 Geldbonus erhalten", 5000);
+    platform::Cls();
+    DrawAnzeige();
+    UpdateMessage();
+    const platform::Pixmap bar = platform::GrabPixmap(0, 0, width, 100);
+    // Nothing between the boxes or right of the last one but the bar itself.
+    EXPECT_EQ(Differing(bar, 100, 0, 200, 30, kBar), 0) << "right of the level name";
+    EXPECT_EQ(Differing(bar, 175, 30, 200, 100, kBar), 0) << "right of the money box";
+    EXPECT_EQ(Differing(bar, 475, 30, 500, 100, kBar), 0) << "right of the wave box";
+    EXPECT_EQ(Differing(bar, 575, 30, width - 125, 100, kBar), 0) << "right of the tower box";
+    EXPECT_EQ(Differing(bar, width - 25, 30, width, 100, kBar), 0) << "right of the lives box";
+    // And the texts are there: ink reaches the right part of each box.
+    EXPECT_GT(Differing(bar, 120, 60, 175, 80, kBox), 0) << "money";
+    EXPECT_GT(Differing(bar, 420, 35, 475, 55, kBox), 0) << "countdown";
+    EXPECT_GT(Differing(bar, 550, 60, 575, 80, kBox), 0) << "price";
+    EXPECT_GT(Differing(bar, width - 60, 35, width - 25, 55, kBox), 0) << "lives";
+
+    // The banner's band keeps a margin free at both screen edges, and its text is that wide.
+    const platform::Pixmap band = platform::GrabPixmap(0, WHeight / 2 - 50, width, 100);
+    EXPECT_EQ(Differing(band, 0, 0, 4, 100, kBox), 0) << "banner, left edge";
+    EXPECT_EQ(Differing(band, width - 4, 0, width, 100, kBox), 0) << "banner, right edge";
+    const int textLeft = (width - int(platform::TextWidth(Msg))) / 2;
+    EXPECT_GT(Differing(band, textLeft, 0, textLeft + 20, 100, kBox), 0) << "banner text";
+  }
+}
+
+TEST_F(Hud, NoRowOfTheTowerListCoversThePriceAbove) {
+  BauFreiSchalt = 5;
+  Menueoffen = 1;
+  pt::PushMouseMove(700, 100);
+  platform::Cls();
+  BauMenue();
+  ASSERT_EQ(Menueoffen, 1);
+  const platform::Pixmap list = platform::GrabPixmap(0, 0, 800, 400);
+  for (int k = 1; k <= 4; ++k) {
+    // The lower part of row k's price lies where row k + 1 begins.
+    const int next = 40 + 45 * (k + 1);
+    EXPECT_GT(Light(list, 540, next, 620, next + 4), 0) << "price of type " << k;
+  }
 }
 
 TEST_F(Hud, FlashesFadeByFivePerFrameAlsoWhilePaused) {

@@ -169,7 +169,7 @@ GameFolder::GameFolder(int width, int height) {
     WritePng("gfx/Tower/Geschuetz" + std::to_string(i) + ".png", 32, 32, TurretPixels());
   }
   fs::create_directories("Fonts");
-  fs::create_symlink(QUORVEL_DEJAVU_FONT, "Fonts/Alexis 3D.ttf");
+  fs::create_symlink(fs::path(StartFolder()) / "Fonts" / "Alexis 3D.ttf", "Fonts/Alexis 3D.ttf");
   quorvel::Settings s;
   s.width = uint16_t(width);
   s.height = uint16_t(height);

@@ -1,5 +1,5 @@
 // Helpers shared by the game's tests: a throw-away game folder with our own small pictures, the
-// DejaVu font and test levels, and a fixture that starts the game headless on the manual clock.
+// shipped font and test levels, and a fixture that starts the game headless on the manual clock.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ std::string WriteLevel(const std::string& name, const std::vector<std::string>& 
                        const std::vector<quorvel::FieldRecord>& fields);
 
 // A fresh folder holding everything the game loads, removed again when it goes: gfx pictures,
-// Fonts/Alexis 3D.ttf, Config.cfg (width x height window, blood on) and the test levels Level1
+// Fonts/Alexis 3D.ttf (the run folder's), Config.cfg (width x height window, blood on) and the test levels Level1
 // (a flat run to the right) and Level2 (a step to jump and a random fork).
 class GameFolder {
  public:
