@@ -100,16 +100,18 @@ void StartUp() {
   platform::SetBlend(platform::ALPHABLEND);
 }
 
+void UpdateLevel() {
+  UpdateGegner();
+  UpdateTuerme();
+  UpdateSchuesse();
+  UpdateWellen();
+  ScrollMap();
+  ControlBauen();
+}
+
 void LevelFrame() {
   platform::Cls();
-  if (Pause == 0) {
-    UpdateGegner();
-    UpdateTuerme();
-    UpdateSchuesse();
-    UpdateWellen();
-    ScrollMap();
-    ControlBauen();
-  }
+  if (Pause == 0) UpdateLevel();
   DrawMap();
   DrawTuerme();
   DrawSchuesse();

@@ -21,6 +21,10 @@ void PlayLevel();
 // One frame of a running level, paced by the frame timer.
 void LevelFrame();
 
+// The world's share of an unpaused level frame: enemies, towers, shots and waves move, the camera
+// follows its keys, and a click builds (drawing only the cell cursor).
+void UpdateLevel();
+
 // Waits for the frame timer's next tick; every loop of the game ends its frame here.
 void WaitFrame();
 

@@ -1,11 +1,16 @@
+// The whole-level play helpers: the ledger, the route scout, the builder and the sensible player.
 #include "play_helpers.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <sstream>
 
+#include "assetgen.h"
 #include "building.h"
 #include "game.h"
 #include "globals.h"
+#include "level.h"
 #include "platform/input.h"
 #include "platform/testing.h"
 
@@ -88,6 +93,27 @@ std::vector<std::pair<int, int>> TowerSpots(const std::vector<std::pair<int, int
     spots.push_back(route[i]);
   }
   return spots;
+}
+
+std::vector<std::pair<int, int>> LevelTextSpots(const std::string& levelName) {
+  const std::string path = std::string(QUORVEL_DATA_DIR) + "/" + levelName + ".txt";
+  quorvel_assets::Level level;
+  std::string error;
+  if (!quorvel_assets::ParseLevel(assetgen::ReadFile(path), level, error)) {
+    ADD_FAILURE() << path << ": " << error;
+    return {};
+  }
+  std::vector<std::pair<int, int>> spots;
+  for (const auto& spot : level.spots) spots.emplace_back(spot.column, spot.row);
+  return spots;
+}
+
+void SensiblePlayer::Frame() {
+  if (!builder_ && next_ < spots_.size() && Geld >= TurmTabelle(1).price) {
+    builder_ = std::make_unique<CellBuilder>(spots_[next_].first, spots_[next_].second);
+    ++next_;
+  }
+  if (builder_ && builder_->Step()) builder_.reset();
 }
 
 void CellBuilder::Hold(int key, bool down) {

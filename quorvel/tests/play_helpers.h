@@ -60,4 +60,22 @@ class CellBuilder {
 std::vector<std::pair<int, int>> TowerSpots(const std::vector<std::pair<int, int>>& route,
                                             size_t count);
 
+// The turret spots (column, row) that the shipped level's source text lists, best first.
+std::vector<std::pair<int, int>> LevelTextSpots(const std::string& levelName);
+
+// A player who builds light turrets only, at the given cells in their order, each as soon as the
+// money allows, with the camera keys and the mouse. Frame() does one frame's input; call it
+// before each level frame.
+class SensiblePlayer {
+ public:
+  explicit SensiblePlayer(std::vector<std::pair<int, int>> spots) : spots_(std::move(spots)) {}
+  void Frame();
+  size_t SpotsTaken() const { return next_; }
+
+ private:
+  std::vector<std::pair<int, int>> spots_;
+  size_t next_ = 0;
+  std::unique_ptr<CellBuilder> builder_;
+};
+
 }  // namespace qtest

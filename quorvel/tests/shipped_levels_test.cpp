@@ -1,7 +1,10 @@
-// The shipped levels played headless through the real frame loop: without towers every enemy
-// walks out on the right; with a few towers where a player would put them the first waves fall.
+// The shipped levels played headless through the game's own frame code: without towers every
+// enemy walks out on the right; with a few towers where a player would put them the first waves
+// fall; and a sensible player with light turrets at the level's own turret spots holds out on
+// level 1 much longer than on level 2.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -109,16 +112,11 @@ TEST_P(ShippedLevels, AFewTowersAlongTheRouteClearTheFirstWaves) {
   qtest::Ledger ledger;
   ledger.Start();
   Watch watch;
-  size_t next = 0;
-  std::unique_ptr<qtest::CellBuilder> builder;
+  qtest::SensiblePlayer player(spots);
   int frame = 0;
   while (Welle < 4 && Leben > 0 && frame < 40000 && watch.problem.empty()) {
     ShortCountdown();
-    if (!builder && next < spots.size() && Geld >= 100) {
-      builder = std::make_unique<qtest::CellBuilder>(spots[next].first, spots[next].second);
-      ++next;
-    }
-    if (builder && builder->Step()) builder.reset();
+    player.Frame();
     LevelFrame();
     ledger.Frame();
     watch.Frame(++frame);
@@ -130,6 +128,35 @@ TEST_P(ShippedLevels, AFewTowersAlongTheRouteClearTheFirstWaves) {
   EXPECT_GE(ledger.kills, 20) << "of 30";
   EXPECT_GT(Leben, 0);
   EXPECT_EQ(ledger.Mismatch(), "");
+}
+
+// The wave in which a sensible player with light turrets only runs out of lives, with the
+// level's own countdowns: level 1 teaches, so it holds out long; level 2 ends sooner.
+TEST_P(ShippedLevels, ASensiblePlayerWithLightTurretsHoldsOutAsTheLevelMeans) {
+  const std::map<std::string, std::pair<int, int>> expectedWave = {{"Level1", {11, 14}},
+                                                                    {"Level2", {6, 9}}};
+  LoadMap(Url());
+  MapName = GetParam();
+  BloodOn = 0;  // nothing is drawn, so no blood would ever leave its list
+  const auto spots = qtest::LevelTextSpots(GetParam());
+  ASSERT_GE(spots.size(), 20u);
+  qtest::SensiblePlayer player(spots);
+  Watch watch;
+  int frame = 0;
+  // The world and the player's input frame by frame on the frame timer; drawing adds nothing.
+  while (Leben > 0 && Welle <= 40 && frame < 200000 && watch.problem.empty()) {
+    player.Frame();
+    UpdateLevel();
+    WaitFrame();
+    watch.Frame(++frame);
+  }
+  EXPECT_EQ(watch.problem, "");
+  std::printf("%s: lives ran out in wave %d after %d frames (%d s of play), %zu turrets\n",
+              GetParam(), Welle, frame, frame / 60, player.SpotsTaken());
+  RecordProperty("wave", Welle);
+  const auto [low, high] = expectedWave.at(GetParam());
+  EXPECT_GE(Welle, low);
+  EXPECT_LE(Welle, high);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevels, ::testing::Values("Level1", "Level2"));

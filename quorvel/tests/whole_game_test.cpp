@@ -35,9 +35,7 @@ TEST(WholeGame, MenusBuildingAndWavesOnTheShippedLevel) {
 
   qtest::ResetSession();
   qtest::Ledger ledger;
-  std::vector<std::pair<int, int>> spots;
-  size_t next = 0;
-  std::unique_ptr<qtest::CellBuilder> builder;
+  std::unique_ptr<qtest::SensiblePlayer> player;
   bool playing = false;
   qtest::Script script(
       {
@@ -50,7 +48,7 @@ TEST(WholeGame, MenusBuildingAndWavesOnTheShippedLevel) {
           {"level 1 runs", [] { return Auswahl == 1; },
            [&] {
              EXPECT_EQ(Msg, "Ready for Level1?");
-             spots = qtest::TowerSpots(route, 8);
+             player = std::make_unique<qtest::SensiblePlayer>(qtest::TowerSpots(route, 8));
              ledger.Start();
              playing = true;
            }},
@@ -62,11 +60,7 @@ TEST(WholeGame, MenusBuildingAndWavesOnTheShippedLevel) {
     if (!playing || Ende == 1) return;
     ledger.Frame();
     if (Zeit > 3) Zeit = 3;  // countdowns are tested elsewhere; keep this run short
-    if (!builder && next < spots.size() && Geld >= 100) {
-      builder = std::make_unique<qtest::CellBuilder>(spots[next].first, spots[next].second);
-      ++next;
-    }
-    if (builder && builder->Step()) builder.reset();
+    player->Frame();
   };
   EXPECT_EQ(script.Run(), 0);
   EXPECT_TRUE(script.Done()) << "still waiting for: " << script.Waiting();

@@ -16,6 +16,12 @@ struct CommandField {
   int command = 0;
 };
 
+// A cell where the level's designer means a turret to stand: air, in sight of the route. The
+// game never reads these; they tell players and the tests where turrets belong, best first.
+struct TurretSpot {
+  int column = 0, row = 0;
+};
+
 struct Level {
   int32_t startMoney = 0;
   int firstWaveSeconds = 0;
@@ -23,6 +29,7 @@ struct Level {
   int columns = 0, rows = 0;
   std::vector<Cell> cells;  // row-major
   std::vector<CommandField> fields;
+  std::vector<TurretSpot> spots;
 
   Cell at(int column, int row) const { return cells[size_t(row) * columns + column]; }
   bool IsSolid(int column, int row) const {

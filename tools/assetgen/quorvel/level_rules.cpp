@@ -1,3 +1,4 @@
+// The rules a level must keep before the generator writes it.
 #include "level_rules.h"
 
 namespace quorvel_assets {
@@ -21,8 +22,10 @@ std::vector<std::string> BrokenLevelRules(const Level& level) {
   auto rule = [&](bool kept, const std::string& what) {
     if (!kept) broken.push_back(what);
   };
-  // The camera only scrolls over a world larger than the smallest screen (800 x 600).
-  rule(level.columns * 32 > 800 && level.rows * 32 > 600, "world not larger than 800 x 600");
+  // A world smaller than the screen leaves an empty band beside or below it: the level must
+  // cover the largest screen the game may be given.
+  rule(level.columns * 32 >= kLargestScreenWidth && level.rows * 32 >= kLargestScreenHeight,
+       "world smaller than 1600 x 900");
   rule(level.rows >= 10, "too few rows for the spawn point");
   rule(level.startMoney >= 100, "start money below the cheapest tower (100)");
   if (!broken.empty()) return broken;
@@ -42,6 +45,10 @@ std::vector<std::string> BrokenLevelRules(const Level& level) {
   bool exit = false;
   for (int r = 0; r < level.rows; ++r) exit = exit || level.at(level.columns - 1, r) != Cell::Solid;
   rule(exit, "no opening in the right edge");
+  for (const TurretSpot& s : level.spots) {
+    const bool air = s.column < level.columns && s.row < level.rows && level.at(s.column, s.row) == Cell::Air;
+    rule(air, "turret spot " + std::to_string(s.column) + "," + std::to_string(s.row) + " not an air cell");
+  }
   for (const CommandField& f : level.fields) {
     rule(f.width > 0 && f.height > 0, "empty command field");
     rule(f.command >= 1 && f.command <= 6, "command outside 1..6");

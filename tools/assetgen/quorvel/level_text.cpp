@@ -7,6 +7,7 @@
 //   ####....gr                  '#' solid, '.' air, 'g' green, 'r' red
 //   end
 //   field L T W H C           command field: left, top, width, height in cells, command 1..6
+//   spot C R                  a turret spot: column and row of a cell (best first)
 #include <sstream>
 
 #include "level.h"
@@ -96,6 +97,10 @@ bool ParseLevel(const std::string& text, Level& level, std::string& error) {
         if (v[i] < 0 || v[i] > 65535) return fail("field edges must be 0..65535");
       if (v[4] < 1 || v[4] > 6) return fail("command must be 1..6");
       level.fields.push_back({int(v[0]), int(v[1]), int(v[2]), int(v[3]), int(v[4])});
+    } else if (key == "spot") {
+      if (!ReadInts(in, v, 2) || v[0] < 0 || v[1] < 0 || v[0] > 65535 || v[1] > 65535)
+        return fail("spot needs a column and a row");
+      level.spots.push_back({int(v[0]), int(v[1])});
     } else {
       return fail("unknown key '" + key + "'");
     }

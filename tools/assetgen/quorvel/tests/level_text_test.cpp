@@ -16,7 +16,9 @@ const char* const kGood =
     "....\n"
     "end\n"
     "field 3 6 1 2 4   # jump or turn left\n"
-    "field 0 0 65535 1 6\n";
+    "spot 3 1          # a turret\n"
+    "field 0 0 65535 1 6\n"
+    "spot 1 1\n";
 
 TEST(LevelText, ParsesValuesGridAndFieldsInFileOrder) {
   Level level;
@@ -39,6 +41,10 @@ TEST(LevelText, ParsesValuesGridAndFieldsInFileOrder) {
   EXPECT_EQ(level.fields[0].height, 2);
   EXPECT_EQ(level.fields[0].command, 4);
   EXPECT_EQ(level.fields[1].width, 65535);
+  ASSERT_EQ(level.spots.size(), 2u);
+  EXPECT_EQ(level.spots[0].column, 3);
+  EXPECT_EQ(level.spots[0].row, 1);
+  EXPECT_EQ(level.spots[1].column, 1);
 }
 
 TEST(LevelText, AcceptsWindowsLineEnds) {
@@ -83,6 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "line 4: field needs left top width height command"},
         BadText{"FieldWithJunk", "grid\n#\nend\nfield 0 0 1 2 3 x\n",
                 "line 4: field needs left top width height command"},
+        BadText{"SpotWithOneNumber", "grid\n#\nend\nspot 4\n", "line 4: spot needs a column and a row"},
+        BadText{"SpotOffTheMap", "grid\n#\nend\nspot -1 2\n", "line 4: spot needs a column and a row"},
         BadText{"CountdownTooLong", "first-wave 70000\n", "line 1: first-wave needs seconds 0..65535"},
         BadText{"UnknownKey", "lives 15\n", "line 1: unknown key 'lives'"},
         BadText{"NoField", "money 100\nfirst-wave 1\nbetween-waves 1\ngrid\n#\nend\n", "line 7: no command field"},

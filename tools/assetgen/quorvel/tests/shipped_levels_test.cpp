@@ -1,5 +1,6 @@
 // The two shipped levels, walked with the game's motion rules: every walker must leave by the
-// right edge, whatever the random fields choose, and turrets must find room along the route.
+// right edge, whatever the random fields choose, turrets must find room along the route, and
+// every turret spot the level names must see it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -38,8 +39,6 @@ class ShippedLevel : public ::testing::TestWithParam<const char*> {
 
 TEST_P(ShippedLevel, KeepsEveryRule) {
   for (const std::string& broken : BrokenLevelRules(level)) ADD_FAILURE() << broken;
-  EXPECT_GE(level.columns, 60);
-  EXPECT_GE(level.rows, 20);
 }
 
 TEST_P(ShippedLevel, EveryWalkerLeavesByTheRightEdgeWhateverTheFieldsChoose) {
@@ -98,6 +97,24 @@ TEST_P(ShippedLevel, TurretNichesBesideTheRouteCoverItAlmostEverywhere) {
   }
   ASSERT_FALSE(positions.empty());
   EXPECT_GE(covered * 10, int(positions.size()) * 9) << covered << " of " << positions.size();
+}
+
+TEST_P(ShippedLevel, EveryTurretSpotSeesTheRouteWithinLightTurretRange) {
+  std::vector<Walker> positions;
+  for (unsigned seed = 0; seed < 20; ++seed) {
+    Walk(level, Seeded(seed), kMaxFrames, [&](const Walker& w) { positions.push_back(w); });
+  }
+  ASSERT_GE(level.spots.size(), 20u);
+  for (const TurretSpot& spot : level.spots) {
+    const double x = spot.column * 32, y = spot.row * 32;
+    bool seen = false;
+    // Range is measured between the top-left corners; shots leave from the cell's centre.
+    for (size_t i = 0; i < positions.size() && !seen; ++i) {
+      const Walker& w = positions[i];
+      seen = std::hypot(w.x - x, w.y - y) < 100 && ClearShot(level, x + 16, y + 16, w.x + 16, w.y + 24);
+    }
+    EXPECT_TRUE(seen) << "spot " << spot.column << "," << spot.row;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Values("Level1", "Level2"));

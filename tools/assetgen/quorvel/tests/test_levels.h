@@ -6,13 +6,14 @@
 
 namespace quorvel_assets {
 
-// A 30 x 20 rock with a tunnel: rows 3-7 air from column 0 to the right edge, floor at row 8,
-// bottom row solid, and the turn-right field over the spawn column.
+// A rock of the smallest size a level may have (50 x 29) with a tunnel: rows 3-7 air from
+// column 0 to the right edge, floor at row 8, bottom row solid, and the turn-right field over
+// the spawn column.
 inline Level TunnelLevel() {
   Level level;
   level.startMoney = 100;
-  level.columns = 30;
-  level.rows = 20;
+  level.columns = 50;
+  level.rows = 29;
   level.cells.assign(size_t(level.columns) * level.rows, Cell::Solid);
   for (int r = 3; r <= 7; ++r)
     for (int c = 0; c < level.columns; ++c) level.cells[size_t(r) * level.columns + c] = Cell::Air;

@@ -82,7 +82,7 @@ TEST_F(WalkerInTunnel, TheTunnelLeadsOffTheRightEdgeAtALittleOverFullSpeed) {
   // acceleration overshoots 3.5, and a speed beyond 3.5 is kept.
   EXPECT_GT(speed, 3.5f);
   EXPECT_LT(speed, 4.0f);
-  EXPECT_NEAR(result.frames, 960 / speed, 20);  // plus the fall and the start
+  EXPECT_NEAR(result.frames, level.columns * 32 / speed, 20);  // plus the fall and the start
 }
 
 struct StepCase {
