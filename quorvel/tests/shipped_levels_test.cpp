@@ -15,6 +15,8 @@
 #include "platform/display.h"
 #include "platform/draw.h"
 #include "platform/font.h"
+#include "platform/input.h"
+#include "platform/testing.h"
 #include "play_helpers.h"
 #include "test_support.h"
 
@@ -157,6 +159,41 @@ TEST_P(ShippedLevels, ASensiblePlayerWithLightTurretsHoldsOutAsTheLevelMeans) {
   const auto [low, high] = expectedWave.at(GetParam());
   EXPECT_GE(Welle, low);
   EXPECT_LE(Welle, high);
+}
+
+TEST_P(ShippedLevels, TheCameraReachesTheWorldsRockEdgesOnTheLargestScreens) {
+  // A world smaller than the screen cannot be scrolled, and the light grey clear colour would
+  // show below or beside it; a large enough one ends in its rock (or exit) at the screen's edges.
+  static constexpr uint32_t kClear = 0xC8C8C8;
+  for (const auto& [width, height] : {std::pair{1280, 720}, {1366, 768}, {1600, 900}}) {
+    SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+    WWidth = uint16_t(width);
+    WHeight = uint16_t(height);
+    platform::OpenDisplay(WWidth, WHeight, 0);
+    platform::SetBlend(platform::ALPHABLEND);
+    LoadMap(Url());
+    Zeit = 1000;  // no waves
+    ScrollX = ScrollY = 0;
+    // The camera as far right and down as its keys take it; its 5-pixel steps may stop up to
+    // 2 pixels past the world's edge.
+    platform::testing::PushKeyDown(platform::KEY_D);
+    platform::testing::PushKeyDown(platform::KEY_S);
+    for (int i = 0; i < 800; ++i) {
+      UpdateLevel();
+      WaitFrame();
+    }
+    platform::testing::PushKeyUp(platform::KEY_D);
+    platform::testing::PushKeyUp(platform::KEY_S);
+    LevelFrame();
+    EXPECT_GT(ScrollX, 0);
+    EXPECT_GT(ScrollY, 0);
+    for (int x = 0; x < width - 2; x += 7) {
+      EXPECT_NE(qtest::PixelAt(x, height - 3), kClear) << "bottom, x " << x;
+    }
+    for (int y = 130; y < height - 2; y += 7) {
+      EXPECT_NE(qtest::PixelAt(width - 3, y), kClear) << "right, y " << y;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevels, ::testing::Values("Level1", "Level2"));
