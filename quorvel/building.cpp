@@ -2,6 +2,7 @@
 #include "building.h"
 
 #include "globals.h"
+#include "hud.h"
 #include "platform/draw.h"
 #include "platform/font.h"
 #include "platform/image.h"
@@ -12,8 +13,6 @@
 namespace quorvel {
 
 namespace {
-
-bool InTowerBox(int x, int y) { return x > 500 && x < 575 && y > 30 && y < 80; }
 
 // Top of the drop-down row of tower type k.
 int RowTop(int k) { return 40 + 45 * k; }
@@ -66,7 +65,7 @@ void ControlBauen() {
 void BauMenue() {
   const int x = platform::MouseX(), y = platform::MouseY();
   if (y < kBarBottom && Menueoffen == 0) {
-    if (platform::MouseHit(platform::MOUSE_LEFT) && InTowerBox(x, y)) Menueoffen = 1;
+    if (platform::MouseHit(platform::MOUSE_LEFT) && kTowerBox.Inside(x, y)) Menueoffen = 1;
   }
   if (Menueoffen != 1) return;
 

@@ -25,24 +25,24 @@ constexpr float kGravity = 0.5f;
 
 void Obey(Gegner& g, uint8_t kommando) {
   switch (kommando) {
-    case 1: g.r = 0; break;
-    case 2: g.r = 1; break;
-    case 3: g.ys = kJumpSpeed; break;
-    case 4:
+    case kTurnLeft: g.r = 0; break;
+    case kTurnRight: g.r = 1; break;
+    case kJump: g.ys = kJumpSpeed; break;
+    case kJumpOrTurnLeft:
       if (platform::Rand(1, 100) > 60) {
         g.ys = kJumpSpeed;
       } else {
         g.r = 0;
       }
       break;
-    case 5:
+    case kJumpOrTurnRight:
       if (platform::Rand(1, 100) > 60) {
         g.ys = kJumpSpeed;
       } else {
         g.r = 1;
       }
       break;
-    case 6:
+    case kTurnEitherWay:
       if (platform::Rand(1, 100) > 50) {
         g.r = 0;
       } else {
@@ -91,12 +91,6 @@ void Collide(Gegner& g) {
       }
     }
   }
-}
-
-// The four visibility tests shared by enemies and blood.
-bool NearScreen(float x, float y) {
-  return x - ScrollX > -32 && x - ScrollX < WWidth + 32 && y - ScrollY > -32 &&
-         y - ScrollY < WHeight + 32;
 }
 
 }  // namespace
@@ -155,11 +149,7 @@ void Gegner::Update() {
 
 void Gegner::Draw() {
   if (!NearScreen(x, y)) return;
-  if (Typ <= 50) {
-    platform::SetColor(ToInt(Typ * 25.5), ToInt(255 - Typ * 25.5), 0);
-  } else {
-    platform::SetColor(255, 0, 0);
-  }
+  SetLevelTint(Typ);
   platform::DrawImage(r == 0 ? Quorvel : QuorvelR, x - ScrollX, y - ScrollY, b);
 }
 
@@ -191,6 +181,14 @@ void Blut::Update_Draw() {
     link.Remove();
   } else if (Map(int(std::floor(px / 32)), int(std::floor(py / 32))) == 1) {
     link.Remove();
+  }
+}
+
+void SetLevelTint(double level) {
+  if (level <= 50) {
+    platform::SetColor(ToInt(level * 25.5), ToInt(255 - level * 25.5), 0);
+  } else {
+    platform::SetColor(255, 0, 0);
   }
 }
 

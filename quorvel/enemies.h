@@ -43,6 +43,9 @@ void AddGegner(const std::shared_ptr<Gegner>& g);
 // particles would never move or leave the list, which would only grow.
 void SpillBlood(float x, float y, int count);
 
+// Tints by enemy level: green for level 0, red from level 10 on (channels clamp at 0..255).
+void SetLevelTint(double level);
+
 void UpdateGegner();
 void DrawGegner();
 void Blood();

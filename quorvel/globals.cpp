@@ -1,4 +1,4 @@
-// Definitions of the game's globals and the shared rectangle test.
+// Definitions of the game's globals and the shared screen and rectangle tests.
 #include "globals.h"
 
 #include "enemies.h"
@@ -96,6 +96,11 @@ namespace {
 // 32-bit sum that wraps instead of overflowing.
 int32_t Add(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
 }  // namespace
+
+bool NearScreen(float x, float y) {
+  return x - ScrollX > -32 && x - ScrollX < WWidth + 32 && y - ScrollY > -32 &&
+         y - ScrollY < WHeight + 32;
+}
 
 int32_t RectsOverlap(int32_t x0, int32_t y0, uint16_t w0, uint16_t h0, int32_t x2, int32_t y2,
                      uint16_t w2, uint16_t h2) {

@@ -91,6 +91,9 @@ extern uint8_t Ende;
 // Put every global back to its program-start value (pictures and fonts are dropped too).
 void ResetGlobals();
 
+// True when a thing at world point (x, y) may show: within 32 pixels of the screen.
+bool NearScreen(float x, float y);
+
 // 1 when the two rectangles overlap or touch, else 0. Sums wrap like 32-bit integers.
 int32_t RectsOverlap(int32_t x0, int32_t y0, uint16_t w0, uint16_t h0, int32_t x2, int32_t y2,
                      uint16_t w2, uint16_t h2);

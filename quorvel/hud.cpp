@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "enemies.h"
 #include "globals.h"
 #include "platform/draw.h"
 #include "platform/font.h"
@@ -21,15 +22,6 @@ namespace {
 void Box(int x, int y, int w, int h) {
   platform::SetColor(25, 25, 25);
   platform::DrawRect(x, y, w, h);
-}
-
-// Green for low levels, red for high ones; every channel is clamped by SetColor.
-void LevelTint(double level) {
-  if (level <= 50) {
-    platform::SetColor(platform::ToInt(level * 25.5), platform::ToInt(255 - level * 25.5), 0);
-  } else {
-    platform::SetColor(255, 0, 0);
-  }
 }
 
 // Text at (x, y), narrowed to `width` pixels when it is wider: "1000$" is the one text that would
@@ -54,7 +46,7 @@ void DrawAnzeige() {
   Box(0, 0, 100, 20);
   Box(25, 30, 150, 50);
   Box(200, 30, 275, 50);
-  Box(500, 30, 75, 50);
+  Box(kTowerBox.x, kTowerBox.y, kTowerBox.w, kTowerBox.h);
   Box(WWidth - 125, 30, 100, 50);
 
   SetColor(255, 255, 255);
@@ -70,20 +62,20 @@ void DrawAnzeige() {
   DrawText(IntToText(Welle) + ". Welle in: " + IntToText(Zeit) + " sek", 205, 35);
 
   platform::SetScale(0.5, 0.5);
-  LevelTint(std::floor(Welle / 2.5));
+  SetLevelTint(std::floor(Welle / 2.5));
   platform::DrawImage(Quorvel, 205, 55, 1);
   SetColor(255, 255, 255);
   platform::SetScale(1, 1);
   DrawText(": " + IntToText(int64_t(Gegnerlist.Count())) + "/" + IntToText(QuorvelWave), 220, 60);
 
   platform::DrawImage(TurmBild(BauWahl), 525, 45);
-  DrawTextWithin(TurmTabelle(BauWahl).priceText, 505, 60, 500 + 75 - 505 - 1);
+  DrawTextWithin(TurmTabelle(BauWahl).priceText, 505, 60, kTowerBox.x + kTowerBox.w - 505 - 1);
 
   platform::SetAlpha(0.25);
   SetColor(0, 255, 0);
-  const int mx = platform::MouseX(), my = platform::MouseY();
-  const bool overBox = mx > 500 && mx < 575 && my > 30 && my < 80;
-  if (overBox && Menueoffen == 0) platform::DrawRect(500, 30, 75, 50);
+  if (kTowerBox.Inside(platform::MouseX(), platform::MouseY()) && Menueoffen == 0) {
+    platform::DrawRect(kTowerBox.x, kTowerBox.y, kTowerBox.w, kTowerBox.h);
+  }
   platform::SetAlpha(1);
   SetColor(255, 255, 255);
 

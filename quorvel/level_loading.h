@@ -11,10 +11,20 @@
 
 namespace quorvel {
 
+// What a command field tells a standing enemy; any other value does nothing.
+enum Command : uint8_t {
+  kTurnLeft = 1,
+  kTurnRight = 2,
+  kJump = 3,
+  kJumpOrTurnLeft = 4,   // jump at 40 %, else turn left
+  kJumpOrTurnRight = 5,  // jump at 40 %, else turn right
+  kTurnEitherWay = 6,    // turn left or right at 50 % each
+};
+
 // An invisible rectangle that tells a standing enemy to turn, jump or choose at random.
 struct KIKommandoFeld {
   int32_t x = 0, y = 0, w = 0, h = 0;  // world pixels
-  uint8_t Kommando = 0;                // 1..6, anything else does nothing
+  uint8_t Kommando = 0;                // a Command
 
   // Takes cell units.
   static std::shared_ptr<KIKommandoFeld> Create(uint16_t x, uint16_t y, uint16_t w, uint16_t h,

@@ -77,11 +77,10 @@ void Turm::Update() {
 }
 
 void Turm::Draw() {
-  const int32_t cx = x + 16 - ScrollX, cy = y + 16 - ScrollY;
-  if (!(cx > -32 && cx < WWidth + 32 && cy > -32 && cy < WHeight + 32)) return;
+  if (!NearScreen(float(x + 16), float(y + 16))) return;
   platform::SetColor(255, 255, 255);
   platform::SetRotation(Winkel);
-  platform::DrawImage(TurmBild(Typ), cx, cy);
+  platform::DrawImage(TurmBild(Typ), x + 16 - ScrollX, y + 16 - ScrollY);
   platform::SetRotation(0);
 }
 
@@ -118,8 +117,8 @@ void Schuss::Update() {
 }
 
 void Schuss::Draw() {
+  if (!NearScreen(x, y)) return;
   const float sx = x - ScrollX, sy = y - ScrollY;
-  if (!(sx > -32 && sx < WWidth + 32 && sy > -32 && sy < WHeight + 32)) return;
   if (Typ >= 1 && Typ <= 3) {
     const double len = Typ == 1 ? 3 : 4;
     if (Typ == 1) platform::SetColor(76, 76, 76);

@@ -1,3 +1,4 @@
+// Running the whole program under a script of steps, one checked after every frame.
 #include "script.h"
 
 #include "game.h"

@@ -1,3 +1,4 @@
+// The shipped Config.cfg: six little-endian bytes.
 #include "config_file.h"
 
 #include "byte_writer.h"

@@ -1,14 +1,18 @@
+// The walker sheets drawn with Cairo: a horned round body with one big eye, and arms and legs
+// posed for each frame of the walk and the jump.
 #include "enemy_sprites.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
+#include "platform/math.h"
+
 namespace quorvel_assets {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using platform::kPi;
 
 // Greys only: the game multiplies the picture with the walker's tint.
 constexpr double kOutline = 0.16;

@@ -1,3 +1,4 @@
+// A level in the two files the game reads: its cell image and its .Map data.
 #include "level_files.h"
 
 #include "byte_writer.h"

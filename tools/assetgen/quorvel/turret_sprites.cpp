@@ -1,13 +1,17 @@
+// The five turret pictures drawn with Cairo, from the light machine gun to the big blue laser,
+// all barrels pointing left.
 #include "turret_sprites.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "platform/math.h"
+
 namespace quorvel_assets {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using platform::kPi;
 
 struct Rgb {
   double r, g, b;

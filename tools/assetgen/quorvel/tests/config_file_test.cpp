@@ -1,3 +1,4 @@
+// The shipped settings file's bytes.
 #include "config_file.h"
 
 #include <gtest/gtest.h>
