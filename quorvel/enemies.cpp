@@ -63,7 +63,8 @@ int64_t CellOf(float v) {
 }
 
 bool Solid(int64_t ix, int64_t iy) {
-  return ix >= 0 && ix <= MapWidth && iy >= 0 && iy <= MapHeight && Map(int(ix), int(iy)) == 1;
+  return ix >= 0 && ix <= Game.MapWidth && iy >= 0 && iy <= Game.MapHeight &&
+         Game.Map(int(ix), int(iy)) == 1;
 }
 
 // True when the probe rectangle touches the solid cell at (px, py); sizes pass as 16 bits.
@@ -108,7 +109,7 @@ std::shared_ptr<Gegner> Gegner::Create(float x, float y, uint8_t Typ) {
 void Gegner::Update() {
   const int32_t now = platform::MilliSecs();
   if (ys == 0) {
-    for (const auto& k : Kommandofeldlist) {
+    for (const auto& k : Game.Kommandofeldlist) {
       if (RectsOverlap(ToInt(x), ToInt(y), 32, 48, k->x, k->y, uint16_t(k->w), uint16_t(k->h)) &&
           k != lastKF) {
         lastKF = k;
@@ -137,12 +138,12 @@ void Gegner::Update() {
   if (LP < 1) {
     const int n = platform::Rand(15, 30);
     SpillBlood(x + 16, y + 24, n - 1);
-    Geld += int32_t(Typ) * 5 + 10;
+    Game.Geld += int32_t(Typ) * 5 + 10;
     link.Remove();
   }
-  if (x > (int32_t(MapWidth) + 1) * 32) {
-    Leben -= 1;
-    LAbEffekt = 255;
+  if (x > (int32_t(Game.MapWidth) + 1) * 32) {
+    Game.Leben -= 1;
+    Game.LAbEffekt = 255;
     link.Remove();
   }
 }
@@ -150,7 +151,7 @@ void Gegner::Update() {
 void Gegner::Draw() {
   if (!NearScreen(x, y)) return;
   SetLevelTint(Typ);
-  platform::DrawImage(r == 0 ? Quorvel : QuorvelR, x - ScrollX, y - ScrollY, b);
+  platform::DrawImage(r == 0 ? Game.Quorvel : Game.QuorvelR, x - Game.ScrollX, y - Game.ScrollY, b);
 }
 
 std::shared_ptr<Blut> Blut::Create(float x, float y) {
@@ -173,13 +174,14 @@ void Blut::Update_Draw() {
   if (NearScreen(x, y)) {
     platform::SetColor(rc, 0, 0);
     platform::SetRotation(Rotation);
-    platform::DrawRect(x - ScrollX, y - ScrollY, scale, scale);
+    platform::DrawRect(x - Game.ScrollX, y - Game.ScrollY, scale, scale);
     platform::SetRotation(0);
   }
   const float px = x + xs, py = y + ys;
-  if (px <= 0 || px >= int32_t(MapWidth) * 32 || py <= 0 || py >= int32_t(MapHeight) * 32) {
+  if (px <= 0 || px >= int32_t(Game.MapWidth) * 32 || py <= 0 ||
+      py >= int32_t(Game.MapHeight) * 32) {
     link.Remove();
-  } else if (Map(int(std::floor(px / 32)), int(std::floor(py / 32))) == 1) {
+  } else if (Game.Map(int(std::floor(px / 32)), int(std::floor(py / 32))) == 1) {
     link.Remove();
   }
 }
@@ -192,26 +194,26 @@ void SetLevelTint(double level) {
   }
 }
 
-void AddGegner(const std::shared_ptr<Gegner>& g) { g->link = Gegnerlist.AddLast(g); }
+void AddGegner(const std::shared_ptr<Gegner>& g) { g->link = Game.Gegnerlist.AddLast(g); }
 
 void SpillBlood(float x, float y, int count) {
-  if (BloodOn != 1) return;
+  if (Game.BloodOn != 1) return;
   for (int i = 0; i < count; ++i) {
     auto p = Blut::Create(x, y);
-    p->link = BlutList.AddLast(p);
+    p->link = Game.BlutList.AddLast(p);
   }
 }
 
 void UpdateGegner() {
-  for (const auto& g : Gegnerlist) g->Update();
+  for (const auto& g : Game.Gegnerlist) g->Update();
 }
 
 void DrawGegner() {
-  for (const auto& g : Gegnerlist) g->Draw();
+  for (const auto& g : Game.Gegnerlist) g->Draw();
 }
 
 void Blood() {
-  for (const auto& p : BlutList) p->Update_Draw();
+  for (const auto& p : Game.BlutList) p->Update_Draw();
 }
 
 }  // namespace quorvel

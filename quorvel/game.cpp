@@ -60,9 +60,10 @@ platform::Font LoadFont(int size) {
 
 void OpenDisplayFromSettings() {
   std::string why;
-  if (!platform::TryOpenDisplay(WWidth, WHeight, WMode, 0, 0, why)) {
+  if (!platform::TryOpenDisplay(Game.WWidth, Game.WHeight, Game.WMode, 0, 0, why)) {
     platform::Fatal(std::string(kConfigFile) + ": cannot open a display of " +
-                    std::to_string(WWidth) + " x " + std::to_string(WHeight) + " (" + why + ")");
+                    std::to_string(Game.WWidth) + " x " + std::to_string(Game.WHeight) + " (" +
+                    why + ")");
   }
 }
 
@@ -71,30 +72,30 @@ void OpenDisplayFromSettings() {
 void SetFrameObserver(std::function<void()> observer) { Observer() = std::move(observer); }
 
 void WaitFrame() {
-  Timer->Wait();
+  Game.Timer->Wait();
   if (Observer()) Observer()();
 }
 
 void StartUp() {
   platform::AutoMidHandle(false);  // the enemy sheets keep their handle at the top-left corner
-  Quorvel = LoadSheet("gfx\\Gegner.png");
-  QuorvelR = LoadSheet("gfx\\GegnerR.png");
+  Game.Quorvel = LoadSheet("gfx\\Gegner.png");
+  Game.QuorvelR = LoadSheet("gfx\\GegnerR.png");
   platform::AutoMidHandle(true);
-  G1 = LoadPicture("gfx\\Tower\\Geschuetz1.png");
-  G2 = LoadPicture("gfx\\Tower\\Geschuetz2.png");
-  G3 = LoadPicture("gfx\\Tower\\Geschuetz3.png");
-  G4 = LoadPicture("gfx\\Tower\\Geschuetz4.png");
-  G5 = LoadPicture("gfx\\Tower\\Geschuetz5.png");
+  Game.G1 = LoadPicture("gfx\\Tower\\Geschuetz1.png");
+  Game.G2 = LoadPicture("gfx\\Tower\\Geschuetz2.png");
+  Game.G3 = LoadPicture("gfx\\Tower\\Geschuetz3.png");
+  Game.G4 = LoadPicture("gfx\\Tower\\Geschuetz4.png");
+  Game.G5 = LoadPicture("gfx\\Tower\\Geschuetz5.png");
   platform::SetAppTitle("Quorvel - TowerDefense");
-  Timer = std::make_unique<platform::FrameTimer>(60.0);
-  H1 = LoadFont(100);
-  H2 = LoadFont(50);
-  Font = LoadFont(25);
+  Game.Timer = std::make_unique<platform::FrameTimer>(60.0);
+  Game.H1 = LoadFont(100);
+  Game.H2 = LoadFont(50);
+  Game.Font = LoadFont(25);
   const Settings settings = ReadSettings(kConfigFile);
-  WWidth = settings.width;
-  WHeight = settings.height;
-  WMode = settings.mode;
-  BloodOn = settings.blood;
+  Game.WWidth = settings.width;
+  Game.WHeight = settings.height;
+  Game.WMode = settings.mode;
+  Game.BloodOn = settings.blood;
   OpenDisplayFromSettings();
   platform::SeedRnd(platform::MilliSecs());
   platform::SetBlend(platform::ALPHABLEND);
@@ -111,20 +112,20 @@ void UpdateLevel() {
 
 void LevelFrame() {
   platform::Cls();
-  if (Pause == 0) UpdateLevel();
+  if (Game.Pause == 0) UpdateLevel();
   DrawMap();
   DrawTuerme();
   DrawSchuesse();
   DrawGegner();
-  if (BloodOn == 1 && Pause == 0) Blood();
+  if (Game.BloodOn == 1 && Game.Pause == 0) Blood();
   DrawAnzeige();
-  if (Pause == 0) {
+  if (Game.Pause == 0) {
     UpdateMessage();
     BauMenue();
   }
-  if (Pause == 1) Pausemenue();
-  if (platform::KeyHit(platform::KEY_ESCAPE)) Pause = Pause == 0 ? 1 : 0;
-  if (platform::AppTerminate()) Ende = 1;
+  if (Game.Pause == 1) Pausemenue();
+  if (platform::KeyHit(platform::KEY_ESCAPE)) Game.Pause = Game.Pause == 0 ? 1 : 0;
+  if (platform::AppTerminate()) Game.Ende = 1;
   platform::Flip(false);
   WaitFrame();
 }
@@ -132,9 +133,9 @@ void LevelFrame() {
 void PlayLevel() {
   do {
     LevelFrame();
-  } while (!(Ende == 1 || Leben <= 0 || Beenden == 1));
+  } while (!(Game.Ende == 1 || Game.Leben <= 0 || Game.Beenden == 1));
   platform::SetClsColor(0, 0, 0);
-  if (Leben <= 0) GameOver();
+  if (Game.Leben <= 0) GameOver();
 }
 
 int RunGame() {
@@ -143,16 +144,16 @@ int RunGame() {
   do {
     platform::SetClsColor(0, 0, 0);
     Menue();
-    platform::SetImageFont(Font);
+    platform::SetImageFont(Game.Font);
     platform::SetClsColor(200, 200, 200);
-    if (Auswahl == 1) {
-      Message("Ready for " + MapName + "?", 2000);
+    if (Game.Auswahl == 1) {
+      Message("Ready for " + Game.MapName + "?", 2000);
       PlayLevel();
-      Auswahl = 0;
-      Beenden = 0;
-      Pause = 0;
+      Game.Auswahl = 0;
+      Game.Beenden = 0;
+      Game.Pause = 0;
     }
-  } while (!(Auswahl == 3 || Ende == 1));
+  } while (!(Game.Auswahl == 3 || Game.Ende == 1));
   platform::CloseDisplay();
   return 0;
 }

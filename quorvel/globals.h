@@ -1,5 +1,5 @@
-// The game's shared state: every global the level, the loops, the display and the menus read and
-// write, with the values they hold at program start. Unsigned 8- and 16-bit globals wrap.
+// The game's shared state in one struct, its one instance, and the screen and rectangle tests
+// that every part of the game uses.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -37,56 +37,62 @@ class CellGrid {
   std::vector<uint8_t> cells_;
 };
 
-// Menu result and pages.
-extern uint8_t Auswahl;  // 1 a level was loaded, 3 "End Game"
-extern uint8_t Menu;     // 0 main, 1 single player, 2 options, 3 level choice
-extern uint16_t AWidth, AHeight;
+// The game's state: every global that the level, the loops, the display and the menus read and
+// write, with its value at program start. Unsigned 8- and 16-bit values wrap.
+struct GameState {
+  // Menu result and pages.
+  uint8_t Auswahl = 0;  // 1 a level was loaded, 3 "End Game"
+  uint8_t Menu = 0;     // 0 main, 1 single player, 2 options, 3 level choice
+  uint16_t AWidth = 0, AHeight = 0;
 
-// Pictures and fonts, loaded once at start-up.
-extern platform::Image Quorvel, QuorvelR;
-extern platform::Image G1, G2, G3, G4, G5;
-extern platform::Font H1, H2, Font;
+  // Pictures and fonts, loaded once at start-up.
+  platform::Image Quorvel, QuorvelR;
+  platform::Image G1, G2, G3, G4, G5;
+  platform::Font H1, H2, Font;
 
-// The level.
-extern CellGrid Map;
-extern uint16_t MapWidth, MapHeight;  // highest column and row index
-extern int32_t ScrollX, ScrollY;
+  // The level.
+  CellGrid Map;
+  uint16_t MapWidth = 0, MapHeight = 0;  // highest column and row index
+  int32_t ScrollX = 0, ScrollY = 0;
 
-extern platform::ObjectList<Gegner> Gegnerlist;
-extern platform::ObjectList<KIKommandoFeld> Kommandofeldlist;
-extern platform::ObjectList<Turm> Turmlist;
-extern platform::ObjectList<Schuss> SchussList;
-extern platform::ObjectList<Blut> BlutList;
+  platform::ObjectList<Gegner> Gegnerlist;
+  platform::ObjectList<KIKommandoFeld> Kommandofeldlist;
+  platform::ObjectList<Turm> Turmlist;
+  platform::ObjectList<Schuss> SchussList;
+  platform::ObjectList<Blut> BlutList;
 
-extern uint8_t BloodOn;
-extern std::string MapName;
-extern int32_t Geld;
-extern int32_t Leben;
-extern uint8_t LAbEffekt, GAbEffekt;  // lives and money flash, 0..255
-extern uint8_t BauWahl;
-extern uint8_t BauFreiSchalt;
-extern uint8_t Menueoffen;
+  uint8_t BloodOn = 0;  // from Config.cfg
+  std::string MapName;
+  int32_t Geld = 0;
+  int32_t Leben = 0;
+  uint8_t LAbEffekt = 0, GAbEffekt = 0;  // lives and money flash, 0..255
+  uint8_t BauWahl = 1;
+  uint8_t BauFreiSchalt = 1;
+  uint8_t Menueoffen = 0;
 
-// Waves.
-extern int32_t Zeit;
-extern uint16_t Intervall;
-extern uint16_t Welle;
-extern int32_t WT;
-extern int32_t QuorvelCount;
-extern int32_t QuorvelWave;
+  // Waves.
+  int32_t Zeit = 0;
+  uint16_t Intervall = 0;
+  uint16_t Welle = 1;
+  int32_t WT = 0;
+  int32_t QuorvelCount = 0;
+  int32_t QuorvelWave = 5;
 
-// Banner.
-extern std::string Msg;
-extern int32_t MsgTime;
-extern float MsgAlpha;
+  // Banner.
+  std::string Msg;
+  int32_t MsgTime = 0;
+  float MsgAlpha = 0;
 
-// Loops and display.
-extern uint8_t Pause;
-extern uint8_t Beenden;
-extern std::unique_ptr<platform::FrameTimer> Timer;
-extern uint16_t WWidth, WHeight;
-extern uint8_t WMode;
-extern uint8_t Ende;
+  // Loops and display.
+  uint8_t Pause = 0;
+  uint8_t Beenden = 0;
+  std::unique_ptr<platform::FrameTimer> Timer;
+  uint16_t WWidth = 0, WHeight = 0;  // from Config.cfg
+  uint8_t WMode = 0;                 // from Config.cfg
+  uint8_t Ende = 0;
+};
+
+extern GameState Game;
 
 // Put every global back to its program-start value (pictures and fonts are dropped too).
 void ResetGlobals();

@@ -41,48 +41,50 @@ void DrawAnzeige() {
   using platform::SetColor;
 
   SetColor(76, 76, 76);
-  platform::DrawRect(0, 0, WWidth, 100);
-  Box(0, 100, WWidth, 25);
+  platform::DrawRect(0, 0, Game.WWidth, 100);
+  Box(0, 100, Game.WWidth, 25);
   Box(0, 0, 100, 20);
   Box(25, 30, 150, 50);
   Box(200, 30, 275, 50);
   Box(kTowerBox.x, kTowerBox.y, kTowerBox.w, kTowerBox.h);
-  Box(WWidth - 125, 30, 100, 50);
+  Box(Game.WWidth - 125, 30, 100, 50);
 
   SetColor(255, 255, 255);
-  DrawText(MapName, 5, 2);
+  DrawText(Game.MapName, 5, 2);
 
-  if (GAbEffekt > 0) GAbEffekt = uint8_t(GAbEffekt - 5);
-  SetColor(255, 255 - GAbEffekt, 255 - GAbEffekt);
+  if (Game.GAbEffekt > 0) Game.GAbEffekt = uint8_t(Game.GAbEffekt - 5);
+  SetColor(255, 255 - Game.GAbEffekt, 255 - Game.GAbEffekt);
   DrawText("GELD:", 30, 35);
-  DrawText(IntToText(Geld) + "$", 30, 60);
+  DrawText(IntToText(Game.Geld) + "$", 30, 60);
 
   SetColor(255, 255, 255);
-  if (Zeit <= 10) SetColor(platform::ToInt(255 - platform::Sin(platform::MilliSecs()) * 50), 0, 0);
-  DrawText(IntToText(Welle) + ". Welle in: " + IntToText(Zeit) + " sek", 205, 35);
+  if (Game.Zeit <= 10)
+    SetColor(platform::ToInt(255 - platform::Sin(platform::MilliSecs()) * 50), 0, 0);
+  DrawText(IntToText(Game.Welle) + ". Welle in: " + IntToText(Game.Zeit) + " sek", 205, 35);
 
   platform::SetScale(0.5, 0.5);
-  SetLevelTint(std::floor(Welle / 2.5));
-  platform::DrawImage(Quorvel, 205, 55, 1);
+  SetLevelTint(std::floor(Game.Welle / 2.5));
+  platform::DrawImage(Game.Quorvel, 205, 55, 1);
   SetColor(255, 255, 255);
   platform::SetScale(1, 1);
-  DrawText(": " + IntToText(int64_t(Gegnerlist.Count())) + "/" + IntToText(QuorvelWave), 220, 60);
+  DrawText(": " + IntToText(int64_t(Game.Gegnerlist.Count())) + "/" + IntToText(Game.QuorvelWave),
+           220, 60);
 
-  platform::DrawImage(TurmBild(BauWahl), 525, 45);
-  DrawTextWithin(TurmTabelle(BauWahl).priceText, 505, 60, kTowerBox.x + kTowerBox.w - 505 - 1);
+  platform::DrawImage(TurmBild(Game.BauWahl), 525, 45);
+  DrawTextWithin(TurmTabelle(Game.BauWahl).priceText, 505, 60, kTowerBox.x + kTowerBox.w - 505 - 1);
 
   platform::SetAlpha(0.25);
   SetColor(0, 255, 0);
-  if (kTowerBox.Inside(platform::MouseX(), platform::MouseY()) && Menueoffen == 0) {
+  if (kTowerBox.Inside(platform::MouseX(), platform::MouseY()) && Game.Menueoffen == 0) {
     platform::DrawRect(kTowerBox.x, kTowerBox.y, kTowerBox.w, kTowerBox.h);
   }
   platform::SetAlpha(1);
   SetColor(255, 255, 255);
 
-  if (LAbEffekt > 0) LAbEffekt = uint8_t(LAbEffekt - 5);
-  SetColor(255, 255 - LAbEffekt, 255 - LAbEffekt);
-  DrawText("LEBEN:", WWidth - 120, 35);
-  DrawText(IntToText(Leben), WWidth - 120, 60);
+  if (Game.LAbEffekt > 0) Game.LAbEffekt = uint8_t(Game.LAbEffekt - 5);
+  SetColor(255, 255 - Game.LAbEffekt, 255 - Game.LAbEffekt);
+  DrawText("LEBEN:", Game.WWidth - 120, 35);
+  DrawText(IntToText(Game.Leben), Game.WWidth - 120, 60);
 }
 
 }  // namespace quorvel

@@ -11,6 +11,7 @@ namespace quorvel {
 
 namespace {
 
+constexpr int32_t kLivesPerLevel = 15;  // not in the file: every level starts with these
 constexpr size_t kHeaderSize = 8;
 constexpr size_t kRecordSize = 9;
 
@@ -82,15 +83,17 @@ CellGrid CellsFromPixmap(const platform::Pixmap& picture, uint16_t maxColumn, ui
 }
 
 void LoadMap(const std::string& MapURL) {
-  Gegnerlist.Clear();
-  Turmlist.Clear();
-  SchussList.Clear();
-  BlutList.Clear();
-  QuorvelCount = 0;
-  BauWahl = 1;
-  BauFreiSchalt = 1;
-  Welle = 1;
-  QuorvelWave = 5;
+  Game.Gegnerlist.Clear();
+  Game.Turmlist.Clear();
+  Game.SchussList.Clear();
+  Game.BlutList.Clear();
+  // The waves and the tower choice start over from their program-start values.
+  const GameState start;
+  Game.QuorvelCount = start.QuorvelCount;
+  Game.BauWahl = start.BauWahl;
+  Game.BauFreiSchalt = start.BauFreiSchalt;
+  Game.Welle = start.Welle;
+  Game.QuorvelWave = start.QuorvelWave;
 
   const std::string picturePath = MapURL + ".png";
   const platform::Pixmap picture = platform::LoadPixmap(picturePath);
@@ -98,14 +101,14 @@ void LoadMap(const std::string& MapURL) {
     platform::Fatal(platform::MapPath(picturePath) + ": cannot load the level picture" +
                     (picture.Error().empty() ? "" : " (" + picture.Error() + ")"));
   }
-  MapWidth = uint16_t(picture.Width() - 1);
-  MapHeight = uint16_t(picture.Height() - 1);
-  Map = CellsFromPixmap(picture, MapWidth, MapHeight);
+  Game.MapWidth = uint16_t(picture.Width() - 1);
+  Game.MapHeight = uint16_t(picture.Height() - 1);
+  Game.Map = CellsFromPixmap(picture, Game.MapWidth, Game.MapHeight);
   LoadMapDat(MapURL);
 }
 
 void LoadMapDat(const std::string& MapURL) {
-  Kommandofeldlist.Clear();
+  Game.Kommandofeldlist.Clear();
   const std::string path = MapURL + ".Map";
   std::string bytes;
   if (!platform::LoadBytes(path, bytes)) {
@@ -114,12 +117,12 @@ void LoadMapDat(const std::string& MapURL) {
   LevelData data;
   std::string error;
   if (!ParseLevelData(bytes, data, error)) platform::Fatal(platform::MapPath(path) + ": " + error);
-  Geld = data.money;
-  Leben = 15;
-  Zeit = data.firstWave;
-  Intervall = data.betweenWaves;
+  Game.Geld = data.money;
+  Game.Leben = kLivesPerLevel;
+  Game.Zeit = data.firstWave;
+  Game.Intervall = data.betweenWaves;
   for (const FieldRecord& r : data.fields) {
-    Kommandofeldlist.AddLast(KIKommandoFeld::Create(r.x, r.y, r.w, r.h, r.Kommando));
+    Game.Kommandofeldlist.AddLast(KIKommandoFeld::Create(r.x, r.y, r.w, r.h, r.Kommando));
   }
 }
 

@@ -34,33 +34,33 @@ int SizeIndex(uint16_t w, uint16_t h) {
   return -1;
 }
 
-int HalfW() { return WWidth / 2; }
-int HalfH() { return WHeight / 2; }
+int HalfW() { return Game.WWidth / 2; }
+int HalfH() { return Game.WHeight / 2; }
 
 // Half a degree each way every 360 ms.
 double Wobble() { return platform::Sin(platform::MilliSecs()) / 2; }
 
 void ChooseLevel(const char* url, const char* name) {
   LoadMap(url);
-  Auswahl = 1;
-  MapName = name;
+  Game.Auswahl = 1;
+  Game.MapName = name;
 }
 
 void AcceptChanges() {
-  WWidth = AWidth;
-  WHeight = AHeight;
+  Game.WWidth = Game.AWidth;
+  Game.WHeight = Game.AHeight;
   Settings s;
-  s.width = WWidth;
-  s.height = WHeight;
-  s.mode = WMode;
-  s.blood = BloodOn;
+  s.width = Game.WWidth;
+  s.height = Game.WHeight;
+  s.mode = Game.WMode;
+  s.blood = Game.BloodOn;
   std::string why;
   if (!WriteSettings(kConfigFile, s, &why)) {
     // The new settings still apply: a read-only folder should not cost the player the change.
     std::fprintf(stderr, "%s: cannot save the settings (%s); they hold for this run only\n",
                  kConfigFile, why.c_str());
   }
-  platform::OpenDisplay(WWidth, WHeight, WMode, 0, 0);
+  platform::OpenDisplay(Game.WWidth, Game.WHeight, Game.WMode, 0, 0);
   platform::SetBlend(platform::ALPHABLEND);
 }
 
@@ -83,45 +83,45 @@ int32_t Text2(const std::string& Text, int32_t x, int32_t y) {
 }
 
 void Menue() {
-  Menu = 0;
+  Game.Menu = 0;
   do {
     platform::Cls();
     platform::SetRotation(Wobble());
     const std::string title = "Quorvel-Towerdefense";
-    platform::SetImageFont(H1);
+    platform::SetImageFont(Game.H1);
     platform::SetScale(0.5, 1);
     platform::SetColor(255, 255, 255);
     platform::SetHandle(int(platform::TextWidth(title)) / 2, 50);
     platform::DrawText(title, HalfW(), HalfH() - 200);
-    platform::SetImageFont(H2);
+    platform::SetImageFont(Game.H2);
     platform::SetScale(1, 1);
-    if (Menu == 0) Mainmenue();
-    if (Menu == 1) Singlemenue();
-    if (Menu == 2) Optionmenue();
-    if (Menu == 3) Levelauswahl();
-    if (platform::AppTerminate()) Ende = 1;
+    if (Game.Menu == 0) Mainmenue();
+    if (Game.Menu == 1) Singlemenue();
+    if (Game.Menu == 2) Optionmenue();
+    if (Game.Menu == 3) Levelauswahl();
+    if (platform::AppTerminate()) Game.Ende = 1;
     platform::Flip(false);
     WaitFrame();
-  } while (!(Auswahl > 0 || Ende == 1));
+  } while (!(Game.Auswahl > 0 || Game.Ende == 1));
   platform::SetHandle(0, 0);
   platform::SetRotation(0);
 }
 
 void Mainmenue() {
   const int W = HalfW(), H = HalfH();
-  if (Text2("Singleplayer", W, H - 50) == 1) Menu = 1;
+  if (Text2("Singleplayer", W, H - 50) == 1) Game.Menu = 1;
   if (Text2("Options", W, H + 50) == 1) {
-    Menu = 2;
-    AWidth = WWidth;
-    AHeight = WHeight;
+    Game.Menu = 2;
+    Game.AWidth = Game.WWidth;
+    Game.AHeight = Game.WHeight;
   }
-  if (Text2("End Game", W, H + 150) == 1) Auswahl = 3;
+  if (Text2("End Game", W, H + 150) == 1) Game.Auswahl = 3;
 }
 
 void Singlemenue() {
   const int W = HalfW(), H = HalfH();
-  if (Text2("Levelauswahl", W, H - 50) == 1) Menu = 3;
-  if (Text2("Back", W, H + 150) == 1) Menu = 0;
+  if (Text2("Levelauswahl", W, H - 50) == 1) Game.Menu = 3;
+  if (Text2("Back", W, H + 150) == 1) Game.Menu = 0;
 }
 
 void Levelauswahl() {
@@ -134,66 +134,66 @@ void Optionmenue() {
   const int W = HalfW(), H = HalfH();
   Text2("Resolution:", W - 200, H - 50);
 
-  const int size = SizeIndex(AWidth, AHeight);
+  const int size = SizeIndex(Game.AWidth, Game.AHeight);
   const int pressed =
-      Text2(platform::IntToText(AWidth) + "x" + platform::IntToText(AHeight), W - 200, H);
+      Text2(platform::IntToText(Game.AWidth) + "x" + platform::IntToText(Game.AHeight), W - 200, H);
   if (size >= 0 && pressed == 1 && size + 1 < kSizeCount) {
-    AWidth = kSizes[size + 1].w;
-    AHeight = kSizes[size + 1].h;
+    Game.AWidth = kSizes[size + 1].w;
+    Game.AHeight = kSizes[size + 1].h;
   }
   if (size >= 0 && pressed == 2 && size > 0) {
-    AWidth = kSizes[size - 1].w;
-    AHeight = kSizes[size - 1].h;
+    Game.AWidth = kSizes[size - 1].w;
+    Game.AHeight = kSizes[size - 1].h;
   }
 
   Text2("Fullscreen:", W - 200, H + 75);
-  if (WMode == 32) {
-    if (Text2("Yes", W - 200, H + 125) > 0) WMode = 0;
+  if (Game.WMode == 32) {
+    if (Text2("Yes", W - 200, H + 125) > 0) Game.WMode = 0;
   } else {
-    if (Text2("No", W - 200, H + 125) > 0) WMode = 32;
+    if (Text2("No", W - 200, H + 125) > 0) Game.WMode = 32;
   }
 
   Text2("Blood:", W + 200, H - 50);
-  if (BloodOn == 1) {
-    if (Text2("Yes", W + 200, H) > 0) BloodOn = 0;
+  if (Game.BloodOn == 1) {
+    if (Text2("Yes", W + 200, H) > 0) Game.BloodOn = 0;
   } else {
-    if (Text2("No", W + 200, H) > 0) BloodOn = 1;
+    if (Text2("No", W + 200, H) > 0) Game.BloodOn = 1;
   }
 
-  if (Text2("Back", W, H + 250) == 1) Menu = 0;
+  if (Text2("Back", W, H + 250) == 1) Game.Menu = 0;
   if (Text2("Accept Changes", W, H + 200) == 1) AcceptChanges();
 }
 
 void Pausemenue() {
   const int W = HalfW(), H = HalfH();
-  platform::SetImageFont(H1);
+  platform::SetImageFont(Game.H1);
   platform::SetAlpha(0.75);
   platform::SetColor(0, 0, 0);
-  platform::DrawRect(0, 0, WWidth, WHeight);
+  platform::DrawRect(0, 0, Game.WWidth, Game.WHeight);
   platform::SetColor(255, 255, 255);
   platform::SetAlpha(1);
   platform::SetScale(0.5, 1);
   platform::SetRotation(Wobble());
-  if (Text2("Spiel fortsetzen", W, H - 100) > 0) Pause = 0;
-  if (Text2("Spiel beenden", W, H + 100) > 0) Beenden = 1;
+  if (Text2("Spiel fortsetzen", W, H - 100) > 0) Game.Pause = 0;
+  if (Text2("Spiel beenden", W, H + 100) > 0) Game.Beenden = 1;
   platform::SetHandle(0, 0);
   platform::SetScale(1, 1);
   platform::SetRotation(0);
-  platform::SetImageFont(Font);
+  platform::SetImageFont(Game.Font);
 }
 
 void GameOver() {
   do {
     platform::Cls();
     const int W = HalfW(), H = HalfH();
-    platform::SetImageFont(H1);
+    platform::SetImageFont(Game.H1);
     Text2("GAME OVER", W, H);
-    platform::SetImageFont(H2);
-    if (Text2("Back", W, H + 250) == 1) Menu = 0;
+    platform::SetImageFont(Game.H2);
+    if (Text2("Back", W, H + 250) == 1) Game.Menu = 0;
     platform::Flip(false);
-    if (platform::AppTerminate()) Ende = 1;
+    if (platform::AppTerminate()) Game.Ende = 1;
     WaitFrame();
-  } while (!(Menu == 0 || Ende == 1));
+  } while (!(Game.Menu == 0 || Game.Ende == 1));
 }
 
 }  // namespace quorvel

@@ -22,7 +22,6 @@ Settings ParseSettings(const std::string& bytes);
 
 // Creates or truncates the file and writes the 6 bytes; false when it cannot be written, with
 // the reason in `error` when one is given.
-bool WriteSettings(const std::string& path, const Settings& settings,
-                   std::string* error = nullptr);
+bool WriteSettings(const std::string& path, const Settings& settings, std::string* error = nullptr);
 
 }  // namespace quorvel

@@ -36,11 +36,11 @@ const TurmArt& TurmTabelle(int typ) {
 
 const platform::Image& TurmBild(int typ) {
   switch (typ) {
-    case 1: return G1;
-    case 2: return G2;
-    case 3: return G3;
-    case 4: return G4;
-    default: return G5;
+    case 1: return Game.G1;
+    case 2: return Game.G2;
+    case 3: return Game.G3;
+    case 4: return Game.G4;
+    default: return Game.G5;
   }
 }
 
@@ -57,7 +57,7 @@ void Turm::Update() {
   const int32_t now = platform::MilliSecs();
   Ziel = nullptr;
   int32_t Weite = Range;
-  for (const auto& g : Gegnerlist) {
+  for (const auto& g : Game.Gegnerlist) {
     const double dx = double(g->x) - x, dy = double(g->y) - y;
     const double d = std::sqrt(dx * dx + dy * dy);
     if (d < Weite) {
@@ -80,7 +80,7 @@ void Turm::Draw() {
   if (!NearScreen(float(x + 16), float(y + 16))) return;
   platform::SetColor(255, 255, 255);
   platform::SetRotation(Winkel);
-  platform::DrawImage(TurmBild(Typ), x + 16 - ScrollX, y + 16 - ScrollY);
+  platform::DrawImage(TurmBild(Typ), x + 16 - Game.ScrollX, y + 16 - Game.ScrollY);
   platform::SetRotation(0);
 }
 
@@ -97,15 +97,16 @@ std::shared_ptr<Schuss> Schuss::Create(float x, float y, int32_t winkel, float s
 void Schuss::Update() {
   x = float(x + platform::Sin(winkel) * spd);
   y = float(y + platform::Cos(winkel) * spd);
-  if (x <= 0 || x >= (int32_t(MapWidth) + 1) * 32 || y <= 0 || y >= (int32_t(MapHeight) + 1) * 32) {
+  if (x <= 0 || x >= (int32_t(Game.MapWidth) + 1) * 32 || y <= 0 ||
+      y >= (int32_t(Game.MapHeight) + 1) * 32) {
     link.Remove();
     return;
   }
-  if (Map(int(std::floor(x / 32)), int(std::floor(y / 32))) == 1) {
+  if (Game.Map(int(std::floor(x / 32)), int(std::floor(y / 32))) == 1) {
     link.Remove();
     return;
   }
-  for (const auto& g : Gegnerlist) {
+  for (const auto& g : Game.Gegnerlist) {
     if (RectsOverlap(ToInt(x), ToInt(y), 1, 1, ToInt(g->x), ToInt(g->y), 32, 48)) {
       const int n = platform::Rand(3, 5);
       SpillBlood(x, y, n - 1);
@@ -118,7 +119,7 @@ void Schuss::Update() {
 
 void Schuss::Draw() {
   if (!NearScreen(x, y)) return;
-  const float sx = x - ScrollX, sy = y - ScrollY;
+  const float sx = x - Game.ScrollX, sy = y - Game.ScrollY;
   if (Typ >= 1 && Typ <= 3) {
     const double len = Typ == 1 ? 3 : 4;
     if (Typ == 1) platform::SetColor(76, 76, 76);
@@ -134,23 +135,23 @@ void Schuss::Draw() {
   }
 }
 
-void AddTurm(const std::shared_ptr<Turm>& t) { t->link = Turmlist.AddLast(t); }
-void AddSchuss(const std::shared_ptr<Schuss>& s) { s->link = SchussList.AddLast(s); }
+void AddTurm(const std::shared_ptr<Turm>& t) { t->link = Game.Turmlist.AddLast(t); }
+void AddSchuss(const std::shared_ptr<Schuss>& s) { s->link = Game.SchussList.AddLast(s); }
 
 void UpdateTuerme() {
-  for (const auto& t : Turmlist) t->Update();
+  for (const auto& t : Game.Turmlist) t->Update();
 }
 
 void UpdateSchuesse() {
-  for (const auto& s : SchussList) s->Update();
+  for (const auto& s : Game.SchussList) s->Update();
 }
 
 void DrawTuerme() {
-  for (const auto& t : Turmlist) t->Draw();
+  for (const auto& t : Game.Turmlist) t->Draw();
 }
 
 void DrawSchuesse() {
-  for (const auto& s : SchussList) s->Draw();
+  for (const auto& s : Game.SchussList) s->Draw();
 }
 
 }  // namespace quorvel

@@ -18,54 +18,54 @@ constexpr float kSpawnX = 0, kSpawnY = 192;
 
 void UpdateWellen() {
   const int32_t now = platform::MilliSecs();
-  if (WT < now && Zeit > 0) {
-    WT = now + 1000;
-    Zeit -= 1;
+  if (Game.WT < now && Game.Zeit > 0) {
+    Game.WT = now + 1000;
+    Game.Zeit -= 1;
   }
-  if (Zeit >= 1) return;
+  if (Game.Zeit >= 1) return;
 
-  if (QuorvelCount < QuorvelWave && WT < now) {
-    WT = now + platform::Rand(0, 100);
-    AddGegner(Gegner::Create(kSpawnX, kSpawnY, uint8_t(Welle / 2)));
-    QuorvelCount += 1;
-  } else if (Gegnerlist.IsEmpty() && QuorvelCount >= QuorvelWave) {
-    QuorvelCount = 0;
-    Zeit = Intervall;
-    QuorvelWave = 5 * Welle + 5;
-    const int32_t bonus = int32_t(Welle) * 50;
-    Geld += bonus;
+  if (Game.QuorvelCount < Game.QuorvelWave && Game.WT < now) {
+    Game.WT = now + platform::Rand(0, 100);
+    AddGegner(Gegner::Create(kSpawnX, kSpawnY, uint8_t(Game.Welle / 2)));
+    Game.QuorvelCount += 1;
+  } else if (Game.Gegnerlist.IsEmpty() && Game.QuorvelCount >= Game.QuorvelWave) {
+    Game.QuorvelCount = 0;
+    Game.Zeit = Game.Intervall;
+    Game.QuorvelWave = 5 * Game.Welle + 5;
+    const int32_t bonus = int32_t(Game.Welle) * 50;
+    Game.Geld += bonus;
     Message(platform::IntToText(bonus) + " Geldbonus erhalten", 3000);
-    if (Welle == 5 || Welle == 10 || Welle == 15 || Welle == 20) {
-      BauFreiSchalt = uint8_t(BauFreiSchalt + 1);
-      Zeit += 15;
+    if (Game.Welle == 5 || Game.Welle == 10 || Game.Welle == 15 || Game.Welle == 20) {
+      Game.BauFreiSchalt = uint8_t(Game.BauFreiSchalt + 1);
+      Game.Zeit += 15;
       Message("Neues Geschuetz freigeschaltet und " + platform::IntToText(bonus) +
                   " Geldbonus erhalten",
               5000);
     }
-    Welle = uint16_t(Welle + 1);
+    Game.Welle = uint16_t(Game.Welle + 1);
   }
 }
 
 void Message(const std::string& Str, int32_t iZeit) {
-  Msg = Str;
-  MsgAlpha = 1;
-  MsgTime = platform::MilliSecs() + iZeit;
+  Game.Msg = Str;
+  Game.MsgAlpha = 1;
+  Game.MsgTime = platform::MilliSecs() + iZeit;
 }
 
 void UpdateMessage() {
-  if (Msg.empty()) return;
+  if (Game.Msg.empty()) return;
   const int32_t now = platform::MilliSecs();
   platform::SetColor(25, 25, 25);
-  platform::SetAlpha(MsgAlpha);
-  platform::DrawRect(0, WHeight / 2 - 50, WWidth, 100);
+  platform::SetAlpha(Game.MsgAlpha);
+  platform::DrawRect(0, Game.WHeight / 2 - 50, Game.WWidth, 100);
   platform::SetColor(255, 255, 255);
-  const int textWidth = int(platform::TextWidth(Msg));
-  platform::DrawText(Msg, WWidth / 2 - textWidth / 2, WHeight / 2);
+  const int textWidth = int(platform::TextWidth(Game.Msg));
+  platform::DrawText(Game.Msg, Game.WWidth / 2 - textWidth / 2, Game.WHeight / 2);
   platform::SetAlpha(1);
-  if (MsgTime < now) {
-    MsgTime = now + 50;
-    MsgAlpha -= 0.05f;
-    if (MsgAlpha <= 0) Msg.clear();
+  if (Game.MsgTime < now) {
+    Game.MsgTime = now + 50;
+    Game.MsgAlpha -= 0.05f;
+    if (Game.MsgAlpha <= 0) Game.Msg.clear();
   }
 }
 

@@ -27,11 +27,11 @@ using Cell = std::pair<int, int>;
 
 // The cells one walker's body centre passes from the spawn to the exit.
 std::vector<Cell> Route() {
-  Zeit = 1000;
+  Game.Zeit = 1000;
   const auto scout = Gegner::Create(0, 192, 0);
   AddGegner(scout);
   std::vector<Cell> route;
-  for (int i = 0; i < 60 * 300 && Gegnerlist.Contains(scout); ++i) {
+  for (int i = 0; i < 60 * 300 && Game.Gegnerlist.Contains(scout); ++i) {
     LevelFrame();
     const Cell c(int((scout->x + 16) / 32), int((scout->y + 24) / 32));
     if (std::find(route.begin(), route.end(), c) == route.end()) route.push_back(c);
@@ -40,8 +40,8 @@ std::vector<Cell> Route() {
 }
 
 bool OnScreen(const Cell& c) {
-  const int sx = c.first * 32 - ScrollX, sy = c.second * 32 - ScrollY;
-  return sx >= 0 && sx < WWidth - 32 && sy >= 125 && sy < WHeight - 32;
+  const int sx = c.first * 32 - Game.ScrollX, sy = c.second * 32 - Game.ScrollY;
+  return sx >= 0 && sx < Game.WWidth - 32 && sy >= 125 && sy < Game.WHeight - 32;
 }
 
 class Scene {
@@ -53,33 +53,35 @@ class Scene {
     platform::testing::UseManualClock(true, 100000);
     ResetGlobals();
     StartUp();
-    WWidth = 1024;
-    WHeight = 768;
-    platform::OpenDisplay(WWidth, WHeight, 0);
+    Game.WWidth = 1024;
+    Game.WHeight = 768;
+    platform::OpenDisplay(Game.WWidth, Game.WHeight, 0);
     platform::SetBlend(platform::ALPHABLEND);
-    platform::SetImageFont(Font);
+    platform::SetImageFont(Game.Font);
     platform::SetClsColor(200, 200, 200);
-    BloodOn = 1;
+    Game.BloodOn = 1;
 
     LoadMap("Maps\\Level\\Level2");
-    MapName = "Level2";
+    Game.MapName = "Level2";
     route_ = Route();
     LoadMap("Maps\\Level\\Level2");
 
     // Camera on the middle of the route.
     const Cell mid = route_[route_.size() / 2];
-    ScrollX = std::clamp(mid.first * 32 - WWidth / 2, 0, (MapWidth + 1) * 32 - WWidth);
-    ScrollY = std::clamp(mid.second * 32 - WHeight / 2, -100, (MapHeight + 1) * 32 - WHeight);
+    Game.ScrollX =
+        std::clamp(mid.first * 32 - Game.WWidth / 2, 0, (Game.MapWidth + 1) * 32 - Game.WWidth);
+    Game.ScrollY = std::clamp(mid.second * 32 - Game.WHeight / 2, -100,
+                              (Game.MapHeight + 1) * 32 - Game.WHeight);
     for (const Cell& c : route_) {
       if (OnScreen(c)) spots_.push_back(c);
     }
 
     // 60 towers on the free air cells nearest to the visible route, 12 of each type.
     std::vector<std::pair<int, Cell>> air;
-    for (int ix = 0; ix <= MapWidth; ++ix) {
-      for (int iy = 0; iy <= MapHeight; ++iy) {
+    for (int ix = 0; ix <= Game.MapWidth; ++ix) {
+      for (int iy = 0; iy <= Game.MapHeight; ++iy) {
         const Cell c(ix, iy);
-        if (Map(ix, iy) != 0 || !OnScreen(c)) continue;
+        if (Game.Map(ix, iy) != 0 || !OnScreen(c)) continue;
         int best = 1 << 30;
         for (const Cell& r : spots_) {
           best =
@@ -93,29 +95,29 @@ class Scene {
       AddTurm(Turm::Create(uint16_t(air[i].second.first * 32), uint16_t(air[i].second.second * 32),
                            uint8_t(i % 5 + 1)));
     }
-    Welle = 20;
-    BauFreiSchalt = 5;
-    Geld = 0;
-    Leben = 1000000;
-    Msg.clear();
+    Game.Welle = 20;
+    Game.BauFreiSchalt = 5;
+    Game.Geld = 0;
+    Game.Leben = 1000000;
+    Game.Msg.clear();
     Refill();
   }
 
   // Wave 20 at full strength: 100 enemies of level 10 along the visible route.
   void Refill() {
-    Zeit = 100;
-    QuorvelWave = 100;
-    QuorvelCount = 100;
-    while (Gegnerlist.Count() < 100) {
+    Game.Zeit = 100;
+    Game.QuorvelWave = 100;
+    Game.QuorvelCount = 100;
+    while (Game.Gegnerlist.Count() < 100) {
       const Cell& c = spots_[size_t(platform::Rand(0, int(spots_.size()) - 1))];
       AddGegner(Gegner::Create(float(c.first * 32), float(c.second * 32 - 8), 10));
     }
   }
   void Reset() {
-    Gegnerlist.Clear();
+    Game.Gegnerlist.Clear();
     Refill();
   }
-  size_t Towers() const { return Turmlist.Count(); }
+  size_t Towers() const { return Game.Turmlist.Count(); }
 
  private:
   std::vector<Cell> route_, spots_;
@@ -128,9 +130,9 @@ void BM_LevelFrameHeavyScene(benchmark::State& state) {
   size_t shots = 0, blood = 0;
   for (auto _ : state) {
     LevelFrame();
-    shots += SchussList.Count();
-    blood += BlutList.Count();
-    if (++frame % 60 == 0 || Gegnerlist.Count() < 90) {
+    shots += Game.SchussList.Count();
+    blood += Game.BlutList.Count();
+    if (++frame % 60 == 0 || Game.Gegnerlist.Count() < 90) {
       state.PauseTiming();
       if (frame % 600 == 0) {
         scene.Reset();

@@ -28,15 +28,15 @@ class Building : public qtest::GameTest {
     rows[6][3] = 'g';
     rows[6][4] = 'r';
     EnterLevel(qtest::WriteLevel("Build", rows, money, 999, 5, {{0, 0, 0, 0, 0}}), "Build");
-    Msg.clear();
+    Game.Msg.clear();
   }
   // A left click on the middle of cell (cx, cy) as seen on screen, then one frame.
   void ClickCell(int cx, int cy) {
-    pt::Click(platform::MOUSE_LEFT, cx * 32 + 16 - ScrollX, cy * 32 + 16 - ScrollY);
+    pt::Click(platform::MOUSE_LEFT, cx * 32 + 16 - Game.ScrollX, cy * 32 + 16 - Game.ScrollY);
     Frames(1);
   }
   std::shared_ptr<Turm> TowerAt(int cx, int cy) {
-    for (const auto& t : Turmlist) {
+    for (const auto& t : Game.Turmlist) {
       if (t->x == cx * 32 && t->y == cy * 32) return t;
     }
     return nullptr;
@@ -50,35 +50,35 @@ TEST_F(Building, ABuildTakesThePriceAndFlashesTheMoney) {
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->Typ, 1);
   EXPECT_EQ(t->Range, 100);
-  EXPECT_EQ(Geld, 200);
-  EXPECT_EQ(GAbEffekt, 255 - 5);  // set, then lowered once by this frame's display
+  EXPECT_EQ(Game.Geld, 200);
+  EXPECT_EQ(Game.GAbEffekt, 255 - 5);  // set, then lowered once by this frame's display
   Frames(50);
-  EXPECT_EQ(GAbEffekt, 0);
+  EXPECT_EQ(Game.GAbEffekt, 0);
 }
 
 TEST_F(Building, AStrongerTypeReplacesAWeakerOneWithHalfItsPriceBack) {
   Level(400);
   ClickCell(7, 5);
-  ASSERT_EQ(Geld, 300);
-  BauWahl = 3;
+  ASSERT_EQ(Game.Geld, 300);
+  Game.BauWahl = 3;
   ClickCell(7, 5);
-  EXPECT_EQ(Geld, 300 - 300 + 50);
-  ASSERT_EQ(Turmlist.Count(), 1u);
+  EXPECT_EQ(Game.Geld, 300 - 300 + 50);
+  ASSERT_EQ(Game.Turmlist.Count(), 1u);
   EXPECT_EQ(TowerAt(7, 5)->Typ, 3);
 }
 
 TEST_F(Building, AnEqualOrStrongerTowerBlocksTheCell) {
   Level(10000);
-  BauWahl = 3;
+  Game.BauWahl = 3;
   ClickCell(7, 5);
-  const int32_t money = Geld;
+  const int32_t money = Game.Geld;
   for (uint8_t typ : {uint8_t(3), uint8_t(2), uint8_t(1)}) {
-    BauWahl = typ;
+    Game.BauWahl = typ;
     ClickCell(7, 5);
-    EXPECT_EQ(Geld, money) << int(typ);
+    EXPECT_EQ(Game.Geld, money) << int(typ);
     EXPECT_EQ(TowerAt(7, 5)->Typ, 3);
   }
-  EXPECT_EQ(Turmlist.Count(), 1u);
+  EXPECT_EQ(Game.Turmlist.Count(), 1u);
 }
 
 TEST_F(Building, TheCursorIsRedOverABlockingTowerAndGreenElsewhere) {
@@ -98,16 +98,16 @@ TEST_F(Building, TheCursorIsRedOverABlockingTowerAndGreenElsewhere) {
 TEST_F(Building, RefusedWithoutEnoughMoney) {
   Level(99);
   ClickCell(7, 5);
-  EXPECT_TRUE(Turmlist.IsEmpty());
-  EXPECT_EQ(Geld, 99);
-  EXPECT_EQ(Msg, "Nicht genug Geld");
+  EXPECT_TRUE(Game.Turmlist.IsEmpty());
+  EXPECT_EQ(Game.Geld, 99);
+  EXPECT_EQ(Game.Msg, "Nicht genug Geld");
 }
 
 TEST_F(Building, ANegativeStartRefusesEveryBuild) {
   Level(-20);
   ClickCell(7, 5);
-  EXPECT_TRUE(Turmlist.IsEmpty());
-  EXPECT_EQ(Geld, -20);
+  EXPECT_TRUE(Game.Turmlist.IsEmpty());
+  EXPECT_EQ(Game.Geld, -20);
 }
 
 TEST_F(Building, RefusedOnSolidGreenRedAndOutsideTheGrid) {
@@ -118,30 +118,30 @@ TEST_F(Building, RefusedOnSolidGreenRedAndOutsideTheGrid) {
   } cells[] = {{2, 6, "solid"}, {3, 6, "green"}, {4, 6, "red"}};
   for (const auto& c : cells) {
     ClickCell(c.cx, c.cy);
-    EXPECT_TRUE(Turmlist.IsEmpty()) << c.what;
+    EXPECT_TRUE(Game.Turmlist.IsEmpty()) << c.what;
   }
   // Scrolled past the bottom of the world: the cell below the grid builds nothing.
-  ScrollY = 200;
+  Game.ScrollY = 200;
   pt::Click(platform::MOUSE_LEFT, 100, 290);
   Frames(1);
-  EXPECT_TRUE(Turmlist.IsEmpty());
-  EXPECT_EQ(Geld, 1000);
+  EXPECT_TRUE(Game.Turmlist.IsEmpty());
+  EXPECT_EQ(Game.Geld, 1000);
 }
 
 TEST_F(Building, NothingIsBuiltUnderTheDisplayBar) {
   Level(1000);
-  ScrollY = -100;  // cells of rows 0 and 1 show under the bar
+  Game.ScrollY = -100;  // cells of rows 0 and 1 show under the bar
   pt::Click(platform::MOUSE_LEFT, 100, 110);
   Frames(1);
-  EXPECT_TRUE(Turmlist.IsEmpty());
+  EXPECT_TRUE(Game.Turmlist.IsEmpty());
   // At y 125 neither the building nor the drop-down reads the press: it stays pending and
   // builds once the pointer is below the bar.
   pt::Click(platform::MOUSE_LEFT, 100, 125);
   Frames(1);
-  EXPECT_TRUE(Turmlist.IsEmpty());
+  EXPECT_TRUE(Game.Turmlist.IsEmpty());
   pt::PushMouseMove(100, 140);
   Frames(1);
-  EXPECT_EQ(Turmlist.Count(), 1u);
+  EXPECT_EQ(Game.Turmlist.Count(), 1u);
   EXPECT_NE(TowerAt(3, 1), nullptr);
 }
 
@@ -149,40 +149,40 @@ TEST_F(Building, APressDuringThePauseBuildsAfterIt) {
   Level(1000);
   pt::PressKey(platform::KEY_ESCAPE);
   Frames(1);
-  ASSERT_EQ(Pause, 1);
+  ASSERT_EQ(Game.Pause, 1);
   pt::Click(platform::MOUSE_LEFT, 20, 290);  // on no pause button
   Frames(3);
-  EXPECT_TRUE(Turmlist.IsEmpty());
+  EXPECT_TRUE(Game.Turmlist.IsEmpty());
   pt::PressKey(platform::KEY_ESCAPE);
   Frames(1);
-  ASSERT_EQ(Pause, 0);
+  ASSERT_EQ(Game.Pause, 0);
   Frames(1);
   EXPECT_NE(TowerAt(0, 9), nullptr);
 }
 
 TEST_F(Building, TheDropDownOffersOnlyUnlockedTypesAndHoverSelects) {
-  WWidth = 800;
-  WHeight = 600;
+  Game.WWidth = 800;
+  Game.WHeight = 600;
   platform::OpenDisplay(800, 600);
   platform::SetBlend(platform::ALPHABLEND);
-  platform::SetImageFont(Font);
+  platform::SetImageFont(Game.Font);
   Level(1000);
 
   pt::Click(platform::MOUSE_LEFT, 540, 50);  // the tower box
   Frames(1);
-  ASSERT_EQ(Menueoffen, 1);
+  ASSERT_EQ(Game.Menueoffen, 1);
   pt::PushMouseMove(600, 140);  // row 2, not unlocked: outside the drop-down
   Frames(1);
-  EXPECT_EQ(Menueoffen, 0);
-  EXPECT_EQ(BauWahl, 1);
+  EXPECT_EQ(Game.Menueoffen, 0);
+  EXPECT_EQ(Game.BauWahl, 1);
 
-  BauFreiSchalt = 3;
+  Game.BauFreiSchalt = 3;
   pt::Click(platform::MOUSE_LEFT, 540, 50);
   Frames(1);
   pt::PushMouseMove(600, 190);  // (190 - 30) div 50 = 3
   Frames(1);
-  EXPECT_EQ(Menueoffen, 1);
-  EXPECT_EQ(BauWahl, 3);
+  EXPECT_EQ(Game.Menueoffen, 1);
+  EXPECT_EQ(Game.BauWahl, 3);
   // The drawn list: three rows, nothing below them.
   platform::Cls();
   BauMenue();
@@ -191,12 +191,12 @@ TEST_F(Building, TheDropDownOffersOnlyUnlockedTypesAndHoverSelects) {
 
   pt::PushMouseMove(600, 60);  // back over the tower box: the choice stays
   Frames(1);
-  EXPECT_EQ(BauWahl, 3);
+  EXPECT_EQ(Game.BauWahl, 3);
   pt::Click(platform::MOUSE_LEFT, 600, 140);  // a press closes it, still choosing by hover
   Frames(1);
-  EXPECT_EQ(Menueoffen, 0);
-  EXPECT_EQ(BauWahl, 2);
-  EXPECT_TRUE(Turmlist.IsEmpty());
+  EXPECT_EQ(Game.Menueoffen, 0);
+  EXPECT_EQ(Game.BauWahl, 2);
+  EXPECT_TRUE(Game.Turmlist.IsEmpty());
 }
 
 TEST_F(Building, TheCameraStopsAtItsLimits) {
@@ -212,25 +212,25 @@ TEST_F(Building, TheCameraStopsAtItsLimits) {
       {platform::KEY_W, 0, -100}, {platform::KEY_UP, 0, -100},
   };
   for (const auto& c : cases) {
-    ScrollX = c.ScrollX == 0 ? 300 : 0;
-    ScrollY = c.ScrollY == 0 ? 0 : 20;
+    Game.ScrollX = c.ScrollX == 0 ? 300 : 0;
+    Game.ScrollY = c.ScrollY == 0 ? 0 : 20;
     pt::PushKeyDown(c.key);
     Frames(120);  // enough for the longest way, 560 pixels
     pt::PushKeyUp(c.key);
     Frames(1);
     if (c.ScrollX || c.key == platform::KEY_A || c.key == platform::KEY_LEFT) {
-      EXPECT_EQ(ScrollX, c.ScrollX) << c.key;
+      EXPECT_EQ(Game.ScrollX, c.ScrollX) << c.key;
     }
     if (c.ScrollY) {
-      EXPECT_EQ(ScrollY, c.ScrollY) << c.key;
+      EXPECT_EQ(Game.ScrollY, c.ScrollY) << c.key;
     }
   }
   // A and D together: left then right in the same frame.
-  ScrollX = 100;
+  Game.ScrollX = 100;
   pt::PushKeyDown(platform::KEY_A);
   pt::PushKeyDown(platform::KEY_D);
   Frames(10);
-  EXPECT_EQ(ScrollX, 100);
+  EXPECT_EQ(Game.ScrollX, 100);
   pt::PushKeyUp(platform::KEY_A);
   pt::PushKeyUp(platform::KEY_D);
 }
@@ -241,12 +241,12 @@ TEST_F(Building, ANarrowWorldCannotBeScrolledRight) {
   pt::PushKeyDown(platform::KEY_D);
   pt::PushKeyDown(platform::KEY_S);
   Frames(30);
-  EXPECT_EQ(ScrollX, 0);
-  EXPECT_EQ(ScrollY, 0);  // the downward limit lies above
+  EXPECT_EQ(Game.ScrollX, 0);
+  EXPECT_EQ(Game.ScrollY, 0);  // the downward limit lies above
   pt::PushKeyUp(platform::KEY_S);
   pt::PushKeyDown(platform::KEY_W);
   Frames(30);
-  EXPECT_EQ(ScrollY, -100);
+  EXPECT_EQ(Game.ScrollY, -100);
 }
 
 }  // namespace

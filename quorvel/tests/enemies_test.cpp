@@ -174,28 +174,28 @@ TEST_F(Enemies, OnlyTheRightEdgeIsAnExit) {
   down->xs = 0;
   Frames(1);
   Frames(20);
-  EXPECT_FALSE(Gegnerlist.Contains(right));
-  EXPECT_EQ(Leben, 14);
-  EXPECT_GT(LAbEffekt, 0);
+  EXPECT_FALSE(Game.Gegnerlist.Contains(right));
+  EXPECT_EQ(Game.Leben, 14);
+  EXPECT_GT(Game.LAbEffekt, 0);
   Frames(300);
-  EXPECT_TRUE(Gegnerlist.Contains(left));
-  EXPECT_TRUE(Gegnerlist.Contains(down));
+  EXPECT_TRUE(Game.Gegnerlist.Contains(left));
+  EXPECT_TRUE(Game.Gegnerlist.Contains(down));
   EXPECT_LT(left->x, -100);
   EXPECT_GT(down->y, 12 * 32 + 1000);
-  EXPECT_EQ(Leben, 14);
+  EXPECT_EQ(Game.Leben, 14);
 }
 
 TEST_F(Enemies, DeathPaysByLevelAndBleeds) {
   Level({});
   const auto g = Spawn(300, kOnFloor, 3);
   g->LP = 0.9f;
-  const int32_t before = Geld;
+  const int32_t before = Game.Geld;
   Frames(1);
-  EXPECT_FALSE(Gegnerlist.Contains(g));
-  EXPECT_EQ(Geld, before + 3 * 5 + 10);
-  EXPECT_GE(BlutList.Count(), 14u);
-  EXPECT_LE(BlutList.Count(), 29u);
-  for (const auto& p : BlutList) {
+  EXPECT_FALSE(Game.Gegnerlist.Contains(g));
+  EXPECT_EQ(Game.Geld, before + 3 * 5 + 10);
+  EXPECT_GE(Game.BlutList.Count(), 14u);
+  EXPECT_LE(Game.BlutList.Count(), 29u);
+  for (const auto& p : Game.BlutList) {
     EXPECT_GE(p->rc, 128);
     EXPECT_LE(p->rc, 200);
     EXPECT_GE(p->scale, 1);
@@ -205,12 +205,12 @@ TEST_F(Enemies, DeathPaysByLevelAndBleeds) {
 
 TEST_F(Enemies, NoBloodIsKeptWhileItIsSwitchedOff) {
   Level({});
-  BloodOn = 0;
+  Game.BloodOn = 0;
   const auto g = Spawn(300, kOnFloor, 1);
   g->LP = 0;
   Frames(1);
-  EXPECT_EQ(Geld, 1000 + 15);
-  EXPECT_TRUE(BlutList.IsEmpty());
+  EXPECT_EQ(Game.Geld, 1000 + 15);
+  EXPECT_TRUE(Game.BlutList.IsEmpty());
 }
 
 TEST_F(Enemies, DyingWhileLeavingPaysAndCostsALife) {
@@ -219,9 +219,9 @@ TEST_F(Enemies, DyingWhileLeavingPaysAndCostsALife) {
   g->xs = 3.5;
   g->LP = 0;
   Frames(1);
-  EXPECT_FALSE(Gegnerlist.Contains(g));
-  EXPECT_EQ(Geld, 1000 + 20);
-  EXPECT_EQ(Leben, 14);
+  EXPECT_FALSE(Game.Gegnerlist.Contains(g));
+  EXPECT_EQ(Game.Geld, 1000 + 20);
+  EXPECT_EQ(Game.Leben, 14);
 }
 
 TEST(EnemyLifePoints, GrowWithTheLevel) {
@@ -240,7 +240,7 @@ TEST_F(Enemies, BloodFallsAndLeavesAtSolidCellsAndTheLastColumn) {
     auto p = Blut::Create(x, y);
     p->xs = xs;
     p->ys = ys;
-    p->link = BlutList.AddLast(p);
+    p->link = Game.BlutList.AddLast(p);
     return p;
   };
   const auto falling = add(300, 100, 0, 0);
@@ -248,13 +248,13 @@ TEST_F(Enemies, BloodFallsAndLeavesAtSolidCellsAndTheLastColumn) {
   const auto lastColumn = add(39 * 32 - 3, 100, 2, -2);  // air, but the last column
   const auto leftEdge = add(1, 100, -2, -2);
   Blood();
-  EXPECT_TRUE(BlutList.Contains(falling));
+  EXPECT_TRUE(Game.BlutList.Contains(falling));
   EXPECT_FLOAT_EQ(falling->y, 100.5f);
-  EXPECT_FALSE(BlutList.Contains(intoFloor));
-  EXPECT_FALSE(BlutList.Contains(lastColumn));
-  EXPECT_FALSE(BlutList.Contains(leftEdge));
+  EXPECT_FALSE(Game.BlutList.Contains(intoFloor));
+  EXPECT_FALSE(Game.BlutList.Contains(lastColumn));
+  EXPECT_FALSE(Game.BlutList.Contains(leftEdge));
   Frames(200);
-  EXPECT_TRUE(BlutList.IsEmpty());  // everything lands on the floor
+  EXPECT_TRUE(Game.BlutList.IsEmpty());  // everything lands on the floor
 }
 
 }  // namespace

@@ -24,8 +24,8 @@ class Hud : public qtest::GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    WWidth = 800;
-    WHeight = 600;
+    Game.WWidth = 800;
+    Game.WHeight = 600;
     platform::OpenDisplay(800, 600);
     platform::SetBlend(platform::ALPHABLEND);
     EnterLevel("Maps\\Level\\Level1", "Level1");
@@ -66,10 +66,10 @@ TEST_F(Hud, TheTowerBoxLightsUpUnderThePointerWhileTheDropDownIsClosed) {
   // A quarter of green over the dark box.
   EXPECT_GT((lit >> 8) & 0xFF, 0x40u);
   EXPECT_LT((lit >> 16) & 0xFF, 0x20u);
-  Menueoffen = 1;
+  Game.Menueoffen = 1;
   Draw();
   EXPECT_EQ(qtest::PixelAt(572, 32), 0x191919u);
-  Menueoffen = 0;
+  Game.Menueoffen = 0;
 }
 
 // Pixels of the rectangle [x0, x1) x [y0, y1) of a grabbed picture that differ from `rgb`.
@@ -97,18 +97,18 @@ TEST_F(Hud, TheWidestTextsStayInsideTheirBoxesAtEveryOfferedWidth) {
   constexpr uint32_t kBar = 0x4C4C4C, kBox = 0x191919;
   for (const int width : {800, 1024, 1280, 1366}) {
     SCOPED_TRACE(width);
-    WWidth = uint16_t(width);
-    WHeight = 600;
-    platform::OpenDisplay(WWidth, WHeight);
+    Game.WWidth = uint16_t(width);
+    Game.WHeight = 600;
+    platform::OpenDisplay(Game.WWidth, Game.WHeight);
     platform::SetBlend(platform::ALPHABLEND);
     // Wave 20's countdown, money beyond any level's reach, full lives, the dearest turret, and
     // the unlock banner with the largest bonus that unlocks anything.
-    Welle = 20;
-    Zeit = 27;
-    QuorvelWave = 100;
-    Geld = 999999;
-    Leben = 15;
-    BauWahl = 5;
+    Game.Welle = 20;
+    Game.Zeit = 27;
+    Game.QuorvelWave = 100;
+    Game.Geld = 999999;
+    Game.Leben = 15;
+    Game.BauWahl = 5;
     Message("Neues Geschuetz freigeschaltet und 1000 Geldbonus erhalten", 5000);
     platform::Cls();
     DrawAnzeige();
@@ -127,21 +127,21 @@ TEST_F(Hud, TheWidestTextsStayInsideTheirBoxesAtEveryOfferedWidth) {
     EXPECT_GT(Differing(bar, width - 60, 35, width - 25, 55, kBox), 0) << "lives";
 
     // The banner's band keeps a margin free at both screen edges, and its text is that wide.
-    const platform::Pixmap band = platform::GrabPixmap(0, WHeight / 2 - 50, width, 100);
+    const platform::Pixmap band = platform::GrabPixmap(0, Game.WHeight / 2 - 50, width, 100);
     EXPECT_EQ(Differing(band, 0, 0, 4, 100, kBox), 0) << "banner, left edge";
     EXPECT_EQ(Differing(band, width - 4, 0, width, 100, kBox), 0) << "banner, right edge";
-    const int textLeft = (width - int(platform::TextWidth(Msg))) / 2;
+    const int textLeft = (width - int(platform::TextWidth(Game.Msg))) / 2;
     EXPECT_GT(Differing(band, textLeft, 0, textLeft + 20, 100, kBox), 0) << "banner text";
   }
 }
 
 TEST_F(Hud, NoRowOfTheTowerListCoversThePriceAbove) {
-  BauFreiSchalt = 5;
-  Menueoffen = 1;
+  Game.BauFreiSchalt = 5;
+  Game.Menueoffen = 1;
   pt::PushMouseMove(700, 100);
   platform::Cls();
   BauMenue();
-  ASSERT_EQ(Menueoffen, 1);
+  ASSERT_EQ(Game.Menueoffen, 1);
   const platform::Pixmap list = platform::GrabPixmap(0, 0, 800, 400);
   for (int k = 1; k <= 4; ++k) {
     // The lower part of row k's price lies where row k + 1 begins.
@@ -151,23 +151,23 @@ TEST_F(Hud, NoRowOfTheTowerListCoversThePriceAbove) {
 }
 
 TEST_F(Hud, FlashesFadeByFivePerFrameAlsoWhilePaused) {
-  LAbEffekt = 255;
-  GAbEffekt = 255;
+  Game.LAbEffekt = 255;
+  Game.GAbEffekt = 255;
   pt::PressKey(platform::KEY_ESCAPE);
   Frames(1);
-  ASSERT_EQ(Pause, 1);
+  ASSERT_EQ(Game.Pause, 1);
   Frames(9);
-  EXPECT_EQ(LAbEffekt, 255 - 10 * 5);
+  EXPECT_EQ(Game.LAbEffekt, 255 - 10 * 5);
   pt::PressKey(platform::KEY_ESCAPE);
   Frames(1);
-  ASSERT_EQ(Pause, 0);
+  ASSERT_EQ(Game.Pause, 0);
   Frames(39);
-  EXPECT_EQ(LAbEffekt, 5);
-  EXPECT_EQ(GAbEffekt, 5);
+  EXPECT_EQ(Game.LAbEffekt, 5);
+  EXPECT_EQ(Game.GAbEffekt, 5);
   Frames(1);
-  EXPECT_EQ(LAbEffekt, 0);
+  EXPECT_EQ(Game.LAbEffekt, 0);
   Frames(5);
-  EXPECT_EQ(LAbEffekt, 0);
+  EXPECT_EQ(Game.LAbEffekt, 0);
 }
 
 }  // namespace

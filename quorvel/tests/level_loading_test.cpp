@@ -64,11 +64,11 @@ TEST_F(LevelLoading, CellsComeFromExactColoursOnly) {
   qtest::WritePng("Maps/Level/Colours.png", 4, 2, px);
   qtest::WriteBytes("Maps/Level/Colours.Map", qtest::LevelBytes(100, 1, 2, {{0, 0, 1, 1, 1}}));
   LoadMap("Maps\\Level\\Colours");
-  ASSERT_EQ(MapWidth, 3);
-  ASSERT_EQ(MapHeight, 1);
+  ASSERT_EQ(Game.MapWidth, 3);
+  ASSERT_EQ(Game.MapHeight, 1);
   const uint8_t expected[2][4] = {{1, 2, 3, 0}, {0, 0, 0, 0}};
   for (int iy = 0; iy < 2; ++iy) {
-    for (int ix = 0; ix < 4; ++ix) EXPECT_EQ(Map(ix, iy), expected[iy][ix]) << ix << "," << iy;
+    for (int ix = 0; ix < 4; ++ix) EXPECT_EQ(Game.Map(ix, iy), expected[iy][ix]) << ix << "," << iy;
   }
 }
 
@@ -76,9 +76,9 @@ TEST_F(LevelLoading, OnePixelGivesOneCell) {
   qtest::WritePng("Maps/Level/Tiny.png", 1, 1, {0xFF000000});
   qtest::WriteBytes("Maps/Level/Tiny.Map", qtest::LevelBytes(0, 0, 0, {{0, 0, 0, 0, 9}}));
   LoadMap("Maps\\Level\\Tiny");
-  EXPECT_EQ(MapWidth, 0);
-  EXPECT_EQ(MapHeight, 0);
-  EXPECT_EQ(Map(0, 0), 1);
+  EXPECT_EQ(Game.MapWidth, 0);
+  EXPECT_EQ(Game.MapHeight, 0);
+  EXPECT_EQ(Game.Map(0, 0), 1);
 }
 
 TEST_F(LevelLoading, SeventeenByteFileGivesOneFieldInPixels) {
@@ -87,17 +87,17 @@ TEST_F(LevelLoading, SeventeenByteFileGivesOneFieldInPixels) {
   qtest::WritePng("Maps/Level/One.png", 2, 2, std::vector<uint32_t>(4, 0xFFFFFFFF));
   qtest::WriteBytes("Maps/Level/One.Map", bytes);
   LoadMap("Maps\\Level\\One");
-  ASSERT_EQ(Kommandofeldlist.Count(), 1u);
-  const auto k = Kommandofeldlist.First();
+  ASSERT_EQ(Game.Kommandofeldlist.Count(), 1u);
+  const auto k = Game.Kommandofeldlist.First();
   EXPECT_EQ(k->x, 96);
   EXPECT_EQ(k->y, 192);
   EXPECT_EQ(k->w, 32);
   EXPECT_EQ(k->h, 64);
   EXPECT_EQ(k->Kommando, 4);
-  EXPECT_EQ(Geld, -50);  // a negative start stays negative
-  EXPECT_EQ(Zeit, 7);
-  EXPECT_EQ(Intervall, 9);
-  EXPECT_EQ(Leben, 15);
+  EXPECT_EQ(Game.Geld, -50);  // a negative start stays negative
+  EXPECT_EQ(Game.Zeit, 7);
+  EXPECT_EQ(Game.Intervall, 9);
+  EXPECT_EQ(Game.Leben, 15);
 }
 
 TEST_F(LevelLoading, FieldsKeepFileOrderAndAnySize) {
@@ -106,13 +106,13 @@ TEST_F(LevelLoading, FieldsKeepFileOrderAndAnySize) {
       "Maps/Level/Many.Map",
       qtest::LevelBytes(1, 65535, 2, {{5, 0, 2, 1, 3}, {0, 0, 65535, 0, 200}, {1, 1, 1, 1, 1}}));
   LoadMap("Maps\\Level\\Many");
-  ASSERT_EQ(Kommandofeldlist.Count(), 3u);
-  const auto all = Kommandofeldlist.ToArray();
+  ASSERT_EQ(Game.Kommandofeldlist.Count(), 3u);
+  const auto all = Game.Kommandofeldlist.ToArray();
   EXPECT_EQ(all[0]->x, 160);
   EXPECT_EQ(all[1]->w, 65535 * 32);
   EXPECT_EQ(all[1]->Kommando, 200);
   EXPECT_EQ(all[2]->Kommando, 1);
-  EXPECT_EQ(Zeit, 65535);
+  EXPECT_EQ(Game.Zeit, 65535);
 }
 
 TEST_F(LevelLoading, LoadResetsTheLevelButKeepsCameraTimerAndBanner) {
@@ -120,40 +120,40 @@ TEST_F(LevelLoading, LoadResetsTheLevelButKeepsCameraTimerAndBanner) {
   AddGegner(Gegner::Create(0, 0, 1));
   AddTurm(Turm::Create(64, 64, 2));
   SpillBlood(10, 10, 5);
-  Welle = 7;
-  QuorvelWave = 40;
-  QuorvelCount = 3;
-  BauWahl = 4;
-  BauFreiSchalt = 3;
-  ScrollX = 55;
-  ScrollY = -20;
-  WT = 123456;
+  Game.Welle = 7;
+  Game.QuorvelWave = 40;
+  Game.QuorvelCount = 3;
+  Game.BauWahl = 4;
+  Game.BauFreiSchalt = 3;
+  Game.ScrollX = 55;
+  Game.ScrollY = -20;
+  Game.WT = 123456;
   Message("hallo", 1000);
-  LAbEffekt = 100;
-  GAbEffekt = 90;
-  Menueoffen = 1;
+  Game.LAbEffekt = 100;
+  Game.GAbEffekt = 90;
+  Game.Menueoffen = 1;
 
   LoadMap("Maps\\Level\\Level2");
-  EXPECT_TRUE(Gegnerlist.IsEmpty());
-  EXPECT_TRUE(Turmlist.IsEmpty());
-  EXPECT_TRUE(SchussList.IsEmpty());
-  EXPECT_TRUE(BlutList.IsEmpty());
-  EXPECT_EQ(Welle, 1);
-  EXPECT_EQ(QuorvelWave, 5);
-  EXPECT_EQ(QuorvelCount, 0);
-  EXPECT_EQ(BauWahl, 1);
-  EXPECT_EQ(BauFreiSchalt, 1);
-  EXPECT_EQ(Geld, 500);
-  EXPECT_EQ(Leben, 15);
-  EXPECT_EQ(MapWidth, 39);
-  EXPECT_EQ(Kommandofeldlist.Count(), 4u);
-  EXPECT_EQ(ScrollX, 55);
-  EXPECT_EQ(ScrollY, -20);
-  EXPECT_EQ(WT, 123456);
-  EXPECT_EQ(Msg, "hallo");
-  EXPECT_EQ(LAbEffekt, 100);
-  EXPECT_EQ(GAbEffekt, 90);
-  EXPECT_EQ(Menueoffen, 1);
+  EXPECT_TRUE(Game.Gegnerlist.IsEmpty());
+  EXPECT_TRUE(Game.Turmlist.IsEmpty());
+  EXPECT_TRUE(Game.SchussList.IsEmpty());
+  EXPECT_TRUE(Game.BlutList.IsEmpty());
+  EXPECT_EQ(Game.Welle, 1);
+  EXPECT_EQ(Game.QuorvelWave, 5);
+  EXPECT_EQ(Game.QuorvelCount, 0);
+  EXPECT_EQ(Game.BauWahl, 1);
+  EXPECT_EQ(Game.BauFreiSchalt, 1);
+  EXPECT_EQ(Game.Geld, 500);
+  EXPECT_EQ(Game.Leben, 15);
+  EXPECT_EQ(Game.MapWidth, 39);
+  EXPECT_EQ(Game.Kommandofeldlist.Count(), 4u);
+  EXPECT_EQ(Game.ScrollX, 55);
+  EXPECT_EQ(Game.ScrollY, -20);
+  EXPECT_EQ(Game.WT, 123456);
+  EXPECT_EQ(Game.Msg, "hallo");
+  EXPECT_EQ(Game.LAbEffekt, 100);
+  EXPECT_EQ(Game.GAbEffekt, 90);
+  EXPECT_EQ(Game.Menueoffen, 1);
 }
 
 TEST(LevelData, RejectsFilesThatEndEarlyOrHoldNoField) {

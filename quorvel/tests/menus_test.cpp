@@ -44,7 +44,7 @@ class Menus : public ::testing::Test {
     EXPECT_FALSE(script.TimedOut());
   }
   static Step IntoLevel1() {
-    return {"level choice", [] { return Menu == 3; }, [] { ClickButton(W - 200, H - 50); }};
+    return {"level choice", [] { return Game.Menu == 3; }, [] { ClickButton(W - 200, H - 50); }};
   }
   std::unique_ptr<qtest::GameFolder> folder_;
 };
@@ -52,46 +52,46 @@ class Menus : public ::testing::Test {
 TEST_F(Menus, FromTheMainMenuIntoALevelPauseAndBack) {
   Script script(
       {
-          {"main menu", [] { return Menu == 0; }, [] { ClickButton(W, H - 50); }},
-          {"single player", [] { return Menu == 1; }, [] { ClickButton(W, H - 50); }},
+          {"main menu", [] { return Game.Menu == 0; }, [] { ClickButton(W, H - 50); }},
+          {"single player", [] { return Game.Menu == 1; }, [] { ClickButton(W, H - 50); }},
           IntoLevel1(),
-          {"level started", [] { return Auswahl == 1; },
+          {"level started", [] { return Game.Auswahl == 1; },
            [] {
-             EXPECT_EQ(Msg, "Ready for Level1?");
-             EXPECT_EQ(MapName, "Level1");
-             EXPECT_EQ(Geld, 300);
-             EXPECT_EQ(Leben, 15);
+             EXPECT_EQ(Game.Msg, "Ready for Level1?");
+             EXPECT_EQ(Game.MapName, "Level1");
+             EXPECT_EQ(Game.Geld, 300);
+             EXPECT_EQ(Game.Leben, 15);
              pt::PressKey(platform::KEY_ESCAPE);
            }},
-          {"paused", [] { return Pause == 1; }, [] { pt::PressKey(platform::KEY_ESCAPE); }},
-          {"resumed", [] { return Pause == 0; }, [] { pt::PressKey(platform::KEY_ESCAPE); }},
-          {"paused again", [] { return Pause == 1; }, [] { ClickButton(W, H - 100); }},
-          {"resumed by the button", [] { return Pause == 0; },
+          {"paused", [] { return Game.Pause == 1; }, [] { pt::PressKey(platform::KEY_ESCAPE); }},
+          {"resumed", [] { return Game.Pause == 0; }, [] { pt::PressKey(platform::KEY_ESCAPE); }},
+          {"paused again", [] { return Game.Pause == 1; }, [] { ClickButton(W, H - 100); }},
+          {"resumed by the button", [] { return Game.Pause == 0; },
            [] { pt::PressKey(platform::KEY_ESCAPE); }},
-          {"paused once more", [] { return Pause == 1; }, [] { ClickButton(W, H + 100); }},
-          {"back in the menu", [] { return Auswahl == 0 && Menu == 0; },
+          {"paused once more", [] { return Game.Pause == 1; }, [] { ClickButton(W, H + 100); }},
+          {"back in the menu", [] { return Game.Auswahl == 0 && Game.Menu == 0; },
            [] {
-             EXPECT_EQ(Pause, 0);
-             EXPECT_EQ(Beenden, 0);
+             EXPECT_EQ(Game.Pause, 0);
+             EXPECT_EQ(Game.Beenden, 0);
              ClickButton(W, H + 150);
            }},
       },
       2000);
   RunScript(script);
-  EXPECT_EQ(Auswahl, 3);
+  EXPECT_EQ(Game.Auswahl, 3);
 }
 
 TEST_F(Menus, ARightClickIsUsedUpAndBackLeavesTheSinglePlayerPage) {
   Script script(
       {
-          {"main menu", [] { return Menu == 0; }, [] { ClickButton(W, H - 50, 2); }},
+          {"main menu", [] { return Game.Menu == 0; }, [] { ClickButton(W, H - 50, 2); }},
           {"right click did nothing", [] { return true; },
            [] {
-             EXPECT_EQ(Menu, 0);
+             EXPECT_EQ(Game.Menu, 0);
              ClickButton(W, H - 50);
            }},
-          {"single player", [] { return Menu == 1; }, [] { ClickButton(W, H + 150); }},
-          {"main again", [] { return Menu == 0; }, [] { ClickButton(W, H + 150); }},
+          {"single player", [] { return Game.Menu == 1; }, [] { ClickButton(W, H + 150); }},
+          {"main again", [] { return Game.Menu == 0; }, [] { ClickButton(W, H + 150); }},
       },
       500);
   RunScript(script);
@@ -100,42 +100,45 @@ TEST_F(Menus, ARightClickIsUsedUpAndBackLeavesTheSinglePlayerPage) {
 TEST_F(Menus, APendingPressFiresTheButtonThePointerReaches) {
   Script script(
       {
-          {"main menu", [] { return Menu == 0; }, [] { pt::Click(platform::MOUSE_LEFT, 20, 580); }},
-          {"nothing happened", [] { return Menu == 0; }, [] { pt::PushMouseMove(W, H + 140); }},
+          {"main menu", [] { return Game.Menu == 0; },
+           [] { pt::Click(platform::MOUSE_LEFT, 20, 580); }},
+          {"nothing happened", [] { return Game.Menu == 0; },
+           [] { pt::PushMouseMove(W, H + 140); }},
       },
       500);
   RunScript(script);
-  EXPECT_EQ(Auswahl, 3);  // "End Game" without a further press
+  EXPECT_EQ(Game.Auswahl, 3);  // "End Game" without a further press
 }
 
 TEST_F(Menus, OptionsStepTheSizeToggleBloodAndRewriteTheSettings) {
   Script script(
       {
-          {"main menu", [] { return Menu == 0; }, [] { ClickButton(W, H + 50); }},
-          {"options", [] { return Menu == 2 && AWidth == 800; },
+          {"main menu", [] { return Game.Menu == 0; }, [] { ClickButton(W, H + 50); }},
+          {"options", [] { return Game.Menu == 2 && Game.AWidth == 800; },
            [] { ClickButton(W - 200, H, 2); }},  // nothing before 800 x 600
           {"still 800", [] { return true; },
            [] {
-             EXPECT_EQ(AWidth, 800);
+             EXPECT_EQ(Game.AWidth, 800);
              ClickButton(W - 200, H);
            }},
-          {"1024 x 768", [] { return AWidth == 1024 && AHeight == 768; },
+          {"1024 x 768", [] { return Game.AWidth == 1024 && Game.AHeight == 768; },
            [] { ClickButton(W - 200, H); }},
-          {"1280 x 600", [] { return AWidth == 1280 && AHeight == 600; },
+          {"1280 x 600", [] { return Game.AWidth == 1280 && Game.AHeight == 600; },
            [] { ClickButton(W - 200, H, 2); }},
-          {"back to 1024", [] { return AWidth == 1024; }, [] { ClickButton(W - 200, H); }},
-          {"1280 again", [] { return AWidth == 1280; }, [] { ClickButton(W + 200, H); }},
-          {"blood off", [] { return BloodOn == 0; }, [] { ClickButton(W - 200, H + 125); }},
-          {"full screen on", [] { return WMode == 32; }, [] { ClickButton(W - 200, H + 125); }},
-          {"full screen off", [] { return WMode == 0; }, [] { ClickButton(W, H + 200); }},
-          {"accepted", [] { return WWidth == 1280; },
+          {"back to 1024", [] { return Game.AWidth == 1024; }, [] { ClickButton(W - 200, H); }},
+          {"1280 again", [] { return Game.AWidth == 1280; }, [] { ClickButton(W + 200, H); }},
+          {"blood off", [] { return Game.BloodOn == 0; }, [] { ClickButton(W - 200, H + 125); }},
+          {"full screen on", [] { return Game.WMode == 32; },
+           [] { ClickButton(W - 200, H + 125); }},
+          {"full screen off", [] { return Game.WMode == 0; }, [] { ClickButton(W, H + 200); }},
+          {"accepted", [] { return Game.WWidth == 1280; },
            [] {
              EXPECT_EQ(platform::DisplayWidth(), 1280);
              EXPECT_EQ(platform::DisplayHeight(), 600);
              EXPECT_EQ(qtest::ReadBytes(kConfigFile), std::string("\x00\x05\x58\x02\x00\x00", 6));
              ClickButton(640, 300 + 250);  // "Back" on the new display
            }},
-          {"main menu", [] { return Menu == 0; }, [] { ClickButton(640, 300 + 150); }},
+          {"main menu", [] { return Game.Menu == 0; }, [] { ClickButton(640, 300 + 150); }},
       },
       1000);
   RunScript(script);
@@ -144,22 +147,22 @@ TEST_F(Menus, OptionsStepTheSizeToggleBloodAndRewriteTheSettings) {
 TEST_F(Menus, BackKeepsTogglesButDropsAnUnacceptedSize) {
   Script script(
       {
-          {"main menu", [] { return Menu == 0; }, [] { ClickButton(W, H + 50); }},
-          {"options", [] { return Menu == 2; }, [] { ClickButton(W - 200, H); }},
-          {"1024 chosen", [] { return AWidth == 1024; }, [] { ClickButton(W + 200, H); }},
-          {"blood off", [] { return BloodOn == 0; }, [] { ClickButton(W, H + 250); }},
-          {"main menu", [] { return Menu == 0; }, [] { ClickButton(W, H + 50); }},
-          {"options again", [] { return Menu == 2; },
+          {"main menu", [] { return Game.Menu == 0; }, [] { ClickButton(W, H + 50); }},
+          {"options", [] { return Game.Menu == 2; }, [] { ClickButton(W - 200, H); }},
+          {"1024 chosen", [] { return Game.AWidth == 1024; }, [] { ClickButton(W + 200, H); }},
+          {"blood off", [] { return Game.BloodOn == 0; }, [] { ClickButton(W, H + 250); }},
+          {"main menu", [] { return Game.Menu == 0; }, [] { ClickButton(W, H + 50); }},
+          {"options again", [] { return Game.Menu == 2; },
            [] {
-             EXPECT_EQ(AWidth, 800);
-             EXPECT_EQ(BloodOn, 0);
+             EXPECT_EQ(Game.AWidth, 800);
+             EXPECT_EQ(Game.BloodOn, 0);
              EXPECT_EQ(qtest::ReadBytes(kConfigFile)[5], '\x01');  // not saved
              pt::PushWindowClose();
            }},
       },
       1000);
   RunScript(script);
-  EXPECT_EQ(Ende, 1);
+  EXPECT_EQ(Game.Ende, 1);
 }
 
 TEST_F(Menus, AnUnwritableSettingsFileKeepsTheNewSettingsForThisRun) {
@@ -168,23 +171,23 @@ TEST_F(Menus, AnUnwritableSettingsFileKeepsTheNewSettingsForThisRun) {
   ::testing::internal::CaptureStderr();
   Script script(
       {
-          {"main menu", [] { return Menu == 0; },
+          {"main menu", [] { return Game.Menu == 0; },
            [] {
-             EXPECT_EQ(WWidth, 800);
-             EXPECT_EQ(BloodOn, 1);
+             EXPECT_EQ(Game.WWidth, 800);
+             EXPECT_EQ(Game.BloodOn, 1);
              ClickButton(W, H + 50);
            }},
-          {"options", [] { return Menu == 2; }, [] { ClickButton(W - 200, H); }},
-          {"1024 chosen", [] { return AWidth == 1024; }, [] { ClickButton(W, H + 200); }},
-          {"accepted", [] { return WWidth == 1024; },
+          {"options", [] { return Game.Menu == 2; }, [] { ClickButton(W - 200, H); }},
+          {"1024 chosen", [] { return Game.AWidth == 1024; }, [] { ClickButton(W, H + 200); }},
+          {"accepted", [] { return Game.WWidth == 1024; },
            [] {
              EXPECT_EQ(platform::DisplayWidth(), 1024);
              ClickButton(512, 384 + 250);
            }},
-          {"main menu", [] { return Menu == 0; }, [] { ClickButton(512, 384 - 50); }},
-          {"single player", [] { return Menu == 1; }, [] { ClickButton(512, 384 - 50); }},
-          {"level choice", [] { return Menu == 3; }, [] { ClickButton(512 - 200, 384 - 50); }},
-          {"level runs at the new size", [] { return Auswahl == 1; },
+          {"main menu", [] { return Game.Menu == 0; }, [] { ClickButton(512, 384 - 50); }},
+          {"single player", [] { return Game.Menu == 1; }, [] { ClickButton(512, 384 - 50); }},
+          {"level choice", [] { return Game.Menu == 3; }, [] { ClickButton(512 - 200, 384 - 50); }},
+          {"level runs at the new size", [] { return Game.Auswahl == 1; },
            [] { pt::PushWindowClose(); }},
       },
       1000);
@@ -202,24 +205,25 @@ TEST_F(Menus, LosingEveryLifeShowsGameOverAndBackReturnsToTheMenu) {
   int overFrames = 0;
   Script script(
       {
-          {"main menu", [] { return Menu == 0; }, [] { ClickButton(W, H - 50); }},
-          {"single player", [] { return Menu == 1; }, [] { ClickButton(W, H - 50); }},
+          {"main menu", [] { return Game.Menu == 0; }, [] { ClickButton(W, H - 50); }},
+          {"single player", [] { return Game.Menu == 1; }, [] { ClickButton(W, H - 50); }},
           IntoLevel1(),
           {"game over", [&] { return overFrames >= 3; }, [] { ClickButton(W, H); }},
           {"the title is no button", [] { return true; },
            [] {
-             EXPECT_EQ(Menu, 3);
+             EXPECT_EQ(Game.Menu, 3);
              ClickButton(W, H + 250);
            }},
-          {"main menu", [] { return Menu == 0 && Auswahl == 0; }, [] { ClickButton(W, H + 150); }},
+          {"main menu", [] { return Game.Menu == 0 && Game.Auswahl == 0; },
+           [] { ClickButton(W, H + 150); }},
       },
       3000);
   script.everyFrame = [&] {
-    if (Leben <= 0 && Menu == 3) ++overFrames;
+    if (Game.Leben <= 0 && Game.Menu == 3) ++overFrames;
   };
   RunScript(script);
-  EXPECT_LE(Leben, 0);
-  EXPECT_EQ(Auswahl, 3);
+  EXPECT_LE(Game.Leben, 0);
+  EXPECT_EQ(Game.Auswahl, 3);
 }
 
 TEST_F(Menus, InAFullScreenOfAnotherModeThePointerMeetsTheButtonsWhereTheyAreDrawn) {
@@ -238,41 +242,41 @@ TEST_F(Menus, InAFullScreenOfAnotherModeThePointerMeetsTheButtonsWhereTheyAreDra
   };
   Script script(
       {
-          {"main menu", [] { return Menu == 0; }, [&] { clickOnScreen(W, H + 50); }},
-          {"options", [] { return Menu == 2; },
+          {"main menu", [] { return Game.Menu == 0; }, [&] { clickOnScreen(W, H + 50); }},
+          {"options", [] { return Game.Menu == 2; },
            [&] {
              EXPECT_EQ(platform::DisplayWidth(), 800);
              clickOnScreen(W - 200, H + 125);  // "Yes", not "Fullscreen:" above it
            }},
-          {"full screen off", [] { return WMode == 0; }, [&] { clickOnScreen(W, H + 250); }},
-          {"main menu again", [] { return Menu == 0; }, [&] { clickOnScreen(W, H + 150); }},
+          {"full screen off", [] { return Game.WMode == 0; }, [&] { clickOnScreen(W, H + 250); }},
+          {"main menu again", [] { return Game.Menu == 0; }, [&] { clickOnScreen(W, H + 150); }},
       },
       500);
   RunScript(script);
-  EXPECT_EQ(Auswahl, 3);  // "End Game"
+  EXPECT_EQ(Game.Auswahl, 3);  // "End Game"
 }
 
 TEST_F(Menus, ClosingTheWindowEndsTheProgramInAMenuAndInALevel) {
   Script inMenu({{"main menu", [] { return true; }, [] { pt::PushWindowClose(); }}}, 100);
   RunScript(inMenu);
-  EXPECT_EQ(Ende, 1);
+  EXPECT_EQ(Game.Ende, 1);
   EXPECT_LE(inMenu.Frames(), 5);
 
   qtest::ResetSession();
   int levelFrames = 0;
   Script inLevel(
       {
-          {"main menu", [] { return Menu == 0; }, [] { ClickButton(W, H - 50); }},
-          {"single player", [] { return Menu == 1; }, [] { ClickButton(W, H - 50); }},
+          {"main menu", [] { return Game.Menu == 0; }, [] { ClickButton(W, H - 50); }},
+          {"single player", [] { return Game.Menu == 1; }, [] { ClickButton(W, H - 50); }},
           IntoLevel1(),
-          {"level", [] { return Auswahl == 1; }, [] { pt::PushWindowClose(); }},
+          {"level", [] { return Game.Auswahl == 1; }, [] { pt::PushWindowClose(); }},
       },
       500);
   inLevel.everyFrame = [&] {
-    if (Auswahl == 1) ++levelFrames;
+    if (Game.Auswahl == 1) ++levelFrames;
   };
   RunScript(inLevel);
-  EXPECT_EQ(Ende, 1);
+  EXPECT_EQ(Game.Ende, 1);
   EXPECT_LE(levelFrames, 5);
 }
 

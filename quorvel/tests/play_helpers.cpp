@@ -19,29 +19,29 @@ using namespace quorvel;
 namespace qtest {
 
 void Ledger::Start() {
-  money = Geld;
-  lives = Leben;
-  wave_ = Welle;
-  enemies_ = Gegnerlist.ToArray();
-  towers_ = Turmlist.ToArray();
+  money = Game.Geld;
+  lives = Game.Leben;
+  wave_ = Game.Welle;
+  enemies_ = Game.Gegnerlist.ToArray();
+  towers_ = Game.Turmlist.ToArray();
 }
 
 void Ledger::Frame() {
-  const auto nowEnemies = Gegnerlist.ToArray();
+  const auto nowEnemies = Game.Gegnerlist.ToArray();
   for (const auto& g : enemies_) {
     if (std::find(nowEnemies.begin(), nowEnemies.end(), g) != nowEnemies.end()) continue;
     if (g->LP < 1) {
       ++kills;
       money += int32_t(g->Typ) * 5 + 10;
     }
-    if (g->x > (int32_t(MapWidth) + 1) * 32) {
+    if (g->x > (int32_t(Game.MapWidth) + 1) * 32) {
       ++exits;
       lives -= 1;
     }
   }
   enemies_ = nowEnemies;
 
-  const auto nowTowers = Turmlist.ToArray();
+  const auto nowTowers = Game.Turmlist.ToArray();
   for (const auto& t : nowTowers) {
     if (std::find(towers_.begin(), towers_.end(), t) == towers_.end()) {
       ++built;
@@ -55,30 +55,30 @@ void Ledger::Frame() {
   }
   towers_ = nowTowers;
 
-  while (wave_ != Welle) {
+  while (wave_ != Game.Welle) {
     money += int32_t(wave_) * 50;
     ++bonuses;
     wave_ = uint16_t(wave_ + 1);
   }
-  if (mismatch_.empty() && (money != Geld || lives != Leben)) {
+  if (mismatch_.empty() && (money != Game.Geld || lives != Game.Leben)) {
     std::ostringstream s;
-    s << "wave " << Welle << ": money " << Geld << " (expected " << money << "), lives " << Leben
-      << " (expected " << lives << ")";
+    s << "wave " << Game.Welle << ": money " << Game.Geld << " (expected " << money << "), lives "
+      << Game.Leben << " (expected " << lives << ")";
     mismatch_ = s.str();
   }
 }
 
 std::vector<std::pair<int, int>> RecordRoute(int limit) {
-  Zeit = 1000;  // no waves while the scout walks
+  Game.Zeit = 1000;  // no waves while the scout walks
   const auto scout = Gegner::Create(0, 192, 0);
   AddGegner(scout);
   std::vector<std::pair<int, int>> route;
-  for (int i = 0; i < limit && Gegnerlist.Contains(scout); ++i) {
+  for (int i = 0; i < limit && Game.Gegnerlist.Contains(scout); ++i) {
     LevelFrame();
     const std::pair<int, int> cell(int((scout->x + 16) / 32), int((scout->y + 24) / 32));
     if (std::find(route.begin(), route.end(), cell) == route.end()) route.push_back(cell);
   }
-  if (Gegnerlist.Contains(scout)) route.clear();
+  if (Game.Gegnerlist.Contains(scout)) route.clear();
   return route;
 }
 
@@ -88,8 +88,8 @@ std::vector<std::pair<int, int>> TowerSpots(const std::vector<std::pair<int, int
   // Skip the first few cells: the spawn corridor is too close to the left edge to matter.
   for (size_t i = 4; i < route.size() && spots.size() < count; i += 3) {
     const auto [cx, cy] = route[i];
-    if (cx < 0 || cy < 0 || cx > MapWidth || cy > MapHeight) continue;
-    if (Map(cx, cy) != 0) continue;
+    if (cx < 0 || cy < 0 || cx > Game.MapWidth || cy > Game.MapHeight) continue;
+    if (Game.Map(cx, cy) != 0) continue;
     spots.push_back(route[i]);
   }
   return spots;
@@ -109,7 +109,7 @@ std::vector<std::pair<int, int>> LevelTextSpots(const std::string& levelName) {
 }
 
 void SensiblePlayer::Frame() {
-  if (!builder_ && next_ < spots_.size() && Geld >= TurmTabelle(1).price) {
+  if (!builder_ && next_ < spots_.size() && Game.Geld >= TurmTabelle(1).price) {
     builder_ = std::make_unique<CellBuilder>(spots_[next_].first, spots_[next_].second);
     ++next_;
   }
@@ -128,14 +128,14 @@ void CellBuilder::Hold(int key, bool down) {
 }
 
 bool CellBuilder::Step() {
-  const int sx = cx_ * 32 + 16 - ScrollX;
-  const int sy = cy_ * 32 + 16 - ScrollY;
-  const bool left = sx<40, right = sx> WWidth - 40;
-  const bool up = sy<kBarBottom + 30, down = sy> WHeight - 40;
+  const int sx = cx_ * 32 + 16 - Game.ScrollX;
+  const int sy = cy_ * 32 + 16 - Game.ScrollY;
+  const bool left = sx<40, right = sx> Game.WWidth - 40;
+  const bool up = sy<kBarBottom + 30, down = sy> Game.WHeight - 40;
   ++frames_;
-  still_ = (frames_ > 1 && ScrollX == lastX_ && ScrollY == lastY_) ? still_ + 1 : 0;
-  lastX_ = ScrollX;
-  lastY_ = ScrollY;
+  still_ = (frames_ > 1 && Game.ScrollX == lastX_ && Game.ScrollY == lastY_) ? still_ + 1 : 0;
+  lastX_ = Game.ScrollX;
+  lastY_ = Game.ScrollY;
   if ((left || right || up || down) && still_ < 3) {
     Hold(platform::KEY_A, left);
     Hold(platform::KEY_D, right);

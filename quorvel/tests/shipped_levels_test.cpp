@@ -35,11 +35,11 @@ class ShippedLevels : public ::testing::TestWithParam<const char*> {
     qtest::ResetSession();
     StartUp();
     // A small display keeps thousands of frames cheap; the game is the same.
-    WWidth = 400;
-    WHeight = 300;
-    platform::OpenDisplay(WWidth, WHeight, 0);
+    Game.WWidth = 400;
+    Game.WHeight = 300;
+    platform::OpenDisplay(Game.WWidth, Game.WHeight, 0);
     platform::SetBlend(platform::ALPHABLEND);
-    platform::SetImageFont(Font);
+    platform::SetImageFont(Game.Font);
     platform::SetClsColor(200, 200, 200);
   }
   void TearDown() override {
@@ -49,7 +49,7 @@ class ShippedLevels : public ::testing::TestWithParam<const char*> {
   std::string Url() const { return std::string("Maps\\Level\\") + GetParam(); }
   // Countdowns are cut to two seconds: the waves themselves are what is tested here.
   static void ShortCountdown() {
-    if (Zeit > 2) Zeit = 2;
+    if (Game.Zeit > 2) Game.Zeit = 2;
   }
 };
 
@@ -58,18 +58,18 @@ class ShippedLevels : public ::testing::TestWithParam<const char*> {
 class Watch {
  public:
   void Frame(int frame) {
-    for (const auto& g : Gegnerlist) {
+    for (const auto& g : Game.Gegnerlist) {
       auto& info = born_[g.get()];
       if (info.first == 0) info = {frame, g};
       const bool lostLeft = g->x + 32 < 0;
-      const bool lostDown = g->y > (int32_t(MapHeight) + 1) * 32;
+      const bool lostDown = g->y > (int32_t(Game.MapHeight) + 1) * 32;
       const bool tooLong = frame - info.first > 60 * 90;
       if ((lostLeft || lostDown || tooLong) && problem.empty()) {
         std::ostringstream s;
         s << (lostLeft   ? "lost off the left edge"
               : lostDown ? "lost off the bottom"
                          : "stuck for 90 s")
-          << " in wave " << Welle << " at (" << g->x << ", " << g->y << "), cell ("
+          << " in wave " << Game.Welle << " at (" << g->x << ", " << g->y << "), cell ("
           << int(g->x) / 32 << ", " << int(g->y) / 32 << ")";
         problem = s.str();
       }
@@ -83,19 +83,19 @@ class Watch {
 
 TEST_P(ShippedLevels, WithoutTowersEveryEnemyLeavesOnTheRight) {
   LoadMap(Url());
-  MapName = GetParam();
+  Game.MapName = GetParam();
   qtest::Ledger ledger;
   ledger.Start();
   Watch watch;
   int frame = 0;
-  while (Leben > 0 && frame < 40000 && watch.problem.empty()) {
+  while (Game.Leben > 0 && frame < 40000 && watch.problem.empty()) {
     ShortCountdown();
     LevelFrame();
     ledger.Frame();
     watch.Frame(++frame);
   }
   EXPECT_EQ(watch.problem, "");
-  EXPECT_EQ(Leben, 0);
+  EXPECT_EQ(Game.Leben, 0);
   EXPECT_EQ(ledger.exits, 15);  // waves 1 and 2
   EXPECT_EQ(ledger.kills, 0);
   EXPECT_EQ(ledger.bonuses, 2);  // the last walker out clears wave 2 in the same frame
@@ -107,7 +107,7 @@ TEST_P(ShippedLevels, AFewTowersAlongTheRouteClearTheFirstWaves) {
   const auto route = qtest::RecordRoute(60 * 120);
   ASSERT_FALSE(route.empty()) << "a lone walker does not get out of " << GetParam();
   LoadMap(Url());
-  MapName = GetParam();
+  Game.MapName = GetParam();
   const auto spots = qtest::TowerSpots(route, 10);
   ASSERT_GE(spots.size(), 4u);
 
@@ -116,7 +116,7 @@ TEST_P(ShippedLevels, AFewTowersAlongTheRouteClearTheFirstWaves) {
   Watch watch;
   qtest::SensiblePlayer player(spots);
   int frame = 0;
-  while (Welle < 4 && Leben > 0 && frame < 40000 && watch.problem.empty()) {
+  while (Game.Welle < 4 && Game.Leben > 0 && frame < 40000 && watch.problem.empty()) {
     ShortCountdown();
     player.Frame();
     LevelFrame();
@@ -124,11 +124,11 @@ TEST_P(ShippedLevels, AFewTowersAlongTheRouteClearTheFirstWaves) {
     watch.Frame(++frame);
   }
   EXPECT_EQ(watch.problem, "");
-  EXPECT_EQ(Welle, 4) << "after " << frame << " frames";
+  EXPECT_EQ(Game.Welle, 4) << "after " << frame << " frames";
   EXPECT_GE(ledger.built, 4);
   EXPECT_EQ(ledger.bonuses, 3);
   EXPECT_GE(ledger.kills, 20) << "of 30";
-  EXPECT_GT(Leben, 0);
+  EXPECT_GT(Game.Leben, 0);
   EXPECT_EQ(ledger.Mismatch(), "");
 }
 
@@ -136,17 +136,17 @@ TEST_P(ShippedLevels, AFewTowersAlongTheRouteClearTheFirstWaves) {
 // level's own countdowns: level 1 teaches, so it holds out long; level 2 ends sooner.
 TEST_P(ShippedLevels, ASensiblePlayerWithLightTurretsHoldsOutAsTheLevelMeans) {
   const std::map<std::string, std::pair<int, int>> expectedWave = {{"Level1", {11, 14}},
-                                                                    {"Level2", {6, 9}}};
+                                                                   {"Level2", {6, 9}}};
   LoadMap(Url());
-  MapName = GetParam();
-  BloodOn = 0;  // nothing is drawn, so no blood would ever leave its list
+  Game.MapName = GetParam();
+  Game.BloodOn = 0;  // nothing is drawn, so no blood would ever leave its list
   const auto spots = qtest::LevelTextSpots(GetParam());
   ASSERT_GE(spots.size(), 20u);
   qtest::SensiblePlayer player(spots);
   Watch watch;
   int frame = 0;
   // The world and the player's input frame by frame on the frame timer; drawing adds nothing.
-  while (Leben > 0 && Welle <= 40 && frame < 200000 && watch.problem.empty()) {
+  while (Game.Leben > 0 && Game.Welle <= 40 && frame < 200000 && watch.problem.empty()) {
     player.Frame();
     UpdateLevel();
     WaitFrame();
@@ -154,11 +154,11 @@ TEST_P(ShippedLevels, ASensiblePlayerWithLightTurretsHoldsOutAsTheLevelMeans) {
   }
   EXPECT_EQ(watch.problem, "");
   std::printf("%s: lives ran out in wave %d after %d frames (%d s of play), %zu turrets\n",
-              GetParam(), Welle, frame, frame / 60, player.SpotsTaken());
-  RecordProperty("wave", Welle);
+              GetParam(), Game.Welle, frame, frame / 60, player.SpotsTaken());
+  RecordProperty("wave", Game.Welle);
   const auto [low, high] = expectedWave.at(GetParam());
-  EXPECT_GE(Welle, low);
-  EXPECT_LE(Welle, high);
+  EXPECT_GE(Game.Welle, low);
+  EXPECT_LE(Game.Welle, high);
 }
 
 TEST_P(ShippedLevels, TheCameraReachesTheWorldsRockEdgesOnTheLargestScreens) {
@@ -167,13 +167,13 @@ TEST_P(ShippedLevels, TheCameraReachesTheWorldsRockEdgesOnTheLargestScreens) {
   static constexpr uint32_t kClear = 0xC8C8C8;
   for (const auto& [width, height] : {std::pair{1280, 720}, {1366, 768}, {1600, 900}}) {
     SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
-    WWidth = uint16_t(width);
-    WHeight = uint16_t(height);
-    platform::OpenDisplay(WWidth, WHeight, 0);
+    Game.WWidth = uint16_t(width);
+    Game.WHeight = uint16_t(height);
+    platform::OpenDisplay(Game.WWidth, Game.WHeight, 0);
     platform::SetBlend(platform::ALPHABLEND);
     LoadMap(Url());
-    Zeit = 1000;  // no waves
-    ScrollX = ScrollY = 0;
+    Game.Zeit = 1000;  // no waves
+    Game.ScrollX = Game.ScrollY = 0;
     // The camera as far right and down as its keys take it; its 5-pixel steps may stop up to
     // 2 pixels past the world's edge.
     platform::testing::PushKeyDown(platform::KEY_D);
@@ -185,8 +185,8 @@ TEST_P(ShippedLevels, TheCameraReachesTheWorldsRockEdgesOnTheLargestScreens) {
     platform::testing::PushKeyUp(platform::KEY_D);
     platform::testing::PushKeyUp(platform::KEY_S);
     LevelFrame();
-    EXPECT_GT(ScrollX, 0);
-    EXPECT_GT(ScrollY, 0);
+    EXPECT_GT(Game.ScrollX, 0);
+    EXPECT_GT(Game.ScrollY, 0);
     for (int x = 0; x < width - 2; x += 7) {
       EXPECT_NE(qtest::PixelAt(x, height - 3), kClear) << "bottom, x " << x;
     }

@@ -41,8 +41,8 @@ TEST_F(StartUpTest, AMissingOrShortSettingsFileStartsAnEightHundredWindowWithBlo
     StartUp();
     EXPECT_EQ(platform::DisplayWidth(), 800);
     EXPECT_EQ(platform::DisplayHeight(), 600);
-    EXPECT_EQ(WMode, 0);
-    EXPECT_EQ(BloodOn, 1);
+    EXPECT_EQ(Game.WMode, 0);
+    EXPECT_EQ(Game.BloodOn, 1);
   }
 }
 
@@ -51,7 +51,7 @@ TEST_F(StartUpTest, TheSettingsFileSetsDisplayAndBlood) {
   StartUp();
   EXPECT_EQ(platform::DisplayWidth(), 640);
   EXPECT_EQ(platform::DisplayHeight(), 480);
-  EXPECT_EQ(BloodOn, 0);
+  EXPECT_EQ(Game.BloodOn, 0);
 }
 
 TEST_F(StartUpTest, AFontFileThatCannotBeLoadedLeavesTheBuiltInFontAndTheGameGoesOn) {
@@ -60,27 +60,27 @@ TEST_F(StartUpTest, AFontFileThatCannotBeLoadedLeavesTheBuiltInFontAndTheGameGoe
   constexpr int W = 200, H = 150;  // the 400 x 300 window of the test folder
   qtest::Script script(
       {
-          {"main menu", [] { return Menu == 0; },
+          {"main menu", [] { return Game.Menu == 0; },
            [] {
-             EXPECT_FALSE(H1);
-             EXPECT_FALSE(H2);
-             EXPECT_FALSE(Font);
+             EXPECT_FALSE(Game.H1);
+             EXPECT_FALSE(Game.H2);
+             EXPECT_FALSE(Game.Font);
              // The built-in font: 8 units a character, 16 high.
              EXPECT_EQ(platform::TextWidth("Singleplayer"), 12 * 8);
              EXPECT_EQ(platform::TextHeight("Singleplayer"), 16);
              qtest::ClickButton(W, H - 50 + 12);  // a 16-unit hover box: 25 is too far up
            }},
-          {"single player", [] { return Menu == 1; },
+          {"single player", [] { return Game.Menu == 1; },
            [] { qtest::ClickButton(W, H - 50 + 12); }},
-          {"level choice", [] { return Menu == 3; },
+          {"level choice", [] { return Game.Menu == 3; },
            [] { qtest::ClickButton(W - 200, H - 50 + 12); }},
-          {"the first wave walks", [] { return Auswahl == 1 && Gegnerlist.Count() >= 3; },
+          {"the first wave walks", [] { return Game.Auswahl == 1 && Game.Gegnerlist.Count() >= 3; },
            [] { platform::testing::PushWindowClose(); }},
       },
       3000);
   EXPECT_EQ(script.Run(), 0);
   EXPECT_TRUE(script.Done()) << "still waiting for: " << script.Waiting();
-  EXPECT_EQ(Ende, 1);
+  EXPECT_EQ(Game.Ende, 1);
 }
 
 using StartUpDeathTest = StartUpTest;

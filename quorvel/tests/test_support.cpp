@@ -223,9 +223,9 @@ void GameTest::TearDown() {
 
 void GameTest::EnterLevel(const std::string& url, const std::string& name) {
   quorvel::LoadMap(url);
-  quorvel::MapName = name;
-  quorvel::Auswahl = 1;
-  platform::SetImageFont(quorvel::Font);
+  quorvel::Game.MapName = name;
+  quorvel::Game.Auswahl = 1;
+  platform::SetImageFont(quorvel::Game.Font);
   platform::SetClsColor(200, 200, 200);
   quorvel::Message("Ready for " + name + "?", 2000);
 }

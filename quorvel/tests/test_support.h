@@ -30,8 +30,8 @@ std::string WriteLevel(const std::string& name, const std::vector<std::string>& 
                        const std::vector<quorvel::FieldRecord>& fields);
 
 // A fresh folder holding everything the game loads, removed again when it goes: gfx pictures,
-// Fonts/Alexis 3D.ttf (the run folder's), Config.cfg (width x height window, blood on) and the test levels Level1
-// (a flat run to the right) and Level2 (a step to jump and a random fork).
+// Fonts/Alexis 3D.ttf (the run folder's), Config.cfg (width x height window, blood on) and the test
+// levels Level1 (a flat run to the right) and Level2 (a step to jump and a random fork).
 class GameFolder {
  public:
   explicit GameFolder(int width = 400, int height = 300);

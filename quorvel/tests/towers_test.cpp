@@ -59,7 +59,7 @@ TEST_F(Towers, TargetIsTheNearestByTruncatedDistance) {
   };
   const auto t = Tower(5, 5, 1);
   for (const auto& c : cases) {
-    Gegnerlist.Clear();
+    Game.Gegnerlist.Clear();
     const auto a = Enemy(float(160 + c.first), 160);
     const auto b = Enemy(160, float(160 - c.second));
     t->Update();
@@ -82,25 +82,25 @@ TEST_F(Towers, AimsAtThePointRightAndBelowTheTargetAndKeepsItsAngleWithout) {
       {18, 34, 225},   // down right
   };
   for (const auto& c : cases) {
-    Gegnerlist.Clear();
-    Turmlist.Clear();
-    SchussList.Clear();
+    Game.Gegnerlist.Clear();
+    Game.Turmlist.Clear();
+    Game.SchussList.Clear();
     const auto t = Tower(10, 6, 5);
     Enemy(320 + c.ex, 192 + c.ey);
     t->Update();
     // Whole degrees, truncated: allow the one degree a rounding of the arc tangent may cost.
     const int off = (((t->Winkel - c.winkel) % 360) + 360 + 180) % 360 - 180;
     EXPECT_LE(std::abs(off), 1) << c.ex << "," << c.ey << ": " << t->Winkel;
-    ASSERT_EQ(SchussList.Count(), 1u);
-    const auto s = SchussList.First();
+    ASSERT_EQ(Game.SchussList.Count(), 1u);
+    const auto s = Game.SchussList.First();
     EXPECT_EQ(s->winkel, -t->Winkel - 90);
     // The shot flies from the cell centre along the aim: sin/cos of its angle is the direction.
     const double ax = c.ex + 32, ay = c.ey + 16, len = std::hypot(ax, ay);
     EXPECT_NEAR(platform::Sin(s->winkel), ax / len, 0.02);
     EXPECT_NEAR(platform::Cos(s->winkel), ay / len, 0.02);
   }
-  Gegnerlist.Clear();
-  const auto t = Turmlist.First();
+  Game.Gegnerlist.Clear();
+  const auto t = Game.Turmlist.First();
   const int before = t->Winkel;
   t->Update();
   EXPECT_EQ(t->Ziel, nullptr);
@@ -112,9 +112,9 @@ TEST_F(Towers, FiresAtOnceThenByItsReloadTime) {
   Enemy(200, 160);
   int shots = 0;
   for (int i = 0; i < 60; ++i) {
-    const size_t before = SchussList.Count();
+    const size_t before = Game.SchussList.Count();
     UpdateTuerme();
-    if (SchussList.Count() > before) ++shots;
+    if (Game.SchussList.Count() > before) ++shots;
     if (i == 0) {
       EXPECT_EQ(shots, 1);
     }
@@ -127,8 +127,8 @@ TEST_F(Towers, AShotMovesInTheFrameItIsFired) {
   Tower(5, 5, 2);
   Enemy(160 + 60, 160 - 16);  // aim point straight to the right of the cell centre
   Frames(1);
-  ASSERT_EQ(SchussList.Count(), 1u);
-  const auto s = SchussList.First();
+  ASSERT_EQ(Game.SchussList.Count(), 1u);
+  const auto s = Game.SchussList.First();
   EXPECT_NEAR(s->x, 176 + 5, 1e-3);
   EXPECT_NEAR(s->y, 176, 1e-3);
 }
@@ -139,11 +139,11 @@ TEST_F(Towers, AShotDamagesOnlyTheFirstEnemyItTouches) {
   const float lp = first->LP;
   AddSchuss(Schuss::Create(205, 170, 90, 5, 4));
   UpdateSchuesse();
-  EXPECT_TRUE(SchussList.IsEmpty());
+  EXPECT_TRUE(Game.SchussList.IsEmpty());
   EXPECT_FLOAT_EQ(first->LP, lp - 20);
   EXPECT_FLOAT_EQ(second->LP, lp);
-  EXPECT_GE(BlutList.Count(), 2u);
-  EXPECT_LE(BlutList.Count(), 4u);
+  EXPECT_GE(Game.BlutList.Count(), 2u);
+  EXPECT_LE(Game.BlutList.Count(), 4u);
 }
 
 TEST_F(Towers, ShotsStopAtTheBorderAndSolidCellsButPassColouredOnes) {
@@ -165,11 +165,11 @@ TEST_F(Towers, ShotsStopAtTheBorderAndSolidCellsButPassColouredOnes) {
       {"through red", 12 * 32 + 2, 2 * 32 + 5, 90, true},
   };
   for (const auto& c : cases) {
-    SchussList.Clear();
+    Game.SchussList.Clear();
     const auto s = Schuss::Create(c.x, c.y, c.winkel, 5, 1);
     AddSchuss(s);
     UpdateSchuesse();
-    EXPECT_EQ(SchussList.Contains(s), c.kept) << c.what;
+    EXPECT_EQ(Game.SchussList.Contains(s), c.kept) << c.what;
   }
 }
 
@@ -178,11 +178,11 @@ TEST_F(Towers, TowersKillWalkersAndThePayGoesToTheMoney) {
   // walks past the tower from the left.
   Tower(8, 9, 1);
   const auto g = Enemy(5 * 32, 11 * 32 - 48);
-  const int32_t before = Geld;
-  const int frames = FramesUntil([&] { return !Gegnerlist.Contains(g); }, 300);
+  const int32_t before = Game.Geld;
+  const int frames = FramesUntil([&] { return !Game.Gegnerlist.Contains(g); }, 300);
   EXPECT_LT(frames, 300);
-  EXPECT_EQ(Geld, before + 10);
-  EXPECT_GE(BlutList.Count(), 14u);
+  EXPECT_EQ(Game.Geld, before + 10);
+  EXPECT_GE(Game.BlutList.Count(), 14u);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ class Waves : public qtest::GameTest {
   }
   // Kills every enemy on the field before its next update.
   void KillAll() {
-    for (const auto& g : Gegnerlist) g->LP = 0;
+    for (const auto& g : Game.Gegnerlist) g->LP = 0;
   }
 };
 
@@ -36,17 +36,17 @@ TEST_F(Waves, CountdownThenFiveLevelZeroEnemiesAtTheSpawn) {
   Level(3, 4);
   const int32_t start = platform::MilliSecs();
   Frames(1);
-  EXPECT_EQ(Zeit, 2);  // the first tick comes in the first frame
-  FramesUntil([] { return Zeit == 0; }, 1000);
+  EXPECT_EQ(Game.Zeit, 2);  // the first tick comes in the first frame
+  FramesUntil([] { return Game.Zeit == 0; }, 1000);
   EXPECT_GE(platform::MilliSecs() - start, 2000);
   EXPECT_LE(platform::MilliSecs() - start, 2100);
-  const int waited = FramesUntil([] { return !Gegnerlist.IsEmpty(); }, 1000);
+  const int waited = FramesUntil([] { return !Game.Gegnerlist.IsEmpty(); }, 1000);
   EXPECT_NEAR(waited, 60, 3);  // about a second after the tick that reached 0
 
   std::vector<int32_t> spawnTimes;
   std::set<Gegner*> seen;
-  for (int i = 0; i < 120 && QuorvelCount < 5; ++i) {
-    for (const auto& g : Gegnerlist) {
+  for (int i = 0; i < 120 && Game.QuorvelCount < 5; ++i) {
+    for (const auto& g : Game.Gegnerlist) {
       if (seen.insert(g.get()).second) {
         EXPECT_EQ(g->x, 0);
         EXPECT_EQ(g->y, 192);
@@ -56,41 +56,41 @@ TEST_F(Waves, CountdownThenFiveLevelZeroEnemiesAtTheSpawn) {
     }
     Frames(1);
   }
-  EXPECT_EQ(QuorvelCount, 5);
-  EXPECT_EQ(Gegnerlist.Count(), 5u);
+  EXPECT_EQ(Game.QuorvelCount, 5);
+  EXPECT_EQ(Game.Gegnerlist.Count(), 5u);
   for (size_t i = 1; i < spawnTimes.size(); ++i) {
     EXPECT_GT(spawnTimes[i] - spawnTimes[i - 1], 0);
     EXPECT_LE(spawnTimes[i] - spawnTimes[i - 1], 100 + 17);
   }
   Frames(300);
-  EXPECT_EQ(QuorvelCount, 5);  // no more than the wave's size
+  EXPECT_EQ(Game.QuorvelCount, 5);  // no more than the wave's size
 }
 
 TEST_F(Waves, ClearingAWavePaysAndStartsTheNextCountdown) {
   Level(0, 4);
-  FramesUntil([] { return QuorvelCount == 5; }, 600);
-  EXPECT_EQ(Welle, 1);
+  FramesUntil([] { return Game.QuorvelCount == 5; }, 600);
+  EXPECT_EQ(Game.Welle, 1);
   KillAll();
-  const int32_t before = Geld;
+  const int32_t before = Game.Geld;
   Frames(2);
-  EXPECT_EQ(Welle, 2);
-  EXPECT_EQ(Geld, before + 5 * 10 + 50);
-  EXPECT_EQ(Msg, "50 Geldbonus erhalten");
-  EXPECT_EQ(QuorvelWave, 10);
-  EXPECT_EQ(QuorvelCount, 0);
-  EXPECT_GE(Zeit, 3);
+  EXPECT_EQ(Game.Welle, 2);
+  EXPECT_EQ(Game.Geld, before + 5 * 10 + 50);
+  EXPECT_EQ(Game.Msg, "50 Geldbonus erhalten");
+  EXPECT_EQ(Game.QuorvelWave, 10);
+  EXPECT_EQ(Game.QuorvelCount, 0);
+  EXPECT_GE(Game.Zeit, 3);
   // Wave 2: ten enemies of level 1.
-  FramesUntil([] { return QuorvelCount == 10; }, 2000);
-  EXPECT_EQ(Gegnerlist.Count(), 10u);
-  for (const auto& g : Gegnerlist) EXPECT_EQ(g->Typ, 1);
+  FramesUntil([] { return Game.QuorvelCount == 10; }, 2000);
+  EXPECT_EQ(Game.Gegnerlist.Count(), 10u);
+  for (const auto& g : Game.Gegnerlist) EXPECT_EQ(g->Typ, 1);
 }
 
 TEST_F(Waves, EnemiesThatLeaveCostLivesAndTheWaveStillEnds) {
   Level(0, 30);
-  const int frames = FramesUntil([] { return Welle == 2; }, 3000);
+  const int frames = FramesUntil([] { return Game.Welle == 2; }, 3000);
   EXPECT_LT(frames, 3000);
-  EXPECT_EQ(Leben, 10);
-  EXPECT_EQ(Geld, 100 + 50);
+  EXPECT_EQ(Game.Leben, 10);
+  EXPECT_EQ(Game.Geld, 100 + 50);
 }
 
 TEST_F(Waves, BonusesUnlocksAndBannerByWave) {
@@ -112,65 +112,65 @@ TEST_F(Waves, BonusesUnlocksAndBannerByWave) {
   };
   Level(9, 7);
   for (const auto& c : cases) {
-    Welle = c.wave;
-    Zeit = 0;
-    QuorvelWave = 5 * c.wave;
-    QuorvelCount = QuorvelWave;
-    BauFreiSchalt = 1;
-    Geld = 0;
-    Gegnerlist.Clear();
+    Game.Welle = c.wave;
+    Game.Zeit = 0;
+    Game.QuorvelWave = 5 * c.wave;
+    Game.QuorvelCount = Game.QuorvelWave;
+    Game.BauFreiSchalt = 1;
+    Game.Geld = 0;
+    Game.Gegnerlist.Clear();
     UpdateWellen();
-    EXPECT_EQ(Geld, c.bonus) << c.wave;
-    EXPECT_EQ(BauFreiSchalt, c.unlocked) << c.wave;
-    EXPECT_EQ(Zeit, 7 + c.extra) << c.wave;
-    EXPECT_EQ(Msg, c.banner) << c.wave;
-    EXPECT_EQ(QuorvelWave, 5 * c.wave + 5) << c.wave;
-    EXPECT_EQ(Welle, c.wave + 1);
+    EXPECT_EQ(Game.Geld, c.bonus) << c.wave;
+    EXPECT_EQ(Game.BauFreiSchalt, c.unlocked) << c.wave;
+    EXPECT_EQ(Game.Zeit, 7 + c.extra) << c.wave;
+    EXPECT_EQ(Game.Msg, c.banner) << c.wave;
+    EXPECT_EQ(Game.QuorvelWave, 5 * c.wave + 5) << c.wave;
+    EXPECT_EQ(Game.Welle, c.wave + 1);
   }
 }
 
 TEST_F(Waves, TypesUnlockOneByOneAndNeverBeyondFive) {
   Level(0, 0);
   for (uint16_t w = 1; w <= 30; ++w) {
-    Welle = w;
-    Zeit = 0;
-    QuorvelCount = QuorvelWave;
-    Gegnerlist.Clear();
+    Game.Welle = w;
+    Game.Zeit = 0;
+    Game.QuorvelCount = Game.QuorvelWave;
+    Game.Gegnerlist.Clear();
     UpdateWellen();
   }
-  EXPECT_EQ(BauFreiSchalt, 5);
-  EXPECT_EQ(Welle, 31);
+  EXPECT_EQ(Game.BauFreiSchalt, 5);
+  EXPECT_EQ(Game.Welle, 31);
 }
 
 TEST_F(Waves, TenthWaveBringsFiftyEnemiesOfLevelFive) {
   Level(0, 0);
-  Welle = 10;
-  QuorvelWave = 50;
-  FramesUntil([] { return QuorvelCount == 50; }, 2000);
-  EXPECT_EQ(QuorvelCount, 50);
-  for (const auto& g : Gegnerlist) EXPECT_EQ(g->Typ, 5);
+  Game.Welle = 10;
+  Game.QuorvelWave = 50;
+  FramesUntil([] { return Game.QuorvelCount == 50; }, 2000);
+  EXPECT_EQ(Game.QuorvelCount, 50);
+  for (const auto& g : Game.Gegnerlist) EXPECT_EQ(g->Typ, 5);
 }
 
 TEST_F(Waves, BannerHoldsThenFadesInTwentySteps) {
   Level(999, 0);
   const int32_t start = platform::MilliSecs();
   Message("Ready for Long?", 2000);
-  FramesUntil([] { return MsgAlpha < 1; }, 1000);
+  FramesUntil([] { return Game.MsgAlpha < 1; }, 1000);
   EXPECT_GE(platform::MilliSecs() - start, 2000);
   EXPECT_LE(platform::MilliSecs() - start, 2000 + 40);
   int steps = 1;
-  float last = MsgAlpha;
+  float last = Game.MsgAlpha;
   int32_t lastStep = platform::MilliSecs();
-  while (!Msg.empty() && steps < 40) {
+  while (!Game.Msg.empty() && steps < 40) {
     Frames(1);
-    if (MsgAlpha != last) {
+    if (Game.MsgAlpha != last) {
       EXPECT_GT(platform::MilliSecs() - lastStep, 50);
       lastStep = platform::MilliSecs();
-      last = MsgAlpha;
+      last = Game.MsgAlpha;
       ++steps;
     }
   }
-  EXPECT_TRUE(Msg.empty());
+  EXPECT_TRUE(Game.Msg.empty());
   EXPECT_GE(steps, 20);
   EXPECT_LE(steps, 21);
 }
@@ -180,8 +180,8 @@ TEST_F(Waves, ARefusedBuildBannerIsGoneAfterAboutASecond) {
   const int32_t start = platform::MilliSecs();
   Message("Nicht genug Geld", 0);
   Frames(2);
-  EXPECT_LT(MsgAlpha, 1);  // fades from the next frame on
-  FramesUntil([] { return Msg.empty(); }, 1000);
+  EXPECT_LT(Game.MsgAlpha, 1);  // fades from the next frame on
+  FramesUntil([] { return Game.Msg.empty(); }, 1000);
   EXPECT_GE(platform::MilliSecs() - start, 1000);
   EXPECT_LE(platform::MilliSecs() - start, 1500);
 }
@@ -189,20 +189,20 @@ TEST_F(Waves, ARefusedBuildBannerIsGoneAfterAboutASecond) {
 TEST_F(Waves, NeitherScheduleNorBannerAdvanceWhilePausedButTheirClocksRun) {
   Level(5, 0);
   Frames(1);
-  EXPECT_EQ(Zeit, 4);
+  EXPECT_EQ(Game.Zeit, 4);
   Message("Pause", 500);
   platform::testing::PressKey(platform::KEY_ESCAPE);
   Frames(1);
-  ASSERT_EQ(Pause, 1);
+  ASSERT_EQ(Game.Pause, 1);
   Frames(64);  // past the next countdown tick and the banner's hold time
-  EXPECT_EQ(Zeit, 4);
-  EXPECT_EQ(MsgAlpha, 1);
+  EXPECT_EQ(Game.Zeit, 4);
+  EXPECT_EQ(Game.MsgAlpha, 1);
   platform::testing::PressKey(platform::KEY_ESCAPE);
   Frames(1);
-  ASSERT_EQ(Pause, 0);
+  ASSERT_EQ(Game.Pause, 0);
   Frames(1);
-  EXPECT_EQ(Zeit, 3);      // the overdue tick comes at once
-  EXPECT_LT(MsgAlpha, 1);  // the hold time has passed: fading starts
+  EXPECT_EQ(Game.Zeit, 3);      // the overdue tick comes at once
+  EXPECT_LT(Game.MsgAlpha, 1);  // the hold time has passed: fading starts
 }
 
 }  // namespace

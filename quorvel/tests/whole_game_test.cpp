@@ -39,27 +39,27 @@ TEST(WholeGame, MenusBuildingAndWavesOnTheShippedLevel) {
   bool playing = false;
   qtest::Script script(
       {
-          {"main menu", [] { return Menu == 0 && WWidth > 0; },
-           [] { ClickButton(WWidth / 2, WHeight / 2 - 50); }},
-          {"single player", [] { return Menu == 1; },
-           [] { ClickButton(WWidth / 2, WHeight / 2 - 50); }},
-          {"level choice", [] { return Menu == 3; },
-           [] { ClickButton(WWidth / 2 - 200, WHeight / 2 - 50); }},
-          {"level 1 runs", [] { return Auswahl == 1; },
+          {"main menu", [] { return Game.Menu == 0 && Game.WWidth > 0; },
+           [] { ClickButton(Game.WWidth / 2, Game.WHeight / 2 - 50); }},
+          {"single player", [] { return Game.Menu == 1; },
+           [] { ClickButton(Game.WWidth / 2, Game.WHeight / 2 - 50); }},
+          {"level choice", [] { return Game.Menu == 3; },
+           [] { ClickButton(Game.WWidth / 2 - 200, Game.WHeight / 2 - 50); }},
+          {"level 1 runs", [] { return Game.Auswahl == 1; },
            [&] {
-             EXPECT_EQ(Msg, "Ready for Level1?");
+             EXPECT_EQ(Game.Msg, "Ready for Level1?");
              player = std::make_unique<qtest::SensiblePlayer>(qtest::TowerSpots(route, 8));
              ledger.Start();
              playing = true;
            }},
-          {"two waves cleared", [] { return Welle >= 3 || Leben <= 0; },
+          {"two waves cleared", [] { return Game.Welle >= 3 || Game.Leben <= 0; },
            [] { pt::PushWindowClose(); }},
       },
       60 * 600);
   script.everyFrame = [&] {
-    if (!playing || Ende == 1) return;
+    if (!playing || Game.Ende == 1) return;
     ledger.Frame();
-    if (Zeit > 3) Zeit = 3;  // countdowns are tested elsewhere; keep this run short
+    if (Game.Zeit > 3) Game.Zeit = 3;  // countdowns are tested elsewhere; keep this run short
     player->Frame();
   };
   EXPECT_EQ(script.Run(), 0);
@@ -69,8 +69,8 @@ TEST(WholeGame, MenusBuildingAndWavesOnTheShippedLevel) {
   EXPECT_GE(ledger.built, 2);
   EXPECT_EQ(ledger.bonuses, 2);
   EXPECT_GT(ledger.kills, 0);
-  EXPECT_EQ(Leben, 15 - ledger.exits);
-  EXPECT_EQ(Welle, 3);
+  EXPECT_EQ(Game.Leben, 15 - ledger.exits);
+  EXPECT_EQ(Game.Welle, 3);
 }
 
 }  // namespace
