@@ -1,3 +1,4 @@
+// The game tests' folder, pictures, levels and session fixture.
 #include "test_support.h"
 
 #include <png.h>
