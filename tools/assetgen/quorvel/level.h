@@ -9,17 +9,8 @@ namespace quorvel_assets {
 
 enum class Cell : uint8_t { Air = 0, Solid = 1, Green = 2, Red = 3 };
 
-// What a command field tells a standing walker.
-enum Command : int {
-  kTurnLeft = 1,
-  kTurnRight = 2,
-  kJump = 3,
-  kJumpOrTurnLeft = 4,   // jump at 40 %, else turn left
-  kJumpOrTurnRight = 5,  // jump at 40 %, else turn right
-  kTurnEitherWay = 6,    // turn left or right at 50 % each
-};
-
-// A command rectangle in cells, with a Command.
+// A command rectangle in cells. Commands: 1 turn left, 2 turn right, 3 jump, 4 jump (40 %)
+// or turn left, 5 jump (40 %) or turn right, 6 turn left or right (50 % each).
 struct CommandField {
   int left = 0, top = 0, width = 0, height = 0;
   int command = 0;

@@ -11,7 +11,7 @@ bool InsideField(const CommandField& f, int column, int row) {
 
 bool TurnsRightAt(const Level& level, int column, int row) {
   for (const CommandField& f : level.fields)
-    if (f.command == kTurnRight && InsideField(f, column, row)) return true;
+    if (f.command == 2 && InsideField(f, column, row)) return true;
   return false;
 }
 
@@ -51,7 +51,7 @@ std::vector<std::string> BrokenLevelRules(const Level& level) {
   }
   for (const CommandField& f : level.fields) {
     rule(f.width > 0 && f.height > 0, "empty command field");
-    rule(f.command >= kTurnLeft && f.command <= kTurnEitherWay, "command outside 1..6");
+    rule(f.command >= 1 && f.command <= 6, "command outside 1..6");
   }
   return broken;
 }

@@ -31,16 +31,16 @@ void ObeyFields(const Level& level, Walker& w, const RandomInt& random) {
     if (int(i) == w.lastField) continue;
     w.lastField = int(i);
     switch (f.command) {
-      case kTurnLeft: w.r = 0; break;
-      case kTurnRight: w.r = 1; break;
-      case kJump: w.ys = -7.5f; break;
-      case kJumpOrTurnLeft:
+      case 1: w.r = 0; break;
+      case 2: w.r = 1; break;
+      case 3: w.ys = -7.5f; break;
+      case 4:
         if (random(1, 100) > 60) w.ys = -7.5f; else w.r = 0;
         break;
-      case kJumpOrTurnRight:
+      case 5:
         if (random(1, 100) > 60) w.ys = -7.5f; else w.r = 1;
         break;
-      case kTurnEitherWay:
+      case 6:
         w.r = random(1, 100) > 50 ? 0 : 1;
         break;
       default: break;
