@@ -74,7 +74,8 @@ std::vector<std::pair<int, int>> RecordRoute(int limit) {
   AddGegner(scout);
   std::vector<std::pair<int, int>> route;
   for (int i = 0; i < limit && Game.Gegnerlist.Contains(scout); ++i) {
-    LevelFrame();
+    UpdateLevel();
+    WaitFrame();
     const std::pair<int, int> cell(int((scout->x + 16) / 32), int((scout->y + 24) / 32));
     if (std::find(route.begin(), route.end(), cell) == route.end()) route.push_back(cell);
   }

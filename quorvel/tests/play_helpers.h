@@ -36,7 +36,8 @@ class Ledger {
 
 // The cells (column, row) of the body's centre that one level-0 enemy passes from the spawn to
 // the right edge, in the order first reached; empty when it does not get out in `limit` frames.
-// Runs the loaded level's real frame loop; the level must be reloaded afterwards.
+// Runs the loaded level's world frame by frame (without drawing); the level must be reloaded
+// afterwards.
 std::vector<std::pair<int, int>> RecordRoute(int limit);
 
 // Builds a tower of the selected type on a cell as a player would: holds the camera keys until

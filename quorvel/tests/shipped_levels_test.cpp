@@ -47,6 +47,13 @@ class ShippedLevels : public ::testing::TestWithParam<const char*> {
     fs::current_path(qtest::StartFolder());
   }
   std::string Url() const { return std::string("Maps\\Level\\") + GetParam(); }
+  // A level frame without its drawing, which adds nothing to these long plays. Nothing would
+  // move the blood then, so it is switched off.
+  static void WorldFrame() {
+    Game.BloodOn = 0;
+    UpdateLevel();
+    WaitFrame();
+  }
   // Countdowns are cut to two seconds: the waves themselves are what is tested here.
   static void ShortCountdown() {
     if (Game.Zeit > 2) Game.Zeit = 2;
@@ -90,7 +97,7 @@ TEST_P(ShippedLevels, WithoutTowersEveryEnemyLeavesOnTheRight) {
   int frame = 0;
   while (Game.Leben > 0 && frame < 40000 && watch.problem.empty()) {
     ShortCountdown();
-    LevelFrame();
+    WorldFrame();
     ledger.Frame();
     watch.Frame(++frame);
   }
@@ -119,7 +126,7 @@ TEST_P(ShippedLevels, AFewTowersAlongTheRouteClearTheFirstWaves) {
   while (Game.Welle < 4 && Game.Leben > 0 && frame < 40000 && watch.problem.empty()) {
     ShortCountdown();
     player.Frame();
-    LevelFrame();
+    WorldFrame();
     ledger.Frame();
     watch.Frame(++frame);
   }
@@ -139,17 +146,14 @@ TEST_P(ShippedLevels, ASensiblePlayerWithLightTurretsHoldsOutAsTheLevelMeans) {
                                                                    {"Level2", {6, 9}}};
   LoadMap(Url());
   Game.MapName = GetParam();
-  Game.BloodOn = 0;  // nothing is drawn, so no blood would ever leave its list
   const auto spots = qtest::LevelTextSpots(GetParam());
   ASSERT_GE(spots.size(), 20u);
   qtest::SensiblePlayer player(spots);
   Watch watch;
   int frame = 0;
-  // The world and the player's input frame by frame on the frame timer; drawing adds nothing.
   while (Game.Leben > 0 && Game.Welle <= 40 && frame < 200000 && watch.problem.empty()) {
     player.Frame();
-    UpdateLevel();
-    WaitFrame();
+    WorldFrame();
     watch.Frame(++frame);
   }
   EXPECT_EQ(watch.problem, "");

@@ -25,14 +25,6 @@ TEST(WholeGame, MenusBuildingAndWavesOnTheShippedLevel) {
   if (!fs::exists("Maps/Level/Level1.png") || !fs::exists("Config.cfg")) {
     GTEST_SKIP() << "the shipped data is not in " << qtest::StartFolder();
   }
-  // A scout walk finds the route, as a player would by watching the first enemy.
-  qtest::ResetSession();
-  StartUp();
-  LoadMap("Maps\\Level\\Level1");
-  const auto route = qtest::RecordRoute(60 * 120);
-  ASSERT_FALSE(route.empty());
-  platform::CloseDisplay();
-
   qtest::ResetSession();
   qtest::Ledger ledger;
   std::unique_ptr<qtest::SensiblePlayer> player;
@@ -48,7 +40,8 @@ TEST(WholeGame, MenusBuildingAndWavesOnTheShippedLevel) {
           {"level 1 runs", [] { return Game.Auswahl == 1; },
            [&] {
              EXPECT_EQ(Game.Msg, "Ready for Level1?");
-             player = std::make_unique<qtest::SensiblePlayer>(qtest::TowerSpots(route, 8));
+             // The turret spots the level's own text names, as its comments tell a player.
+             player = std::make_unique<qtest::SensiblePlayer>(qtest::LevelTextSpots("Level1"));
              ledger.Start();
              playing = true;
            }},
