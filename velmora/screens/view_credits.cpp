@@ -71,7 +71,10 @@ void ViewCredits::lineColor(double y, int& r, int& g, int& b) {
   b = channel(nearMiddle(y));
 }
 
-double ViewCredits::veilAlpha(double y) { return 1 - std::min(2 * nearMiddle(y), 1.0); }
+double ViewCredits::veilAlpha(double y) {
+  // Below or above the screen the formula passes 1; the opacity stops there.
+  return std::min(1 - std::min(2 * nearMiddle(y), 1.0), 1.0);
+}
 
 void ViewCredits::onDraw() {
   setIntColor(0xFFFFFFFF);

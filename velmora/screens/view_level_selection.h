@@ -30,7 +30,7 @@ class ViewLevelSelection : public TView {
 
   // What a click on an open level's button does: the one place where the chosen level starts.
   // There is no game screen yet, so for now a level button starts nothing.
-  void startLevel(const TLevelEntry& entry);
+  virtual void startLevel(const TLevelEntry& entry);
 };
 
 }  // namespace velmora
