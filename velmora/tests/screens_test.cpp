@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -365,6 +366,22 @@ TEST_F(ProgramDeathTest, RunGameStartsWithTheIntroAndEndsWithStatusZero) {
         std::exit(RunGame());
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(ProgramDeathTest, AMissingPictureEndsTheProgramNamingIt) {
+  for (const char* picture : {"res/logo.png", "res/vmlogo.png", "res/levelbutton.png", "res/leaveButton.png"}) {
+    SCOPED_TRACE(picture);
+    GameFolder folder;
+    std::filesystem::remove(folder.file(picture));
+    EXPECT_EXIT(
+        {
+          GameRun run(std::make_shared<ViewIntro>());
+          pt::PressKey(platform::KEY_SPACE);
+          framesUntilTheIntroEnds(run);
+          std::exit(0);
+        },
+        ::testing::ExitedWithCode(1), std::string("^") + picture + ": cannot load the picture");
+  }
 }
 
 }  // namespace
