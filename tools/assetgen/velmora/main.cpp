@@ -12,5 +12,7 @@ int main(int argc, char** argv) {
 
   velgen::WriteDataFiles(out);
   velgen::DrawMenuPictures(out);
+  velgen::DrawWorldPictures(out);
+  velgen::DrawEnemyPictures(out);
   return 0;
 }
