@@ -24,5 +24,8 @@ struct Output {
 void WriteDataFiles(const Output& out);
 // menu_pictures.cpp: logo, vmlogo, levelbutton, leaveButton.
 void DrawMenuPictures(const Output& out);
+// carrier_chameleon_blackhole_pictures.cpp: fighter, fighterlaser, chameleonlaser, tower8Bottom,
+// tower8Top, tower10a, tower10b, tower10c.
+void DrawCarrierChameleonBlackHolePictures(const Output& out);
 
 }  // namespace velgen
