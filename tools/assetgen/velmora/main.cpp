@@ -13,5 +13,7 @@ int main(int argc, char** argv) {
   velgen::WriteDataFiles(out);
   velgen::DrawMenuPictures(out);
   velgen::DrawCarrierChameleonBlackHolePictures(out);
+  velgen::DrawWorldPictures(out);
+  velgen::DrawEnemyPictures(out);
   return 0;
 }
