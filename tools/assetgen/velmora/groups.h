@@ -24,5 +24,7 @@ struct Output {
 void WriteDataFiles(const Output& out);
 // menu_pictures.cpp: logo, vmlogo, levelbutton, leaveButton.
 void DrawMenuPictures(const Output& out);
+// tower_pictures.cpp: the projectile and beam towers, their shots and beam strips.
+void DrawTowerPictures(const Output& out);
 
 }  // namespace velgen

@@ -12,5 +12,6 @@ int main(int argc, char** argv) {
 
   velgen::WriteDataFiles(out);
   velgen::DrawMenuPictures(out);
+  velgen::DrawTowerPictures(out);
   return 0;
 }
