@@ -34,5 +34,7 @@ void DrawWorldPictures(const Output& out);
 void DrawEnemyPictures(const Output& out);
 // The enemy pictures' paths relative to the run folder, e.g. "res/enemy_grub.png".
 std::vector<std::string> EnemyPictureFiles();
+// tower_pictures.cpp: the projectile and beam towers, their shots and beam strips.
+void DrawTowerPictures(const Output& out);
 
 }  // namespace velgen

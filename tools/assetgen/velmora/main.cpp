@@ -15,5 +15,6 @@ int main(int argc, char** argv) {
   velgen::DrawCarrierChameleonBlackHolePictures(out);
   velgen::DrawWorldPictures(out);
   velgen::DrawEnemyPictures(out);
+  velgen::DrawTowerPictures(out);
   return 0;
 }
