@@ -12,5 +12,10 @@ int main(int argc, char** argv) {
 
   velgen::WriteDataFiles(out);
   velgen::DrawMenuPictures(out);
+  velgen::DrawCarrierChameleonBlackHolePictures(out);
+  velgen::DrawWorldPictures(out);
+  velgen::DrawEnemyPictures(out);
+  velgen::WriteLevels(out);
+  velgen::DrawTowerPictures(out);
   return 0;
 }
