@@ -281,7 +281,7 @@ void RunFrames(int count) {
 }
 
 std::pair<int, int> PointOnTile(int column, int row, int maxX) {
-  const platform::Pixmap& picking = voltline::CurrentMap->CollPixmap;
+  const platform::Pixmap& picking = voltline::Globals.CurrentMap->CollPixmap;
   const uint32_t wanted = uint32_t(column) << 16 | uint32_t(row) << 8;
   std::vector<std::pair<int, int>> points;
   double sumX = 0, sumY = 0;
@@ -313,7 +313,7 @@ void StartLevelFromMenu(int level) {
   static constexpr int kButtonCentreX[] = {258, 528, 798};
   platform::testing::Click(1, kButtonCentreX[level - 1], 458);
   RunFrames(1);
-  ASSERT_EQ(voltline::GameState, voltline::STATE_PLAYING);
+  ASSERT_EQ(voltline::Globals.GameState, voltline::STATE_PLAYING);
 }
 
 void BuildTower(int kind, int column, int row) {
@@ -327,10 +327,10 @@ void BuildTower(int kind, int column, int row) {
 
 std::shared_ptr<voltline::TUnit> PlaceUnit(uint8_t kind, float x, float y) {
   auto unit = std::make_shared<voltline::TUnit>();
-  unit->Init(voltline::CurrentMap.get(), voltline::CurrentMap->Ways.First(), kind);
+  unit->Init(voltline::Globals.CurrentMap.get(), voltline::Globals.CurrentMap->Ways.First(), kind);
   unit->X = x;
   unit->Y = y;
-  voltline::CurrentMap->AddUnit(unit);
+  voltline::Globals.CurrentMap->AddUnit(unit);
   return unit;
 }
 
