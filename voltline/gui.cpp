@@ -293,7 +293,8 @@ void RenderPanel() {
     platform::SetColor(200, 200, 200);
     platform::SetAlpha(0.5);
     platform::DrawRect(Globals.PanelX - 190, 0, 206, 40);
-    const double length = 180.0 * Globals.CurrentMap->NextWaveTime / 300;
+    // The bar shrinks from its full 180 pixels as the delay runs out.
+    const double length = 180.0 * Globals.CurrentMap->NextWaveTime / TGameMap::kWaveDelay;
     platform::DrawRect(Globals.PanelX + 16 - length, 0, length, 40);
     platform::SetAlpha(0.8);
     platform::DrawText("Next Wave", Globals.PanelX - 185, 5);
