@@ -1,51 +1,26 @@
-// Test helper: reads a PNG back with libpng, keeping the chunk names in file order.
+// Test helper of the generators: a written PNG read back the way the games read it, through
+// the platform's pixmap loader, with the header fields and chunk names taken from the file's
+// bytes. Tests never decode PNG themselves.
 #pragma once
-#include <png.h>
-
-#include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "assetgen.h"
 
+namespace assetgen {
+
+// Colour types of the PNG header.
+enum PngColorType : int { kPngGray = 0, kPngRgb = 2, kPngPalette = 3, kPngGrayAlpha = 4, kPngRgba = 6 };
+
 struct ReadPicture {
-  int colorType = -1, bitDepth = 0;
-  assetgen::Bitmap bitmap;  // opacity 255 for pictures without an alpha channel
+  int colorType = -1, bitDepth = 0;  // -1 and 0 when the file is not a readable PNG
+  Bitmap bitmap;                     // opacity 255 for pictures without an alpha channel
 };
 
-// Chunk names of the file, in order ("IHDR", "IDAT", ...).
-inline std::vector<std::string> PngChunks(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<std::string> names;
-  size_t pos = 8;
-  while (pos + 8 <= bytes.size()) {
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data() + pos);
-    const uint32_t length = (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
-    names.push_back(bytes.substr(pos + 4, 4));
-    pos += 12 + size_t(length);
-  }
-  return names;
-}
+// The picture in `path`; a ReadPicture with colorType -1 and no pixels when it cannot be read.
+ReadPicture ReadPng(const std::string& path);
 
-inline ReadPicture ReadPng(const std::string& path) {
-  ReadPicture pic;
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return pic;
-  const bool alpha = image.format & PNG_FORMAT_FLAG_ALPHA;
-  pic.colorType = (image.format & PNG_FORMAT_FLAG_COLOR) ? (alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB)
-                                                         : PNG_COLOR_TYPE_GRAY;
-  pic.bitDepth = (image.format & PNG_FORMAT_FLAG_LINEAR) ? 16 : 8;
-  image.format = PNG_FORMAT_RGBA;
-  std::vector<png_byte> rgba(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) return ReadPicture{};
-  pic.bitmap = assetgen::Bitmap(int(image.width), int(image.height));
-  for (size_t i = 0; i < pic.bitmap.argb.size(); ++i) {
-    const png_byte* p = rgba.data() + i * 4;
-    pic.bitmap.argb[i] = (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
-  }
-  return pic;
-}
+// Chunk names of the file, in order ("IHDR", "IDAT", ...).
+std::vector<std::string> PngChunks(const std::string& path);
+
+}  // namespace assetgen
