@@ -21,7 +21,7 @@ namespace {
 constexpr int kWayBlocks = 10;
 
 [[noreturn]] void BadFile(const std::string& path, const std::string& what) {
-  platform::Fatal(platform::MapPath(path) + ": " + what);
+  platform::Fatal(platform::FileError(path, what));
 }
 
 std::string PointText(int index, const TWaypoint& p) {

@@ -16,8 +16,8 @@ int ReadWhole(platform::Stream& file) { return platform::TextToInt(file.ReadLine
 // The sprites draw frames up to `needed` - 1; a sheet cut into fewer would be read past its end.
 void RequireFrames(const std::string& dataFile, int frames, int needed) {
   if (frames < needed) {
-    platform::Fatal(platform::MapPath(dataFile) + ": sprite sheet has " + std::to_string(frames) +
-                    " frames, needs " + std::to_string(needed));
+    platform::Fatal(platform::FileError(dataFile, "sprite sheet has " + std::to_string(frames) +
+                                                      " frames, needs " + std::to_string(needed)));
   }
 }
 
