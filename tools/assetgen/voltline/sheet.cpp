@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include "platform/math.h"
+
 namespace voltgen {
 
 assetgen::Bitmap DrawSheet(int frames, int columns, int frameWidth, int frameHeight,
@@ -53,7 +55,7 @@ void BitmapSurface::PaintFrame(cairo_t* cr, int frame, int size, double x, doubl
 void SetColour(cairo_t* cr, Rgb c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
 
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-  const double pi = 3.14159265358979323846;
+  const double pi = platform::kPi;
   cairo_new_sub_path(cr);
   cairo_arc(cr, x + w - r, y + r, r, -pi / 2, 0);
   cairo_arc(cr, x + w - r, y + h - r, r, 0, pi / 2);

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/math.h"
+
 namespace voltgen {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using platform::kPi;
 
 double Frequency(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
 
