@@ -1,3 +1,4 @@
+// The five GUI user events, allocated when the program starts.
 #include "gui/gui_object.h"
 
 #include "platform/events.h"

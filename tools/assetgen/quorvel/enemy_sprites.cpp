@@ -1,3 +1,4 @@
+// The walker's two sprite sheets (facing left and right), drawn pose by pose with Cairo.
 #include "enemy_sprites.h"
 
 #include <algorithm>

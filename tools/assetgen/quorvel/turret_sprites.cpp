@@ -1,3 +1,4 @@
+// The five turret pictures, built from barrels, bands, rivets and glows drawn with Cairo.
 #include "turret_sprites.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Smoke, explosion and shock-ring animations, drawn frame by frame with Cairo.
 #include "effect_pictures.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The menu background, the side panel and the level and exit buttons.
 #include "gui_pictures.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Building, turning, projecting and flat-shading the small isometric models.
 #include "iso_model.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Painting frames into sprite sheets, rounded boxes and centred text in the bundled font.
 #include "sheet.h"
 
 #include <cairo-ft.h>

@@ -1,3 +1,4 @@
+// RenderSong: every note and drum hit of a score as stereo samples, filtered and echoed per voice.
 #include "synth.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The 64 tile pictures (grass, water, road joins, plates, decorations) and their silhouettes.
 #include "tileset_pictures.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The gun, shock and tesla tower models, their sprite sheets and panel buttons.
 #include "tower_pictures.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The six unit models (three on the ground, three in the air) and their sprite sheets.
 #include "unit_pictures.h"
 
 #include <cmath>
