@@ -6,12 +6,13 @@
 #include FT_FREETYPE_H
 
 #include "assetgen.h"
+#include "platform/math.h"
 
 namespace velgen {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using platform::kPi;
 
 // The one face in use; Cairo keeps the FreeType face alive as long as it needs it.
 struct Face {
