@@ -34,8 +34,7 @@ std::function<void()>& Observer() {
 
 platform::Image NeedImage(platform::Image image) {
   if (!image) {
-    platform::Fatal(platform::MapPath(image.Path()) + ": cannot load the picture" +
-                    (image.Error().empty() ? "" : " (" + image.Error() + ")"));
+    platform::Fatal(platform::FileError(image.Path(), "cannot load the picture", image.Error()));
   }
   return image;
 }
@@ -45,7 +44,7 @@ platform::Image LoadPicture(const char* path) { return NeedImage(platform::LoadI
 platform::Image LoadSheet(const char* path) {
   platform::Image sheet = NeedImage(platform::LoadAnimImage(path, 32, 48, 0, 8));
   if (sheet.Frames() < 8) {
-    platform::Fatal(platform::MapPath(path) + ": needs 8 frames of 32 x 48 pixels");
+    platform::Fatal(platform::FileError(path, "needs 8 frames of 32 x 48 pixels"));
   }
   return sheet;
 }
@@ -54,8 +53,7 @@ platform::Font LoadFont(int size) {
   const char* path = "Fonts\\Alexis 3D.ttf";
   platform::Font font = platform::LoadImageFont(path, size, platform::SMOOTHFONT);
   if (!font) {
-    platform::Fatal(platform::MapPath(path) + ": cannot load the font" +
-                    (font.Error().empty() ? "" : " (" + font.Error() + ")"));
+    platform::Fatal(platform::FileError(path, "cannot load the font", font.Error()));
   }
   return font;
 }
@@ -91,8 +89,8 @@ void StartUp() {
   BloodOn = settings.blood;
   if (WWidth == 0 || WHeight == 0) {
     // No display of that size can open; say which file holds it.
-    platform::Fatal(std::string(kConfigFile) + ": display size " + std::to_string(WWidth) + " x " +
-                    std::to_string(WHeight));
+    platform::Fatal(platform::FileError(kConfigFile, "display size " + std::to_string(WWidth) +
+                                                         " x " + std::to_string(WHeight)));
   }
   platform::OpenDisplay(WWidth, WHeight, WMode, 0, 0);
   platform::SeedRnd(platform::MilliSecs());

@@ -10,6 +10,7 @@
 
 #include "internal.h"
 #include "platform/draw.h"
+#include "platform/math.h"
 #include "render_internal.h"
 
 namespace platform {
@@ -134,8 +135,8 @@ int GetBlend() { return g_state.blend; }
 void SetRotation(double degrees) {
   if (!std::isfinite(degrees)) degrees = 0;  // NOTE: SDL's software renderer crashes on NaN
   g_state.rotation = degrees;
-  g_state.cosr = std::cos(degrees * (3.14159265358979323846 / 180));
-  g_state.sinr = std::sin(degrees * (3.14159265358979323846 / 180));
+  g_state.cosr = std::cos(degrees * kDegToRad);
+  g_state.sinr = std::sin(degrees * kDegToRad);
   if (std::fmod(degrees, 360.0) == 0) {
     g_state.cosr = 1;
     g_state.sinr = 0;
@@ -259,7 +260,7 @@ void DrawOval(double x, double y, double width, double height) {
   g_verts.resize(n + 1);
   g_verts[0] = SDL_Vertex{ToScreen(hw, hh, x, y), c, SDL_FPoint{0, 0}};
   for (int i = 0; i < n; ++i) {
-    double a = i * (2 * 3.14159265358979323846 / n);
+    double a = i * (2 * kPi / n);
     g_verts[i + 1] =
         SDL_Vertex{ToScreen(hw + hw * std::cos(a), hh + hh * std::sin(a), x, y), c, SDL_FPoint{0, 0}};
   }

@@ -267,6 +267,14 @@ TEST(FatalDeathTest, PrintsOneLineAndExitsWithStatusOne) {
               "^Cannot load \"gfx/x.png\" second part\n$");
 }
 
+TEST(FileErrorTest, NamesTheFileAsOnDiskThenTheReasonAndAnyDetail) {
+  EXPECT_EQ(FileError("Maps\\Level\\Level1.Map", "cannot read the level data"),
+            "Maps/Level/Level1.Map: cannot read the level data");
+  EXPECT_EQ(FileError("gfx\\GUI.png", "cannot load the picture", "not a PNG file"),
+            "gfx/GUI.png: cannot load the picture (not a PNG file)");
+  EXPECT_EQ(FileError("Config.cfg", "display size 0 x 600", ""), "Config.cfg: display size 0 x 600");
+}
+
 TEST(DebugLogTest, KeepsLinesInOrder) {
   const size_t before = DebugLogText().size();
   DebugLog("AppSuspend");

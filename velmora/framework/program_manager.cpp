@@ -1,3 +1,4 @@
+// The frame loop, the event hook that maps the mouse to the virtual screen, and screen changes.
 #include "framework/program_manager.h"
 
 #include <algorithm>

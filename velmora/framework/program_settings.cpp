@@ -1,3 +1,4 @@
+// Reading res/settings.ini; a missing or unreadable display setting falls back to the default.
 #include "framework/program_settings.h"
 
 #include "platform/stream.h"

@@ -1,3 +1,4 @@
+// The route search: open list, expansion order, and the route read back from the target.
 #include "map/astar.h"
 
 #include <algorithm>

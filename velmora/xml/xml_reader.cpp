@@ -1,3 +1,4 @@
+// The XML reader: a small state machine over each line; what it makes of odd input is kept as is.
 #include "xml/xml_reader.h"
 
 namespace velmora {

@@ -1,3 +1,4 @@
+// The XML writer: a node and its children, tab-indented, CR LF after every line.
 #include "xml/xml_writer.h"
 
 #include <string>

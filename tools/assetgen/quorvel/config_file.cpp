@@ -1,3 +1,4 @@
+// ConfigFileBytes: width and height (16 bits each), mode and blood (8 bits), little-endian.
 #include "config_file.h"
 
 #include "byte_writer.h"

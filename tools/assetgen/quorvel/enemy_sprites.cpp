@@ -1,14 +1,17 @@
+// The walker's two sprite sheets (facing left and right), drawn pose by pose with Cairo.
 #include "enemy_sprites.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
+#include "platform/math.h"
+
 namespace quorvel_assets {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using platform::kPi;
 
 // Greys only: the game multiplies the picture with the walker's tint.
 constexpr double kOutline = 0.16;

@@ -1,3 +1,4 @@
+// CellImage and MapFileBytes: a parsed level written in the two forms the game loads.
 #include "level_files.h"
 
 #include "byte_writer.h"

@@ -1,3 +1,4 @@
+// BrokenLevelRules: the checks a level must pass before the generator writes it.
 #include "level_rules.h"
 
 namespace quorvel_assets {

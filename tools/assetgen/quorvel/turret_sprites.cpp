@@ -1,13 +1,16 @@
+// The five turret pictures, built from barrels, bands, rivets and glows drawn with Cairo.
 #include "turret_sprites.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "platform/math.h"
+
 namespace quorvel_assets {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using platform::kPi;
 
 struct Rgb {
   double r, g, b;

@@ -1,3 +1,4 @@
+// StepWalker: one frame of a walker's motion, fields, gravity and collisions as the game has them.
 #include "walker.h"
 
 #include <climits>

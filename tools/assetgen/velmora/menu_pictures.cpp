@@ -7,6 +7,7 @@
 #include "assetgen.h"
 #include "groups.h"
 #include "paint.h"
+#include "platform/math.h"
 
 namespace velgen {
 
@@ -47,17 +48,17 @@ void EmblemTower(cairo_t* cr, double x, double y) {
   cairo_fill(cr);
   cairo_save(cr);
   cairo_scale(cr, 1, 0.5);
-  cairo_arc(cr, 0, 0, 7, 0, 2 * kPi);
+  cairo_arc(cr, 0, 0, 7, 0, 2 * platform::kPi);
   SetRgb(cr, 0x8d96a8);
   cairo_fill(cr);
-  cairo_arc(cr, 0, -60, 7, 0, 2 * kPi);
+  cairo_arc(cr, 0, -60, 7, 0, 2 * platform::kPi);
   SetRgb(cr, 0xc3cad6);
   cairo_fill(cr);
   cairo_restore(cr);
-  cairo_arc(cr, 0, -36, 7, 0, 2 * kPi);
+  cairo_arc(cr, 0, -36, 7, 0, 2 * platform::kPi);
   SetRgb(cr, 0xff5a2a);
   cairo_fill(cr);
-  cairo_arc(cr, -2, -38, 2.5, 0, 2 * kPi);
+  cairo_arc(cr, -2, -38, 2.5, 0, 2 * platform::kPi);
   SetRgb(cr, 0xffd0a0);
   cairo_fill(cr);
   cairo_restore(cr);

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/math.h"
+
 namespace velgen {
 
-inline constexpr double kPi = 3.14159265358979323846;
+using platform::kPi;
 
 // Colour from 0xRRGGBB.
 void SetRgb(cairo_t* cr, uint32_t rgb, double alpha = 1.0);

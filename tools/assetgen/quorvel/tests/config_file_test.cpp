@@ -1,3 +1,4 @@
+// The settings file's bytes: six of them, little-endian, in the order the game reads.
 #include "config_file.h"
 
 #include <gtest/gtest.h>
