@@ -23,6 +23,7 @@
 #include "particles/particle_emitter.h"
 #include "platform/display.h"
 #include "platform/draw.h"
+#include "platform/math.h"
 #include "platform/random.h"
 #include "platform/testing.h"
 #include "towers/area_damage_effect.h"
