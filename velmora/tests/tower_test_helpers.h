@@ -1,14 +1,16 @@
-// Towers put on a test map the way the building code places them, without its price and route
-// checks: a tower of a kind on tile (l, r), with its map point set.
+// Helpers of the tower tests: a tower put on a test map the way the building code places it
+// (without its price and route checks), the shots of one kind, and a look at the back buffer.
 #pragma once
 #include <memory>
 
 #include "map/tile_map.h"
+#include "platform/pixmap.h"
 #include "towers/shoot_effect.h"
 #include "towers/tower.h"
 
 namespace velmora::testworld {
 
+// A tower of kind T on tile (l, r), with its map point set.
 template <class T>
 std::shared_ptr<T> PlaceTower(TTileMap& map, int l, int r) {
   auto tower = TTower::Make<T>();
@@ -27,6 +29,19 @@ int CountShots() {
     if (dynamic_cast<const T*>(shot.get()) != nullptr) ++count;
   }
   return count;
+}
+
+// True when some pixel of the back buffer within `radius` of (x, y) is not black.
+inline bool LitAround(double x, double y, int radius) {
+  const platform::Pixmap shot = platform::GrabPixmap(static_cast<int>(x) - radius,
+                                                     static_cast<int>(y) - radius,
+                                                     2 * radius + 1, 2 * radius + 1);
+  for (int py = 0; py < shot.Height(); ++py) {
+    for (int px = 0; px < shot.Width(); ++px) {
+      if ((shot.Read(px, py) & 0xFFFFFFu) != 0) return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace velmora::testworld
