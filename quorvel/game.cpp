@@ -34,8 +34,7 @@ std::function<void()>& Observer() {
 
 platform::Image NeedImage(platform::Image image) {
   if (!image) {
-    platform::Fatal(platform::MapPath(image.Path()) + ": cannot load the picture" +
-                    (image.Error().empty() ? "" : " (" + image.Error() + ")"));
+    platform::Fatal(platform::FileError(image.Path(), "cannot load the picture", image.Error()));
   }
   return image;
 }
@@ -45,7 +44,7 @@ platform::Image LoadPicture(const char* path) { return NeedImage(platform::LoadI
 platform::Image LoadSheet(const char* path) {
   platform::Image sheet = NeedImage(platform::LoadAnimImage(path, 32, 48, 0, 8));
   if (sheet.Frames() < 8) {
-    platform::Fatal(platform::MapPath(path) + ": needs 8 frames of 32 x 48 pixels");
+    platform::Fatal(platform::FileError(path, "needs 8 frames of 32 x 48 pixels"));
   }
   return sheet;
 }
@@ -54,16 +53,17 @@ platform::Image LoadSheet(const char* path) {
 // one ends the program.
 platform::Font LoadFont(int size) {
   const char* path = "Fonts\\Alexis 3D.ttf";
-  if (!platform::FileExists(path)) platform::Fatal(platform::MapPath(path) + ": font missing");
+  if (!platform::FileExists(path)) platform::Fatal(platform::FileError(path, "font missing"));
   return platform::LoadImageFont(path, size, platform::SMOOTHFONT);
 }
 
 void OpenDisplayFromSettings() {
   std::string why;
   if (!platform::TryOpenDisplay(Game.WWidth, Game.WHeight, Game.WMode, 0, 0, why)) {
-    platform::Fatal(std::string(kConfigFile) + ": cannot open a display of " +
-                    std::to_string(Game.WWidth) + " x " + std::to_string(Game.WHeight) + " (" +
-                    why + ")");
+    platform::Fatal(platform::FileError(kConfigFile,
+                                        "cannot open a display of " + std::to_string(Game.WWidth) +
+                                            " x " + std::to_string(Game.WHeight),
+                                        why));
   }
 }
 

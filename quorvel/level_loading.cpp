@@ -98,8 +98,8 @@ void LoadMap(const std::string& MapURL) {
   const std::string picturePath = MapURL + ".png";
   const platform::Pixmap picture = platform::LoadPixmap(picturePath);
   if (!picture) {
-    platform::Fatal(platform::MapPath(picturePath) + ": cannot load the level picture" +
-                    (picture.Error().empty() ? "" : " (" + picture.Error() + ")"));
+    platform::Fatal(
+        platform::FileError(picturePath, "cannot load the level picture", picture.Error()));
   }
   Game.MapWidth = uint16_t(picture.Width() - 1);
   Game.MapHeight = uint16_t(picture.Height() - 1);
@@ -112,11 +112,11 @@ void LoadMapDat(const std::string& MapURL) {
   const std::string path = MapURL + ".Map";
   std::string bytes;
   if (!platform::LoadBytes(path, bytes)) {
-    platform::Fatal(platform::MapPath(path) + ": cannot read the level data");
+    platform::Fatal(platform::FileError(path, "cannot read the level data"));
   }
   LevelData data;
   std::string error;
-  if (!ParseLevelData(bytes, data, error)) platform::Fatal(platform::MapPath(path) + ": " + error);
+  if (!ParseLevelData(bytes, data, error)) platform::Fatal(platform::FileError(path, error));
   Game.Geld = data.money;
   Game.Leben = kLivesPerLevel;
   Game.Zeit = data.firstWave;

@@ -9,6 +9,7 @@
 #include "level_loading.h"
 #include "platform/display.h"
 #include "platform/draw.h"
+#include "platform/error.h"
 #include "platform/font.h"
 #include "platform/input.h"
 #include "platform/math.h"
@@ -57,8 +58,8 @@ void AcceptChanges() {
   std::string why;
   if (!WriteSettings(kConfigFile, s, &why)) {
     // The new settings still apply: a read-only folder should not cost the player the change.
-    std::fprintf(stderr, "%s: cannot save the settings (%s); they hold for this run only\n",
-                 kConfigFile, why.c_str());
+    const std::string line = platform::FileError(kConfigFile, "cannot save the settings", why);
+    std::fprintf(stderr, "%s; they hold for this run only\n", line.c_str());
   }
   platform::OpenDisplay(Game.WWidth, Game.WHeight, Game.WMode, 0, 0);
   platform::SetBlend(platform::ALPHABLEND);

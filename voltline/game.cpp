@@ -22,22 +22,22 @@ bool EndNow = false;
 
 void StartLevel(const char* name) {
   // Lives only run out in a defeat; a level started after one begins afresh.
-  if (Lives <= 0) {
-    Money = 150;
-    Lives = 10;
+  if (Globals.Lives <= 0) {
+    Globals.Money = kStartMoney;
+    Globals.Lives = kStartLives;
   }
-  CurrentMap->Init(name);
-  GameState = STATE_PLAYING;
+  Globals.CurrentMap->Init(name);
+  Globals.GameState = STATE_PLAYING;
 }
 
 void ShowEndScreen(uint8_t state, const char* title, const platform::Font& promptFont) {
   platform::SetColor(255, 255, 255);
-  GameState = state;
-  platform::SetImageFont(Font72);
+  Globals.GameState = state;
+  platform::SetImageFont(Globals.Font72);
   DrawTextCentered(title, 512, 340);
   platform::SetImageFont(promptFont);
   DrawTextCentered("Press a key to continue!", 512, 440);
-  if (platform::GetChar() != 0) GameState = STATE_MENU;
+  if (platform::GetChar() != 0) Globals.GameState = STATE_MENU;
 }
 
 }  // namespace
@@ -46,38 +46,38 @@ void InitGame() {
   platform::OpenDisplay(kScreenWidth, kScreenHeight, 0, 60, 0);
   platform::SetBlend(platform::ALPHABLEND);
   platform::SeedRnd(platform::MilliSecs());
-  BlankImage = platform::CreateImage(1, 1, 1);
-  Money = 150;
-  Lives = 10;
-  FrameTimer.emplace(60);
-  GameState = STATE_MENU;
+  Globals.BlankImage = platform::CreateImage(1, 1, 1);
+  Globals.Money = kStartMoney;
+  Globals.Lives = kStartLives;
+  Globals.FrameTimer.emplace(60);
+  Globals.GameState = STATE_MENU;
 
   LoadTileTypes();
-  TilesetImage = platform::LoadAnimImage("gfx\\tileset.png", 64, 64, 0, 64);
-  TilesetWhiteImage = platform::LoadAnimImage("gfx\\tilesetW.png", 64, 64, 0, 64);
+  Globals.TilesetImage = platform::LoadAnimImage("gfx\\tileset.png", 64, 64, 0, 64);
+  Globals.TilesetWhiteImage = platform::LoadAnimImage("gfx\\tilesetW.png", 64, 64, 0, 64);
   LoadUnitTypes();
   LoadTowerTypes();
   LoadEffectImages();
 
-  Font36 = platform::LoadImageFont("font\\STENCIL.TTF", 36, platform::SMOOTHFONT);
-  Font18 = platform::LoadImageFont("font\\STENCIL.TTF", 18, platform::SMOOTHFONT);
-  Font72 = platform::LoadImageFont("font\\STENCIL.TTF", 72, platform::SMOOTHFONT);
-  platform::SetImageFont(Font36);
+  Globals.Font36 = platform::LoadImageFont("font\\STENCIL.TTF", 36, platform::SMOOTHFONT);
+  Globals.Font18 = platform::LoadImageFont("font\\STENCIL.TTF", 18, platform::SMOOTHFONT);
+  Globals.Font72 = platform::LoadImageFont("font\\STENCIL.TTF", 72, platform::SMOOTHFONT);
+  platform::SetImageFont(Globals.Font36);
 
   for (const char* output : {platform::AUDIO_MIXER_DIRECTSOUND, platform::AUDIO_MIXER_WAVEOUT,
                              platform::AUDIO_MIXER_DEFAULT, platform::AUDIO_SILENT}) {
     if (platform::SetAudioDriver(output)) break;
   }
-  Music1 = platform::LoadSound("sfx\\music1.ogg");
-  Music2 = platform::LoadSound("sfx\\music2.ogg");
-  Music3 = platform::LoadSound("sfx\\music3.ogg");
-  MusicChannel = platform::PlaySound(Music1);
+  Globals.Music1 = platform::LoadSound("sfx\\music1.ogg");
+  Globals.Music2 = platform::LoadSound("sfx\\music2.ogg");
+  Globals.Music3 = platform::LoadSound("sfx\\music3.ogg");
+  Globals.MusicChannel = platform::PlaySound(Globals.Music1);
 
-  MenuImage = platform::LoadImage("gfx\\menuimage.png");
-  GuiImage = platform::LoadImage("gfx\\GUI.png");
-  PanelX = 768;
-  CurrentMap = std::make_shared<TGameMap>();
-  CurrentMap->Init("map1");
+  Globals.MenuImage = platform::LoadImage("gfx\\menuimage.png");
+  Globals.GuiImage = platform::LoadImage("gfx\\GUI.png");
+  Globals.PanelX = kPanelLeft;
+  Globals.CurrentMap = std::make_shared<TGameMap>();
+  Globals.CurrentMap->Init("map1");
   CreateGameGui();
 }
 
@@ -96,7 +96,7 @@ int RunGame() {
 
 bool RunFrame() {
   ReadInput();
-  switch (GameState) {
+  switch (Globals.GameState) {
     case STATE_PLAYING:
       UpdateGame();
       RenderGame();
@@ -116,62 +116,64 @@ bool RunFrame() {
     default: break;
   }
   RotateMusic();
-  FrameTimer->Wait();
+  Globals.FrameTimer->Wait();
   platform::Flip(false);
   platform::Cls();
-  return Quit != 1;
+  return Globals.Quit != 1;
 }
 
 void ReadInput() {
-  CursorX = uint16_t(platform::MouseX());
-  CursorY = uint16_t(platform::MouseY());
-  LeftHit = uint8_t(platform::MouseHit(platform::MOUSE_LEFT));
-  RightHit = uint8_t(platform::MouseHit(platform::MOUSE_RIGHT));
-  EscapeHit = uint8_t(platform::KeyHit(platform::KEY_ESCAPE));
-  CloseRequest = platform::AppTerminate() ? 1 : 0;
+  Globals.CursorX = uint16_t(platform::MouseX());
+  Globals.CursorY = uint16_t(platform::MouseY());
+  Globals.LeftHit = uint8_t(platform::MouseHit(platform::MOUSE_LEFT));
+  Globals.RightHit = uint8_t(platform::MouseHit(platform::MOUSE_RIGHT));
+  Globals.EscapeHit = uint8_t(platform::KeyHit(platform::KEY_ESCAPE));
+  Globals.CloseRequest = platform::AppTerminate() ? 1 : 0;
 }
 
 void UpdateGame() {
-  if (EscapeHit == 1 || CloseRequest == 1) Quit = 1;
-  CurrentMap->Update();
-  GameGui->Update();
+  if (Globals.EscapeHit == 1 || Globals.CloseRequest == 1) Globals.Quit = 1;
+  Globals.CurrentMap->Update();
+  Globals.GameGui->Update();
   HandleMapClick();
 }
 
 void RenderGame() {
-  CurrentMap->Render();
+  Globals.CurrentMap->Render();
   RenderPanel();
-  GameGui->Render();
+  Globals.GameGui->Render();
   RenderSelection();
 }
 
 void UpdateMenu() {
   platform::SetScale(1.6, 1.6);
-  platform::DrawImage(MenuImage, 0, 0, 0);
+  platform::DrawImage(Globals.MenuImage, 0, 0, 0);
   platform::SetScale(1, 1);
-  if (EscapeHit != 0 || CloseRequest != 0) {
+  if (Globals.EscapeHit != 0 || Globals.CloseRequest != 0) {
     EndNow = true;
     return;
   }
-  MenuGui->Update();
-  MenuGui->Render();
+  Globals.MenuGui->Update();
+  Globals.MenuGui->Render();
 }
 
-void ShowVictory() { ShowEndScreen(STATE_VICTORY, "Victory!", Font18); }
+void ShowVictory() { ShowEndScreen(STATE_VICTORY, "Victory!", Globals.Font18); }
 
-void ShowDefeat() { ShowEndScreen(STATE_DEFEAT, "Defeat!", Font36); }
+void ShowDefeat() { ShowEndScreen(STATE_DEFEAT, "Defeat!", Globals.Font36); }
 
 void RotateMusic() {
-  if (platform::ChannelPlaying(MusicChannel)) return;
-  ++MusicNr;
-  if (MusicNr == 4) MusicNr = 1;
-  const platform::Sound& track = MusicNr == 1 ? Music1 : MusicNr == 2 ? Music2 : Music3;
-  platform::PlaySound(track, MusicChannel);
+  if (platform::ChannelPlaying(Globals.MusicChannel)) return;
+  ++Globals.MusicNr;
+  if (Globals.MusicNr == 4) Globals.MusicNr = 1;
+  const platform::Sound& track = Globals.MusicNr == 1   ? Globals.Music1
+                                 : Globals.MusicNr == 2 ? Globals.Music2
+                                                        : Globals.Music3;
+  platform::PlaySound(track, Globals.MusicChannel);
 }
 
 void StartLevel1() { StartLevel("map1"); }
 void StartLevel2() { StartLevel("map2"); }
 void StartLevel3() { StartLevel("map3"); }
-void QuitGame() { Quit = 1; }
+void QuitGame() { Globals.Quit = 1; }
 
 }  // namespace voltline

@@ -21,7 +21,7 @@ namespace {
 constexpr int kWayBlocks = 10;
 
 [[noreturn]] void BadFile(const std::string& path, const std::string& what) {
-  platform::Fatal(platform::MapPath(path) + ": " + what);
+  platform::Fatal(platform::FileError(path, what));
 }
 
 std::string PointText(int index, const TWaypoint& p) {
@@ -64,11 +64,11 @@ int32_t TileToScreenY(uint8_t row) { return row * 16 - 41; }
 
 void TTile::Init(uint8_t value) {
   TilesetValue = value;
-  CanBuildTower = TileBuildable[value];
+  CanBuildTower = Globals.TileBuildable[value];
 }
 
 void TTile::Render(uint8_t x, uint8_t y) const {
-  platform::DrawImage(TilesetImage, TileToScreenX(x, y), TileToScreenY(y), TilesetValue);
+  platform::DrawImage(Globals.TilesetImage, TileToScreenX(x, y), TileToScreenY(y), TilesetValue);
 }
 
 void TGameMap::Init(const std::string& name) {
@@ -214,7 +214,7 @@ void TGameMap::RenderPixmap() {
   for (int row = 0; row < kMapRows; ++row) {
     for (int column = 0; column < kMapColumns; ++column) {
       platform::SetColor(column, row, 0);
-      platform::DrawImage(TilesetWhiteImage, TileToScreenX(uint8_t(column), uint8_t(row)),
+      platform::DrawImage(Globals.TilesetWhiteImage, TileToScreenX(uint8_t(column), uint8_t(row)),
                 TileToScreenY(uint8_t(row)), Tiles[column][row].TilesetValue);
     }
   }

@@ -28,49 +28,60 @@ inline constexpr int kMapColumns = 13;
 inline constexpr int kMapRows = 50;
 inline constexpr int kScreenWidth = 1024;
 inline constexpr int kScreenHeight = 768;
+// Money and lives of a new game (and of a level started after a defeat).
+inline constexpr int32_t kStartMoney = 150;
+inline constexpr int32_t kStartLives = 10;
+// The left edge of the side panel; every panel position is relative to PanelX.
+inline constexpr int32_t kPanelLeft = 768;
 
-// --- game shell ---
-extern uint8_t GameState;
-extern uint8_t Quit;
-extern std::optional<platform::FrameTimer> FrameTimer;  // started by InitGame
-extern std::shared_ptr<TGameMap> CurrentMap;
-extern int32_t Money;
-extern int32_t Lives;
-extern int32_t PanelX;
-extern platform::Font Font36, Font18, Font72;
-extern platform::Image TilesetImage, TilesetWhiteImage, MenuImage, GuiImage, BlankImage;
-extern platform::Sound Music1, Music2, Music3;
-extern platform::Channel MusicChannel;
-extern uint8_t MusicNr;
+// Every global with its start value. One list: CreateGlobals assigns a fresh one, so a field
+// added here is reset with the others.
+struct TGlobals {
+  // --- game shell ---
+  uint8_t GameState = STATE_MENU;
+  uint8_t Quit = 0;
+  std::optional<platform::FrameTimer> FrameTimer;  // started by InitGame
+  std::shared_ptr<TGameMap> CurrentMap;
+  int32_t Money = kStartMoney;
+  int32_t Lives = kStartLives;
+  int32_t PanelX = kPanelLeft;
+  platform::Font Font36, Font18, Font72;
+  platform::Image TilesetImage, TilesetWhiteImage, MenuImage, GuiImage, BlankImage;
+  platform::Sound Music1, Music2, Music3;
+  platform::Channel MusicChannel;
+  uint8_t MusicNr = 0;
 
-// --- input sample, taken once per frame by ReadInput ---
-extern uint16_t CursorX, CursorY;
-extern uint8_t LeftHit, RightHit, EscapeHit, CloseRequest;
+  // --- input sample, taken once per frame by ReadInput ---
+  uint16_t CursorX = 0, CursorY = 0;
+  uint8_t LeftHit = 0, RightHit = 0, EscapeHit = 0, CloseRequest = 0;
 
-// --- kind tables; index 0 (and effect 4) never filled ---
-extern std::array<uint8_t, 64> TileBuildable;
-extern std::array<platform::Image, 7> UnitImages;
-extern std::array<uint8_t, 7> UnitAnimStyle;
-extern std::array<float, 7> UnitSpeed;
-extern std::array<int32_t, 7> UnitHitpoints;
-extern std::array<int32_t, 7> UnitReward;
-extern std::array<platform::Image, 4> TowerImages;
-extern std::array<uint8_t, 4> TowerRotates;
-extern std::array<int32_t, 4> TowerRange;
-extern std::array<int32_t, 4> TowerFirerate;
-extern std::array<int32_t, 4> TowerExtraValue;
-extern std::array<int32_t, 4> TowerPrice;
-extern std::array<platform::Image, 5> EffectImages;
-extern std::array<uint8_t, 5> EffectFrames;
+  // --- kind tables; index 0 (and effect 4) never filled ---
+  std::array<uint8_t, 64> TileBuildable{};
+  std::array<platform::Image, 7> UnitImages;
+  std::array<uint8_t, 7> UnitAnimStyle{};
+  std::array<float, 7> UnitSpeed{};
+  std::array<int32_t, 7> UnitHitpoints{};
+  std::array<int32_t, 7> UnitReward{};
+  std::array<platform::Image, 4> TowerImages;
+  std::array<uint8_t, 4> TowerRotates{};
+  std::array<int32_t, 4> TowerRange{};
+  std::array<int32_t, 4> TowerFirerate{};
+  std::array<int32_t, 4> TowerExtraValue{};
+  std::array<int32_t, 4> TowerPrice{};
+  std::array<platform::Image, 5> EffectImages;
+  std::array<uint8_t, 5> EffectFrames{};
 
-// --- selection and build state ---
-extern uint8_t SelectionMode;
-extern std::shared_ptr<TTower> SelectedTower;
-extern uint8_t BuildType;
+  // --- selection and build state ---
+  uint8_t SelectionMode = SELECT_NONE;
+  std::shared_ptr<TTower> SelectedTower;
+  uint8_t BuildType = 0;
 
-// --- GUI ---
-extern std::shared_ptr<TGui> GameGui, MenuGui;
-extern std::shared_ptr<TFrame> PanelFrame, TowerFrame, MenuFrame;
+  // --- GUI ---
+  std::shared_ptr<TGui> GameGui, MenuGui;
+  std::shared_ptr<TFrame> PanelFrame, TowerFrame, MenuFrame;
+};
+
+extern TGlobals Globals;
 
 // Every global back to its start value, the kind tables empty (before InitGame).
 void CreateGlobals();

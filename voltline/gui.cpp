@@ -16,9 +16,9 @@ namespace voltline {
 namespace {
 
 void SelectTowerKind(uint8_t kind) {
-  if (Money >= TowerPrice[kind]) {
-    SelectionMode = SELECT_BUILD;
-    BuildType = kind;
+  if (Globals.Money >= Globals.TowerPrice[kind]) {
+    Globals.SelectionMode = SELECT_BUILD;
+    Globals.BuildType = kind;
   }
 }
 
@@ -36,61 +36,64 @@ std::shared_ptr<TLabel> MakeLabel(int x, int y, int w, int h, const std::string&
 }
 
 void CreatePanelTabs() {
-  PanelFrame->AddButton(
-      MakeButton(PanelX + 112, 320, 48, 48, BlankImage, ShowTowerFrame, platform::KEY_1));
-  PanelFrame->AddButton(
-      MakeButton(PanelX + 160, 320, 48, 48, BlankImage, HideTowerFrame, platform::KEY_2));
+  Globals.PanelFrame->AddButton(MakeButton(Globals.PanelX + 112, 320, 48, 48, Globals.BlankImage,
+                                           ShowTowerFrame, platform::KEY_1));
+  Globals.PanelFrame->AddButton(MakeButton(Globals.PanelX + 160, 320, 48, 48, Globals.BlankImage,
+                                           HideTowerFrame, platform::KEY_2));
 }
 
 void CreatePanelFrame() {
-  PanelFrame = std::make_shared<TFrame>();
-  PanelFrame->Init();
-  GameGui->AddFrame(PanelFrame);
+  Globals.PanelFrame = std::make_shared<TFrame>();
+  Globals.PanelFrame->Init();
+  Globals.GameGui->AddFrame(Globals.PanelFrame);
   CreatePanelTabs();
 }
 
 void CreateTowerButtons() {
-  TowerFrame->AddButton(MakeButton(PanelX + 52, 420, 64, 64,
+  Globals.TowerFrame->AddButton(MakeButton(Globals.PanelX + 52, 420, 64, 64,
                                    platform::LoadImage("gfx\\guntower_button.png"),
                                    SelectGunTower, platform::KEY_Q));
-  TowerFrame->AddButton(MakeButton(PanelX + 120, 420, 64, 64,
+  Globals.TowerFrame->AddButton(MakeButton(Globals.PanelX + 120, 420, 64, 64,
                                    platform::LoadImage("gfx\\shocktower_button.png"),
                                    SelectShockTower, platform::KEY_W));
-  TowerFrame->AddButton(MakeButton(PanelX + 188, 420, 64, 64,
+  Globals.TowerFrame->AddButton(MakeButton(Globals.PanelX + 188, 420, 64, 64,
                                    platform::LoadImage("gfx\\teslatower_button.png"),
                                    SelectTeslaTower, platform::KEY_E));
 }
 
 void CreateTowerLabels() {
-  TowerFrame->AddLabel(MakeLabel(PanelX + 52, 485, 64, 20, platform::IntToText(TowerPrice[1])));
-  TowerFrame->AddLabel(MakeLabel(PanelX + 93, 425, 20, 20, "Q"));
-  TowerFrame->AddLabel(MakeLabel(PanelX + 120, 485, 64, 20, platform::IntToText(TowerPrice[2])));
-  TowerFrame->AddLabel(MakeLabel(PanelX + 161, 425, 20, 20, "W"));
-  TowerFrame->AddLabel(MakeLabel(PanelX + 188, 485, 64, 20, platform::IntToText(TowerPrice[3])));
-  TowerFrame->AddLabel(MakeLabel(PanelX + 229, 425, 20, 20, "E"));
+  Globals.TowerFrame->AddLabel(
+      MakeLabel(Globals.PanelX + 52, 485, 64, 20, platform::IntToText(Globals.TowerPrice[1])));
+  Globals.TowerFrame->AddLabel(MakeLabel(Globals.PanelX + 93, 425, 20, 20, "Q"));
+  Globals.TowerFrame->AddLabel(
+      MakeLabel(Globals.PanelX + 120, 485, 64, 20, platform::IntToText(Globals.TowerPrice[2])));
+  Globals.TowerFrame->AddLabel(MakeLabel(Globals.PanelX + 161, 425, 20, 20, "W"));
+  Globals.TowerFrame->AddLabel(
+      MakeLabel(Globals.PanelX + 188, 485, 64, 20, platform::IntToText(Globals.TowerPrice[3])));
+  Globals.TowerFrame->AddLabel(MakeLabel(Globals.PanelX + 229, 425, 20, 20, "E"));
 }
 
 void CreateTowerFrame() {
-  TowerFrame = std::make_shared<TFrame>();
-  TowerFrame->Init();
-  GameGui->AddFrame(TowerFrame);
+  Globals.TowerFrame = std::make_shared<TFrame>();
+  Globals.TowerFrame->Init();
+  Globals.GameGui->AddFrame(Globals.TowerFrame);
   CreateTowerButtons();
   CreateTowerLabels();
 }
 
 void CreateMenuGui() {
-  MenuGui = std::make_shared<TGui>();
-  MenuGui->Init();
-  MenuFrame = std::make_shared<TFrame>();
-  MenuFrame->Init();
-  MenuGui->AddFrame(MenuFrame);
-  MenuFrame->AddButton(
+  Globals.MenuGui = std::make_shared<TGui>();
+  Globals.MenuGui->Init();
+  Globals.MenuFrame = std::make_shared<TFrame>();
+  Globals.MenuFrame->Init();
+  Globals.MenuGui->AddFrame(Globals.MenuFrame);
+  Globals.MenuFrame->AddButton(
       MakeButton(130, 330, 256, 256, platform::LoadImage("gfx\\Level01.png"), StartLevel1, 0));
-  MenuFrame->AddButton(
+  Globals.MenuFrame->AddButton(
       MakeButton(400, 330, 256, 256, platform::LoadImage("gfx\\Level02.png"), StartLevel2, 0));
-  MenuFrame->AddButton(
+  Globals.MenuFrame->AddButton(
       MakeButton(670, 330, 256, 256, platform::LoadImage("gfx\\Level03.png"), StartLevel3, 0));
-  MenuFrame->AddButton(
+  Globals.MenuFrame->AddButton(
       MakeButton(384, 650, 256, 64, platform::LoadImage("gfx\\LevelExit.png"), QuitGame, 0));
 }
 
@@ -112,8 +115,9 @@ void TButton::Init(int32_t x, int32_t y, int32_t w, int32_t h, const platform::I
 
 void TButton::Update() {
   if (visible != 1) return;
-  const bool clicked = LeftHit != 0 && X < CursorX && CursorX < X + Width && Y < CursorY &&
-                       CursorY < Y + Height;
+  const bool clicked = Globals.LeftHit != 0 && X < Globals.CursorX &&
+                       Globals.CursorX < X + Width && Y < Globals.CursorY &&
+                       Globals.CursorY < Y + Height;
   // The hotkey's count is read (and so reset) whether or not the button was clicked.
   const bool pressed = Hotkey != 0 && platform::KeyHit(Hotkey) != 0;
   if (clicked || pressed) {
@@ -137,15 +141,15 @@ void TLabel::Init(int32_t x, int32_t y, int32_t w, int32_t h, const std::string&
 }
 
 void TLabel::Render() const {
-  platform::SetImageFont(Font18);
+  platform::SetImageFont(Globals.Font18);
   if (visible == 1) DrawTextCentered(Txt, X + Width / 2, Y + Height / 2);
-  platform::SetImageFont(Font36);
+  platform::SetImageFont(Globals.Font36);
 }
 
 void TInfoText::Init(int32_t amount) {
   Amount = amount;
   Color = amount > 0 ? 1 : 0;
-  X = PanelX + 96;
+  X = Globals.PanelX + 96;
   Y = 725;
   Alpha = 1;
 }
@@ -154,7 +158,7 @@ void TInfoText::Update() {
   ++Time;
   Alpha -= 0.01f;
   --Y;
-  X = PanelX + 96 + (Time / 4) % 2 - 1;
+  X = Globals.PanelX + 96 + (Time / 4) % 2 - 1;
   if (Alpha <= 0) Del = 1;
 }
 
@@ -218,8 +222,8 @@ void TGui::Render() const {
 void TGui::AddFrame(std::shared_ptr<TFrame> f) { Frames.AddLast(std::move(f)); }
 
 void CreateGameGui() {
-  GameGui = std::make_shared<TGui>();
-  GameGui->Init();
+  Globals.GameGui = std::make_shared<TGui>();
+  Globals.GameGui->Init();
   CreatePanelFrame();
   CreateTowerFrame();
   CreateMenuGui();
@@ -227,8 +231,8 @@ void CreateGameGui() {
 
 // --- button events ---
 
-void ShowTowerFrame() { TowerFrame->Show(); }
-void HideTowerFrame() { TowerFrame->Hide(); }
+void ShowTowerFrame() { Globals.TowerFrame->Show(); }
+void HideTowerFrame() { Globals.TowerFrame->Hide(); }
 void SelectGunTower() { SelectTowerKind(TOWER_GUN); }
 void SelectShockTower() { SelectTowerKind(TOWER_SHOCK); }
 void SelectTeslaTower() { SelectTowerKind(TOWER_TESLA); }
@@ -236,27 +240,27 @@ void SelectTeslaTower() { SelectTowerKind(TOWER_TESLA); }
 // --- map clicks and overlays ---
 
 void HandleMapClick() {
-  if (LeftHit == 1 && CursorX < 800) {
-    if (SelectionMode == SELECT_BUILD) {
+  if (Globals.LeftHit == 1 && Globals.CursorX < 800) {
+    if (Globals.SelectionMode == SELECT_BUILD) {
       PlaceTower();
     } else {
-      SelectionMode = SELECT_NONE;
-      for (auto tower : CurrentMap->Towers) tower->CheckIfClicked();
+      Globals.SelectionMode = SELECT_NONE;
+      for (auto tower : Globals.CurrentMap->Towers) tower->CheckIfClicked();
     }
   }
-  if (RightHit == 1) SelectionMode = SELECT_NONE;
+  if (Globals.RightHit == 1) Globals.SelectionMode = SELECT_NONE;
 }
 
 void RenderSelection() {
-  if (SelectionMode == SELECT_TOWER) {
+  if (Globals.SelectionMode == SELECT_TOWER) {
     RenderTowerRange();
-  } else if (SelectionMode == SELECT_BUILD) {
+  } else if (Globals.SelectionMode == SELECT_BUILD) {
     platform::SetAlpha(0.8);
-    const uint8_t column = CurrentMap->GetTileC(CursorX, CursorY, 1);
-    const uint8_t row = CurrentMap->GetTileC(CursorX, CursorY, 2);
-    const TTile* tile = CurrentMap->TileAt(column, row);
+    const uint8_t column = Globals.CurrentMap->GetTileC(Globals.CursorX, Globals.CursorY, 1);
+    const uint8_t row = Globals.CurrentMap->GetTileC(Globals.CursorX, Globals.CursorY, 2);
+    const TTile* tile = Globals.CurrentMap->TileAt(column, row);
     if (!tile || tile->CanBuildTower == 0) platform::SetColor(200, 0, 0);
-    platform::DrawImage(TowerImages[BuildType], TileToScreenX(column, row),
+    platform::DrawImage(Globals.TowerImages[Globals.BuildType], TileToScreenX(column, row),
                         TileToScreenY(row) - 17, 0);
     platform::SetColor(255, 255, 255);
     platform::SetAlpha(1);
@@ -264,7 +268,7 @@ void RenderSelection() {
 }
 
 void RenderTowerRange() {
-  const TTower& t = *SelectedTower;
+  const TTower& t = *Globals.SelectedTower;
   platform::SetColor(200, 200, 200);
   platform::SetAlpha(0.3);
   platform::DrawOval(t.SX + 32 - t.Range, t.SY + 42 - t.Range, 2 * t.Range, 2 * t.Range);
@@ -283,20 +287,21 @@ void RenderTowerRange() {
 }
 
 void RenderPanel() {
-  platform::DrawImage(GuiImage, PanelX, 0, 0);
-  platform::DrawText(platform::IntToText(Money), PanelX + 96, 725);
-  if (CurrentMap->NextWaveTime > 0) {
+  platform::DrawImage(Globals.GuiImage, Globals.PanelX, 0, 0);
+  platform::DrawText(platform::IntToText(Globals.Money), Globals.PanelX + 96, 725);
+  if (Globals.CurrentMap->NextWaveTime > 0) {
     platform::SetColor(200, 200, 200);
     platform::SetAlpha(0.5);
-    platform::DrawRect(PanelX - 190, 0, 206, 40);
-    const double length = 180.0 * CurrentMap->NextWaveTime / 300;
-    platform::DrawRect(PanelX + 16 - length, 0, length, 40);
+    platform::DrawRect(Globals.PanelX - 190, 0, 206, 40);
+    // The bar shrinks from its full 180 pixels as the delay runs out.
+    const double length = 180.0 * Globals.CurrentMap->NextWaveTime / TGameMap::kWaveDelay;
+    platform::DrawRect(Globals.PanelX + 16 - length, 0, length, 40);
     platform::SetAlpha(0.8);
-    platform::DrawText("Next Wave", PanelX - 185, 5);
+    platform::DrawText("Next Wave", Globals.PanelX - 185, 5);
     platform::SetColor(255, 255, 255);
   }
   platform::SetAlpha(0.8);
-  platform::DrawText("Leben: " + platform::IntToText(Lives), 5, 5);
+  platform::DrawText("Leben: " + platform::IntToText(Globals.Lives), 5, 5);
   platform::SetColor(255, 255, 255);
   platform::SetAlpha(1);
 }

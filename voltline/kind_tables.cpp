@@ -16,8 +16,8 @@ int ReadWhole(platform::Stream& file) { return platform::TextToInt(file.ReadLine
 // The sprites draw frames up to `needed` - 1; a sheet cut into fewer would be read past its end.
 void RequireFrames(const std::string& dataFile, int frames, int needed) {
   if (frames < needed) {
-    platform::Fatal(platform::MapPath(dataFile) + ": sprite sheet has " + std::to_string(frames) +
-                    " frames, needs " + std::to_string(needed));
+    platform::Fatal(platform::FileError(dataFile, "sprite sheet has " + std::to_string(frames) +
+                                                      " frames, needs " + std::to_string(needed)));
   }
 }
 
@@ -25,7 +25,7 @@ void RequireFrames(const std::string& dataFile, int frames, int needed) {
 
 void LoadTileTypes() {
   platform::Stream file = platform::ReadFile("data\\tiles.txt");
-  for (auto& buildable : TileBuildable) buildable = uint8_t(ReadWhole(file));
+  for (auto& buildable : Globals.TileBuildable) buildable = uint8_t(ReadWhole(file));
 }
 
 void LoadUnitTypes() {
@@ -45,14 +45,14 @@ void LoadUnitType(const std::string& name, uint8_t number) {
     platform::Stream file = platform::ReadFile(path);
     sheet = file.ReadLine();
     frames = uint8_t(ReadWhole(file));
-    UnitAnimStyle[number] = uint8_t(ReadWhole(file));
-    UnitSpeed[number] = float(platform::TextToDouble(file.ReadLine()));
-    UnitHitpoints[number] = ReadWhole(file);
-    UnitReward[number] = ReadWhole(file);
+    Globals.UnitAnimStyle[number] = uint8_t(ReadWhole(file));
+    Globals.UnitSpeed[number] = float(platform::TextToDouble(file.ReadLine()));
+    Globals.UnitHitpoints[number] = ReadWhole(file);
+    Globals.UnitReward[number] = ReadWhole(file);
   }
-  const uint8_t style = UnitAnimStyle[number];
+  const uint8_t style = Globals.UnitAnimStyle[number];
   RequireFrames(path, frames, style == 0 ? 8 : style == 1 ? 32 : 0);
-  UnitImages[number] = platform::LoadAnimImage(sheet, 64, 64, 0, frames);
+  Globals.UnitImages[number] = platform::LoadAnimImage(sheet, 64, 64, 0, frames);
 }
 
 void LoadTowerTypes() {
@@ -69,25 +69,25 @@ void LoadTowerType(const std::string& name, uint8_t number) {
     platform::Stream file = platform::ReadFile(path);
     sheet = file.ReadLine();
     frames = uint8_t(ReadWhole(file));
-    TowerRotates[number] = uint8_t(ReadWhole(file));
-    TowerRange[number] = ReadWhole(file);
-    TowerFirerate[number] = ReadWhole(file);
-    TowerExtraValue[number] = ReadWhole(file);
-    TowerPrice[number] = ReadWhole(file);
+    Globals.TowerRotates[number] = uint8_t(ReadWhole(file));
+    Globals.TowerRange[number] = ReadWhole(file);
+    Globals.TowerFirerate[number] = ReadWhole(file);
+    Globals.TowerExtraValue[number] = ReadWhole(file);
+    Globals.TowerPrice[number] = ReadWhole(file);
   }
-  RequireFrames(path, frames, TowerRotates[number] == 1 ? 8 : 1);
-  TowerImages[number] = platform::LoadAnimImage(sheet, 64, 64, 0, frames);
+  RequireFrames(path, frames, Globals.TowerRotates[number] == 1 ? 8 : 1);
+  Globals.TowerImages[number] = platform::LoadAnimImage(sheet, 64, 64, 0, frames);
 }
 
 void LoadEffectImages() {
   platform::AutoMidHandle(true);
-  EffectImages[1] = platform::LoadAnimImage("gfx\\smoke.png", 10, 10, 0, 4);
-  EffectImages[2] = platform::LoadAnimImage("gfx\\explosion.png", 10, 10, 0, 8);
-  EffectImages[3] = platform::LoadAnimImage("gfx\\shock.png", 64, 64, 0, 8);
+  Globals.EffectImages[1] = platform::LoadAnimImage("gfx\\smoke.png", 10, 10, 0, 4);
+  Globals.EffectImages[2] = platform::LoadAnimImage("gfx\\explosion.png", 10, 10, 0, 8);
+  Globals.EffectImages[3] = platform::LoadAnimImage("gfx\\shock.png", 64, 64, 0, 8);
   platform::AutoMidHandle(false);
-  EffectFrames[1] = 4;
-  EffectFrames[2] = 8;
-  EffectFrames[3] = 8;
+  Globals.EffectFrames[1] = 4;
+  Globals.EffectFrames[2] = 8;
+  Globals.EffectFrames[3] = 8;
 }
 
 }  // namespace voltline

@@ -35,10 +35,10 @@ uint8_t CirclesCollide(int x1, int y1, int r1, int x2, int y2, int r2) {
 }
 
 void AddMoney(int32_t amount) {
-  Money += amount;
+  Globals.Money += amount;
   auto text = std::make_shared<TInfoText>();
   text->Init(amount);
-  if (PanelFrame) PanelFrame->AddInfotext(text);
+  if (Globals.PanelFrame) Globals.PanelFrame->AddInfotext(text);
 }
 
 // --- towers ---
@@ -49,13 +49,13 @@ void TTower::Init(uint8_t x, uint8_t y, uint8_t typ) {
   SX = TileToScreenX(x, y);
   SY = TileToScreenY(y) - 17;
   Typ = typ;
-  Range = TowerRange[typ];
-  Firerate = TowerFirerate[typ];
-  ExtraValue = TowerExtraValue[typ];
+  Range = Globals.TowerRange[typ];
+  Firerate = Globals.TowerFirerate[typ];
+  ExtraValue = Globals.TowerExtraValue[typ];
 }
 
 void TTower::Update() {
-  if (TowerRotates[Typ] == 1) AimTower(*this);
+  if (Globals.TowerRotates[Typ] == 1) AimTower(*this);
   if (Cooldown > 0) {
     --Cooldown;
   } else if (Cooldown == 0) {
@@ -68,32 +68,32 @@ void TTower::Update() {
   }
 }
 
-void TTower::Render() const { platform::DrawImage(TowerImages[Typ], SX, SY, Frame); }
+void TTower::Render() const { platform::DrawImage(Globals.TowerImages[Typ], SX, SY, Frame); }
 
 void TTower::CheckIfClicked() {
-  if (CirclesCollide(SX + 32, SY + 42, 20, CursorX, CursorY, 2)) {
-    SelectionMode = SELECT_TOWER;
-    SelectedTower = shared_from_this();
+  if (CirclesCollide(SX + 32, SY + 42, 20, Globals.CursorX, Globals.CursorY, 2)) {
+    Globals.SelectionMode = SELECT_TOWER;
+    Globals.SelectedTower = shared_from_this();
   }
 }
 
 void PlaceTower() {
-  const uint8_t column = CurrentMap->GetTileC(CursorX, CursorY, 1);
-  const uint8_t row = CurrentMap->GetTileC(CursorX, CursorY, 2);
-  TTile* tile = CurrentMap->TileAt(column, row);
+  const uint8_t column = Globals.CurrentMap->GetTileC(Globals.CursorX, Globals.CursorY, 1);
+  const uint8_t row = Globals.CurrentMap->GetTileC(Globals.CursorX, Globals.CursorY, 2);
+  TTile* tile = Globals.CurrentMap->TileAt(column, row);
   if (!tile || tile->CanBuildTower != 1) return;
   auto tower = std::make_shared<TTower>();
-  tower->Init(column, row, BuildType);
-  CurrentMap->AddTower(tower);
+  tower->Init(column, row, Globals.BuildType);
+  Globals.CurrentMap->AddTower(tower);
   tile->CanBuildTower = 0;
-  SelectionMode = SELECT_NONE;
-  AddMoney(-TowerPrice[BuildType]);
+  Globals.SelectionMode = SELECT_NONE;
+  AddMoney(-Globals.TowerPrice[Globals.BuildType]);
 }
 
 std::shared_ptr<TUnit> GetNearestUnit(const TTower& tower) {
   std::shared_ptr<TUnit> nearest;
   int best = 999999;
-  for (const auto& unit : CurrentMap->Units) {
+  for (const auto& unit : Globals.CurrentMap->Units) {
     const int d = platform::ToInt(
         Distance(tower.SX + 32, tower.SY + 42, double(unit->X) + 32, double(unit->Y) + 32));
     if (d < best && d <= tower.Range) {
@@ -129,17 +129,17 @@ void FireGunTower(TTower& tower) {
   auto smoke = std::make_shared<TEffect>();
   smoke->Init(platform::ToInt(tower.SX + 32 + platform::Cos(sector) * 30),
               platform::ToInt(tower.SY + 42 - platform::Sin(sector) * 25), EFFECT_SMOKE, 1);
-  CurrentMap->AddEffect(smoke);
+  Globals.CurrentMap->AddEffect(smoke);
   auto shot = std::make_shared<TShot>();
   shot->Init(float(tower.SX + 32), float(tower.SY + 42), tower.shared_from_this(),
              GetNearestUnit(tower));
-  CurrentMap->AddShot(shot);
+  Globals.CurrentMap->AddShot(shot);
   tower.Cooldown = tower.Firerate;
 }
 
 void FireShockTower(TTower& tower) {
   bool hit = false;
-  for (const auto& unit : CurrentMap->Units) {
+  for (const auto& unit : Globals.CurrentMap->Units) {
     const int d = platform::ToInt(Distance(tower.SX, tower.SY, unit->X, unit->Y));
     if (d < tower.Range) {
       unit->ShockedTime = tower.ExtraValue;
@@ -150,7 +150,7 @@ void FireShockTower(TTower& tower) {
   if (hit) {
     auto ring = std::make_shared<TEffect>();
     ring->Init(tower.SX + 32, tower.SY + 36, EFFECT_SHOCK, float(tower.Range / 13.0));
-    CurrentMap->AddEffect(ring);
+    Globals.CurrentMap->AddEffect(ring);
   }
 }
 
@@ -160,7 +160,7 @@ void FireTeslaTower(TTower& tower) {
   auto zarvek = std::make_shared<TZarvek>();
   zarvek->Init(tower.SX + 32, tower.SY + 16, platform::ToInt(unit->X + 32),
                platform::ToInt(unit->Y + 32));
-  CurrentMap->Zarveks.AddLast(zarvek);
+  Globals.CurrentMap->Zarveks.AddLast(zarvek);
   unit->GetDamage(tower.ExtraValue);
   // Like the other towers it waits Firerate frames, so its data and reload pie mean something.
   tower.Cooldown = tower.Firerate;
@@ -207,7 +207,7 @@ void TShot::Explode() {
   Del = 1;
   auto explosion = std::make_shared<TEffect>();
   explosion->Init(platform::ToInt(X), platform::ToInt(Y), EFFECT_EXPLOSION, 1);
-  CurrentMap->AddEffect(explosion);
+  Globals.CurrentMap->AddEffect(explosion);
 }
 
 // --- lightning ---
@@ -278,14 +278,14 @@ void TEffect::Update() {
     case EFFECT_SHOCK: Time += 1.5f; break;
     default: break;
   }
-  const int frames = EffectFrames[Typ];
+  const int frames = Globals.EffectFrames[Typ];
   Frame = uint8_t(platform::ToInt(platform::FMod(Time / 2.0, frames)));
   if (Frame == frames - 1) Del = 1;
 }
 
 void TEffect::Render() const {
   platform::SetScale(Scale, Scale);
-  platform::DrawImage(EffectImages[Typ], X, Y, Frame);
+  platform::DrawImage(Globals.EffectImages[Typ], X, Y, Frame);
   platform::SetScale(1, 1);
 }
 

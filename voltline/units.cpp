@@ -35,12 +35,12 @@ void TUnit::Init(TGameMap* /*map*/, std::shared_ptr<TWay> way, uint8_t typ) {
   X = float(TileToScreenX(LastPoint->X, LastPoint->Y));
   Y = float(TileToScreenY(LastPoint->Y));
   Typ = typ;
-  AnimationStyle = UnitAnimStyle[typ];
+  AnimationStyle = Globals.UnitAnimStyle[typ];
   Direction = LastPoint->Direction;
   Frame = ConvertDirToFrame(Direction);
-  Speed = UnitSpeed[typ];
-  Hitpoints = MaxHitpoints = UnitHitpoints[typ];
-  Reward = UnitReward[typ];
+  Speed = Globals.UnitSpeed[typ];
+  Hitpoints = MaxHitpoints = Globals.UnitHitpoints[typ];
+  Reward = Globals.UnitReward[typ];
 }
 
 std::shared_ptr<TWaypoint> TUnit::GetNextPoint() const {
@@ -70,7 +70,7 @@ void TUnit::Update() {
 }
 
 void TUnit::Render() const {
-  const platform::Image& sheet = UnitImages[Typ];
+  const platform::Image& sheet = Globals.UnitImages[Typ];
   if (AnimationStyle == 0) {
     platform::DrawImage(sheet, X, Y + (Time / 10) % 2, Frame);
   } else if (AnimationStyle == 1) {
@@ -142,8 +142,8 @@ void TUnit::Die() {
 
 void TUnit::DoDamage() {
   Del = 1;
-  --Lives;
-  if (Lives == 0) ShowDefeat();
+  --Globals.Lives;
+  if (Globals.Lives == 0) ShowDefeat();
 }
 
 void TWave::Init(TGameMap* map) {

@@ -8,7 +8,6 @@
 //
 // Run: platform_bench (without DISPLAY it uses SDL's dummy video driver).
 #include <benchmark/benchmark.h>
-#include <png.h>
 
 #include <algorithm>
 #include <chrono>
@@ -23,6 +22,7 @@
 #include "font_internal.h"
 #include "internal.h"
 #include "platform/platform.h"
+#include "png_test_file.h"
 
 using namespace platform;
 
@@ -89,13 +89,8 @@ void Setup() {
   s.sprite = ImageFrom(SpritePixels(), 32, 32);
   MidHandleImage(s.sprite);
   // The tile sheet goes through a PNG file and is cut into 64 frames, as the games load it.
-  const std::vector<uint32_t> sheet = TilePixels();
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  png.width = png.height = 512;
-  png.format = PNG_FORMAT_BGRA;  // 0xAARRGGBB in little-endian memory
   const std::string path = "/tmp/platform_bench_tiles.png";
-  png_image_write_to_file(&png, path.c_str(), 0, sheet.data(), 512 * 4, nullptr);
+  rtest::WritePngFile(path, 512, 512, TilePixels());
   s.tiles = LoadAnimImage(path, 64, 64, 0, 64);
   std::remove(path.c_str());
   s.rawSprite = RawTexture(SpritePixels(), 32, 32);

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/stream.h"
+
 namespace platform {
 
 namespace {
@@ -23,6 +25,13 @@ void Fatal(const std::string& message) {
   std::fflush(stderr);
   // NOTE: _Exit, not exit: static destructors must not run while the audio thread still mixes.
   std::_Exit(1);
+}
+
+std::string FileError(const std::string& file, const std::string& reason,
+                      const std::string& detail) {
+  std::string message = MapPath(file) + ": " + reason;
+  if (!detail.empty()) message += " (" + detail + ")";
+  return message;
 }
 
 void DebugLog(const std::string& message) {

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/math.h"
+
 namespace platform::test {
 
 // Encode `seconds` of a sine tone at `rate` Hz with `channels` channels; the file's bytes.
@@ -42,7 +44,7 @@ inline std::string EncodeOggTone(double seconds, int rate = 44100, int channels 
     if (n > 0) {
       float** buffer = vorbis_analysis_buffer(&vd, static_cast<int>(n));
       for (long i = 0; i < n; ++i) {
-        const float s = static_cast<float>(0.5 * std::sin(2 * M_PI * hz * (done + i) / rate));
+        const float s = static_cast<float>(0.5 * std::sin(2 * platform::kPi * hz * (done + i) / rate));
         for (int c = 0; c < channels; ++c) buffer[c][i] = s;
       }
       vorbis_analysis_wrote(&vd, static_cast<int>(n));

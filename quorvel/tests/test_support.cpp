@@ -1,7 +1,6 @@
 // The game tests' folder, pictures, levels and session fixture.
 #include "test_support.h"
 
-#include <png.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,6 +9,7 @@
 #include <memory>
 #include <sstream>
 
+#include "assetgen.h"
 #include "game.h"
 #include "globals.h"
 #include "platform/display.h"
@@ -32,34 +32,10 @@ void MakeParent(const std::string& path) {
 }  // namespace
 
 void WritePng(const std::string& path, int width, int height, const std::vector<uint32_t>& argb) {
-  MakeParent(path);
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(f, nullptr) << path;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    FAIL() << "cannot write " << path;
-  }
-  png_init_io(png, f);
-  png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGBA,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<png_byte> row(size_t(width) * 4);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const uint32_t p = argb[size_t(y) * size_t(width) + size_t(x)];
-      row[size_t(x) * 4 + 0] = png_byte(p >> 16);
-      row[size_t(x) * 4 + 1] = png_byte(p >> 8);
-      row[size_t(x) * 4 + 2] = png_byte(p);
-      row[size_t(x) * 4 + 3] = png_byte(p >> 24);
-    }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  std::fclose(f);
+  ASSERT_EQ(argb.size(), size_t(width) * size_t(height)) << path;
+  assetgen::Bitmap picture(width, height);
+  picture.argb = argb;
+  assetgen::WritePng(path, picture);
 }
 
 void WriteBytes(const std::string& path, const std::string& bytes) {

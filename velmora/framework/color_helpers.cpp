@@ -1,3 +1,4 @@
+// Colour distance, saturated hues, packed-colour drawing and the image line.
 #include "framework/color_helpers.h"
 
 #include <cmath>

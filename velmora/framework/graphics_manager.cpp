@@ -1,3 +1,4 @@
+// The virtual display's scale and offsets, worked out whenever the display opens.
 #include "framework/graphics_manager.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The frame loop, the event hook that maps the mouse to the virtual screen, and screen changes.
 #include "framework/program_manager.h"
 
 #include <algorithm>
@@ -40,16 +41,18 @@ TProgramManager* TProgramManager::getInstance() { return programManager; }
 
 void TProgramManager::Main() {
   _onStart();
-  while (!_shutdown) {
-    platform::MouseX();  // processes the pending system events through the hook chain
-    _calcTime();
-    if (const auto view = _currentView) view->onProcess(_TimeDt);
-    _graphicsManager->startRendering();
-    if (const auto view = _currentView) view->onDraw();
-    _graphicsManager->finishRendering();
-    retiredViews_.clear();
-  }
+  while (!_shutdown) _frame();
   _onStop();
+}
+
+void TProgramManager::_frame() {
+  platform::MouseX();  // processes the pending system events through the hook chain
+  _calcTime();
+  if (const auto view = _currentView) view->onProcess(_TimeDt);
+  _graphicsManager->startRendering();
+  if (const auto view = _currentView) view->onDraw();
+  _graphicsManager->finishRendering();
+  retiredViews_.clear();
 }
 
 void TProgramManager::shutdown() { _shutdown = true; }

@@ -1,3 +1,4 @@
+// Attribute access of an XML node, and a destructor that frees deep trees without recursion.
 #include "xml/xml_node.h"
 
 #include <vector>

@@ -32,7 +32,7 @@ struct Point {
 
 std::vector<std::vector<Point>> PlacesAlongWays() {
   std::vector<std::vector<Point>> ways;
-  for (const auto& way : CurrentMap->Ways) {
+  for (const auto& way : Globals.CurrentMap->Ways) {
     std::vector<Point> places;
     const auto points = way->Points.ToArray();
     double carry = 0;
@@ -54,14 +54,14 @@ std::vector<std::vector<Point>> PlacesAlongWays() {
 
 // Fills every way with units that walk on from where they stand and cannot die.
 void FillWays() {
-  CurrentMap->Units.Clear();
+  Globals.CurrentMap->Units.Clear();
   int kind = 1;
   size_t w = 0;
   const auto places = PlacesAlongWays();
-  for (const auto& way : CurrentMap->Ways) {
+  for (const auto& way : Globals.CurrentMap->Ways) {
     for (const Point& p : places[w]) {
       auto unit = std::make_shared<TUnit>();
-      unit->Init(CurrentMap.get(), way, uint8_t(kind));
+      unit->Init(Globals.CurrentMap.get(), way, uint8_t(kind));
       kind = kind % 6 + 1;
       unit->X = float(p.x);
       unit->Y = float(p.y);
@@ -72,7 +72,7 @@ void FillWays() {
       unit->Direction = unit->LastPoint->Direction;
       unit->Frame = TUnit::ConvertDirToFrame(unit->Direction);
       unit->Hitpoints = unit->MaxHitpoints = 1000000000;
-      CurrentMap->AddUnit(unit);
+      Globals.CurrentMap->AddUnit(unit);
     }
     ++w;
   }
@@ -88,7 +88,7 @@ void BuildTowers() {
   std::vector<Site> sites;
   for (int c = 0; c < kMapColumns; ++c) {
     for (int r = 0; r < kMapRows; ++r) {
-      if (CurrentMap->Tiles[c][r].CanBuildTower != 1) continue;
+      if (Globals.CurrentMap->Tiles[c][r].CanBuildTower != 1) continue;
       const double cx = TileToScreenX(uint8_t(c), uint8_t(r)), cy = TileToScreenY(uint8_t(r));
       double best = 1e9;
       for (const auto& way : places) {
@@ -102,8 +102,8 @@ void BuildTowers() {
   for (int i = 0; i < kTowerCount && i < int(sites.size()); ++i) {
     auto tower = std::make_shared<TTower>();
     tower->Init(uint8_t(sites[i].column), uint8_t(sites[i].row), uint8_t(i % 3 + 1));
-    CurrentMap->AddTower(tower);
-    CurrentMap->Tiles[sites[i].column][sites[i].row].CanBuildTower = 0;
+    Globals.CurrentMap->AddTower(tower);
+    Globals.CurrentMap->Tiles[sites[i].column][sites[i].row].CanBuildTower = 0;
   }
 }
 
@@ -121,22 +121,22 @@ bool StartMapThree(benchmark::State& state) {
 
 void BM_HeaviestSceneOfMapThree(benchmark::State& state) {
   if (!StartMapThree(state)) return;
-  Lives = 1000000;
+  Globals.Lives = 1000000;
   BuildTowers();
   FillWays();
-  const size_t full = CurrentMap->Units.Count();
+  const size_t full = Globals.CurrentMap->Units.Count();
   // The towers' shots, rings and discharges get going.
   for (int i = 0; i < 60; ++i) RunFrame();
   for (auto _ : state) {
     RunFrame();
-    if (CurrentMap->Units.Count() < full * 9 / 10) {
+    if (Globals.CurrentMap->Units.Count() < full * 9 / 10) {
       state.PauseTiming();
       FillWays();
       state.ResumeTiming();
     }
   }
   state.counters["units"] = double(full);
-  state.counters["towers"] = double(CurrentMap->Towers.Count());
+  state.counters["towers"] = double(Globals.CurrentMap->Towers.Count());
 }
 BENCHMARK(BM_HeaviestSceneOfMapThree)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
@@ -146,7 +146,7 @@ void BM_SixHundredFiftyTilesOneByOne(benchmark::State& state) {
   for (auto _ : state) {
     for (int row = 0; row < kMapRows; ++row) {
       for (int column = 0; column < kMapColumns; ++column) {
-        CurrentMap->Tiles[column][row].Render(uint8_t(column), uint8_t(row));
+        Globals.CurrentMap->Tiles[column][row].Render(uint8_t(column), uint8_t(row));
       }
     }
     platform::Flip(false);  // the renderer draws what was queued
@@ -159,7 +159,7 @@ BENCHMARK(BM_SixHundredFiftyTilesOneByOne)->Unit(benchmark::kMillisecond);
 void BM_TileLayer(benchmark::State& state) {
   if (!StartMapThree(state)) return;
   for (auto _ : state) {
-    CurrentMap->Render();
+    Globals.CurrentMap->Render();
     platform::Flip(false);
     platform::Cls();
   }

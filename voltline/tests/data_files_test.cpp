@@ -30,8 +30,10 @@ TEST(TextFormats, TileKindsReadNumbersLowBytesAndMissingLinesAsZero) {
   CreateGlobals();
   LoadTileTypes();
   const std::vector<int> expected = {1, 1, 1, 1, 1, 12, 0, 0, 255};
-  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(TileBuildable[i], expected[i]) << i;
-  for (size_t i = expected.size(); i < 64; ++i) EXPECT_EQ(TileBuildable[i], 0) << i;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(Globals.TileBuildable[i], expected[i]) << i;
+  }
+  for (size_t i = expected.size(); i < 64; ++i) EXPECT_EQ(Globals.TileBuildable[i], 0) << i;
 }
 
 TEST(TextFormats, UnitKindFileFillsItsTableEntry) {
@@ -40,16 +42,16 @@ TEST(TextFormats, UnitKindFileFillsItsTableEntry) {
   folder.Write("data/air2.txt", "gfx/unit.png\r\n264\r\n%0\r\n 1.25\r\n$20\r\n-3\r\n");
   CreateGlobals();
   LoadUnitType("air2", 4);
-  EXPECT_EQ(UnitAnimStyle[4], 0);
-  EXPECT_FLOAT_EQ(UnitSpeed[4], 1.25f);
-  EXPECT_EQ(UnitHitpoints[4], 32);
-  EXPECT_EQ(UnitReward[4], -3);
-  ASSERT_TRUE(UnitImages[4]);
-  EXPECT_EQ(UnitImages[4].Frames(), 8);
-  EXPECT_EQ(UnitImages[4].Width(), 64);
+  EXPECT_EQ(Globals.UnitAnimStyle[4], 0);
+  EXPECT_FLOAT_EQ(Globals.UnitSpeed[4], 1.25f);
+  EXPECT_EQ(Globals.UnitHitpoints[4], 32);
+  EXPECT_EQ(Globals.UnitReward[4], -3);
+  ASSERT_TRUE(Globals.UnitImages[4]);
+  EXPECT_EQ(Globals.UnitImages[4].Frames(), 8);
+  EXPECT_EQ(Globals.UnitImages[4].Width(), 64);
   // Neighbouring entries stay untouched.
-  EXPECT_EQ(UnitHitpoints[3], 0);
-  EXPECT_EQ(UnitHitpoints[5], 0);
+  EXPECT_EQ(Globals.UnitHitpoints[3], 0);
+  EXPECT_EQ(Globals.UnitHitpoints[5], 0);
 }
 
 TEST(TextFormats, TowerKindFileThatEndsEarlyReadsZeroForTheRest) {
@@ -57,26 +59,26 @@ TEST(TextFormats, TowerKindFileThatEndsEarlyReadsZeroForTheRest) {
   folder.Write("data/shocktower.txt", "gfx/tower.png\n1\n0\n130\n");
   CreateGlobals();
   LoadTowerType("shocktower", 2);
-  EXPECT_EQ(TowerRotates[2], 0);
-  EXPECT_EQ(TowerRange[2], 130);
-  EXPECT_EQ(TowerFirerate[2], 0);
-  EXPECT_EQ(TowerExtraValue[2], 0);
-  EXPECT_EQ(TowerPrice[2], 0);
-  ASSERT_TRUE(TowerImages[2]);
-  EXPECT_EQ(TowerImages[2].Frames(), 1);
+  EXPECT_EQ(Globals.TowerRotates[2], 0);
+  EXPECT_EQ(Globals.TowerRange[2], 130);
+  EXPECT_EQ(Globals.TowerFirerate[2], 0);
+  EXPECT_EQ(Globals.TowerExtraValue[2], 0);
+  EXPECT_EQ(Globals.TowerPrice[2], 0);
+  ASSERT_TRUE(Globals.TowerImages[2]);
+  EXPECT_EQ(Globals.TowerImages[2].Frames(), 1);
 }
 
 TEST(TextFormats, EffectAnimationsAreCentredAndLaterImagesAreNot) {
   GameFolder folder;
   CreateGlobals();
   LoadEffectImages();
-  EXPECT_EQ(EffectFrames[1], 4);
-  EXPECT_EQ(EffectFrames[2], 8);
-  EXPECT_EQ(EffectFrames[3], 8);
-  EXPECT_EQ(platform::ImageHandleX(EffectImages[3]), 32);
-  EXPECT_EQ(platform::ImageHandleY(EffectImages[1]), 5);
+  EXPECT_EQ(Globals.EffectFrames[1], 4);
+  EXPECT_EQ(Globals.EffectFrames[2], 8);
+  EXPECT_EQ(Globals.EffectFrames[3], 8);
+  EXPECT_EQ(platform::ImageHandleX(Globals.EffectImages[3]), 32);
+  EXPECT_EQ(platform::ImageHandleY(Globals.EffectImages[1]), 5);
   LoadTowerType("guntower", 1);
-  EXPECT_EQ(platform::ImageHandleX(TowerImages[1]), 0);
+  EXPECT_EQ(platform::ImageHandleX(Globals.TowerImages[1]), 0);
 }
 
 TEST(MapFile, WayBlocksWithoutPointsKeepTheNumbersOfTheOthers) {
@@ -92,24 +94,24 @@ TEST(MapFile, WayBlocksWithoutPointsKeepTheNumbersOfTheOthers) {
 
   std::vector<int> numbers;
   std::vector<size_t> points;
-  for (const auto& way : CurrentMap->Ways) {
+  for (const auto& way : Globals.CurrentMap->Ways) {
     numbers.push_back(way->NR);
     points.push_back(way->Points.Count());
   }
   EXPECT_EQ(numbers, (std::vector<int>{0, 2, 5}));
   EXPECT_EQ(points, (std::vector<size_t>{2, 3, 2}));
-  const auto second = CurrentMap->Ways.ValueAtIndex(1)->Points.ValueAtIndex(1);
+  const auto second = Globals.CurrentMap->Ways.ValueAtIndex(1)->Points.ValueAtIndex(1);
   EXPECT_EQ(second->X, 4);
   EXPECT_EQ(second->Y, 5);
   EXPECT_EQ(second->Direction, 3);
 
-  ASSERT_EQ(CurrentMap->Waves.Count(), 2u);
-  EXPECT_EQ(QueueOf(*CurrentMap->Waves.First()), (std::vector<int>{4, 4, 1}));
-  EXPECT_TRUE(QueueOf(*CurrentMap->Waves.Last()).empty());
-  EXPECT_EQ(CurrentMap->Tiles[2][2].TilesetValue, vltest::kRoadTile);
-  EXPECT_EQ(CurrentMap->Tiles[2][2].CanBuildTower, 0);
-  EXPECT_EQ(CurrentMap->Tiles[0][0].CanBuildTower, 1);
-  EXPECT_EQ(CurrentMap->NextWaveTime, 300);
+  ASSERT_EQ(Globals.CurrentMap->Waves.Count(), 2u);
+  EXPECT_EQ(QueueOf(*Globals.CurrentMap->Waves.First()), (std::vector<int>{4, 4, 1}));
+  EXPECT_TRUE(QueueOf(*Globals.CurrentMap->Waves.Last()).empty());
+  EXPECT_EQ(Globals.CurrentMap->Tiles[2][2].TilesetValue, vltest::kRoadTile);
+  EXPECT_EQ(Globals.CurrentMap->Tiles[2][2].CanBuildTower, 0);
+  EXPECT_EQ(Globals.CurrentMap->Tiles[0][0].CanBuildTower, 1);
+  EXPECT_EQ(Globals.CurrentMap->NextWaveTime, 300);
 }
 
 TEST(MapFile, BytesAfterTheTenthWayBlockAreIgnored) {
@@ -118,7 +120,7 @@ TEST(MapFile, BytesAfterTheTenthWayBlockAreIgnored) {
   folder.Write("level/map1/map", level.MapBytes() + "trailing bytes");
   folder.Write("level/map1/waves.txt", level.waves);
   vltest::StartHeadless();
-  EXPECT_EQ(CurrentMap->Ways.Count(), 1u);
+  EXPECT_EQ(Globals.CurrentMap->Ways.Count(), 1u);
 }
 
 // --- broken data: one line naming the file, exit status 1 ---

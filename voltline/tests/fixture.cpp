@@ -33,13 +33,6 @@ const bool kInitialFolderTaken = !InitialFolder().empty();
 const bool kHeadless = setenv("SDL_VIDEODRIVER", "dummy", 0) == 0 &&
                        setenv("SDL_AUDIODRIVER", "dummy", 0) == 0;
 
-void Step(int& column, int& row, int direction) {
-  const bool left = direction == 0 || direction == 2;
-  if (left && row % 2 == 0) --column;
-  if (!left && row % 2 == 1) ++column;
-  row += direction < 2 ? -1 : 1;
-}
-
 assetgen::Bitmap Sheet(int columns, int rows, int frameWidth, int frameHeight, uint32_t colour) {
   assetgen::Bitmap sheet(columns * frameWidth, rows * frameHeight, 0);
   for (int y = 0; y < sheet.height; ++y) {
@@ -157,7 +150,7 @@ Way MakeWay(int column, int row, const std::vector<std::pair<int, int>>& legs) {
   Way way;
   way.push_back({column, row, legs.front().first});
   for (size_t i = 0; i < legs.size(); ++i) {
-    for (int s = 0; s < legs[i].second; ++s) Step(column, row, legs[i].first);
+    for (int s = 0; s < legs[i].second; ++s) voltgen::DiagonalStep(column, row, legs[i].first);
     const int next = i + 1 < legs.size() ? legs[i + 1].first : legs[i].first;
     way.push_back({column, row, next});
   }
@@ -170,7 +163,7 @@ std::vector<std::pair<int, int>> WayTiles(const Way& way) {
     int column = way[i].column, row = way[i].row;
     tiles.emplace_back(column, row);
     while (row != way[i + 1].row) {
-      Step(column, row, way[i].direction);
+      voltgen::DiagonalStep(column, row, way[i].direction);
       tiles.emplace_back(column, row);
     }
   }
@@ -181,20 +174,16 @@ Level::Level() { tiles.fill(kGrassTile); }
 
 void Level::AddWay(int nr, const Way& way) {
   ways[nr] = way;
-  for (const auto& [column, row] : WayTiles(way)) tiles[row * 13 + column] = kRoadTile;
+  for (const auto& [column, row] : WayTiles(way)) {
+    tiles[row * voltgen::kColumns + column] = kRoadTile;
+  }
 }
 
 std::string Level::MapBytes() const {
-  std::string bytes(tiles.begin(), tiles.end());
-  for (const Way& way : ways) {
-    bytes += char(way.size());
-    for (const Waypoint& p : way) {
-      bytes += char(p.column);
-      bytes += char(p.row);
-      bytes += char(p.direction);
-    }
-  }
-  return bytes;
+  voltgen::Level map;
+  map.tiles = tiles;
+  map.ways = ways;
+  return voltgen::MapFile(map);
 }
 
 Level DefaultLevel() {
@@ -281,7 +270,7 @@ void RunFrames(int count) {
 }
 
 std::pair<int, int> PointOnTile(int column, int row, int maxX) {
-  const platform::Pixmap& picking = voltline::CurrentMap->CollPixmap;
+  const platform::Pixmap& picking = voltline::Globals.CurrentMap->CollPixmap;
   const uint32_t wanted = uint32_t(column) << 16 | uint32_t(row) << 8;
   std::vector<std::pair<int, int>> points;
   double sumX = 0, sumY = 0;
@@ -313,7 +302,7 @@ void StartLevelFromMenu(int level) {
   static constexpr int kButtonCentreX[] = {258, 528, 798};
   platform::testing::Click(1, kButtonCentreX[level - 1], 458);
   RunFrames(1);
-  ASSERT_EQ(voltline::GameState, voltline::STATE_PLAYING);
+  ASSERT_EQ(voltline::Globals.GameState, voltline::STATE_PLAYING);
 }
 
 void BuildTower(int kind, int column, int row) {
@@ -327,10 +316,10 @@ void BuildTower(int kind, int column, int row) {
 
 std::shared_ptr<voltline::TUnit> PlaceUnit(uint8_t kind, float x, float y) {
   auto unit = std::make_shared<voltline::TUnit>();
-  unit->Init(voltline::CurrentMap.get(), voltline::CurrentMap->Ways.First(), kind);
+  unit->Init(voltline::Globals.CurrentMap.get(), voltline::Globals.CurrentMap->Ways.First(), kind);
   unit->X = x;
   unit->Y = y;
-  voltline::CurrentMap->AddUnit(unit);
+  voltline::Globals.CurrentMap->AddUnit(unit);
   return unit;
 }
 

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "level_source.h"
+
 namespace voltline {
 class TUnit;
 }
@@ -21,9 +23,8 @@ const std::string& StartFolder();
 // True when the shipped data (levels, pictures and music) lies in StartFolder().
 bool ShippedDataPresent();
 
-struct Waypoint {
-  int column, row, direction;
-};
+// Levels are written with the generator's own map writer and grid stepping.
+using voltgen::Waypoint;
 using Way = std::vector<Waypoint>;
 
 // A way that starts at (column, row) and follows `legs` of (direction, steps): one waypoint at
@@ -36,9 +37,9 @@ std::vector<std::pair<int, int>> WayTiles(const Way& way);
 enum : uint8_t { kVoidTile = 0, kGrassTile = 1, kRoadTile = 2, kOddTile = 3 };
 
 struct Level {
-  std::array<uint8_t, 650> tiles;  // row * 13 + column
-  std::array<Way, 10> ways;        // empty ways are written with N = 0
-  std::string waves;               // waves.txt as written
+  decltype(voltgen::Level::tiles) tiles;  // row * 13 + column
+  decltype(voltgen::Level::ways) ways;    // empty ways are written with N = 0
+  std::string waves;                      // waves.txt as written
   Level();
   // Adds way `nr` and turns its tiles into road.
   void AddWay(int nr, const Way& way);

@@ -55,12 +55,12 @@ TEST(Hotkeys, EnterBuildModeOnlyWhenTheTowerIsAffordable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.key) + " with " + std::to_string(c.money));
-    SelectionMode = SELECT_NONE;
-    BuildType = 0;
-    Money = c.money;
+    Globals.SelectionMode = SELECT_NONE;
+    Globals.BuildType = 0;
+    Globals.Money = c.money;
     Press(c.key);
-    EXPECT_EQ(SelectionMode, c.mode);
-    EXPECT_EQ(BuildType, c.type);
+    EXPECT_EQ(Globals.SelectionMode, c.mode);
+    EXPECT_EQ(Globals.BuildType, c.type);
   }
 }
 
@@ -68,10 +68,10 @@ TEST(Hotkeys, AnyButtonUseFlushesPendingKeysAndCharacters) {
   GameFolder folder;
   vltest::StartHeadless();
   vltest::StartLevelFromMenu(1);
-  Money = 0;
+  Globals.Money = 0;
   platform::testing::PushText("x");
   Press(platform::KEY_Q);  // too poor: nothing visible happens
-  EXPECT_EQ(SelectionMode, SELECT_NONE);
+  EXPECT_EQ(Globals.SelectionMode, SELECT_NONE);
   EXPECT_EQ(platform::GetChar(), 0);
   // Without a button in between, a typed character stays queued.
   platform::testing::PushText("y");
@@ -84,19 +84,19 @@ TEST(Hotkeys, TabTwoHidesTheTowerButtonsUntilTabOne) {
   vltest::StartHeadless();
   vltest::StartLevelFromMenu(1);
   Press(platform::KEY_2);
-  for (const auto& button : TowerFrame->Buttons) EXPECT_EQ(button->visible, 0);
-  for (const auto& label : TowerFrame->Labels) EXPECT_EQ(label->visible, 0);
+  for (const auto& button : Globals.TowerFrame->Buttons) EXPECT_EQ(button->visible, 0);
+  for (const auto& label : Globals.TowerFrame->Labels) EXPECT_EQ(label->visible, 0);
   Press(platform::KEY_Q);
   Click(1, 820 + 32, 452);  // where the gun button was
-  EXPECT_EQ(SelectionMode, SELECT_NONE);
+  EXPECT_EQ(Globals.SelectionMode, SELECT_NONE);
   Press(platform::KEY_1);
   Press(platform::KEY_Q);
-  EXPECT_EQ(SelectionMode, SELECT_BUILD);
+  EXPECT_EQ(Globals.SelectionMode, SELECT_BUILD);
   // The tabs are buttons too: clicking them works like their keys.
   Click(1, 768 + 160 + 24, 344);
-  EXPECT_EQ(TowerFrame->Buttons.First()->visible, 0);
+  EXPECT_EQ(Globals.TowerFrame->Buttons.First()->visible, 0);
   Click(1, 768 + 112 + 24, 344);
-  EXPECT_EQ(TowerFrame->Buttons.First()->visible, 1);
+  EXPECT_EQ(Globals.TowerFrame->Buttons.First()->visible, 1);
 }
 
 TEST(PanelButtons, AClickStrictlyInsideTheBoxUsesTheButton) {
@@ -112,9 +112,9 @@ TEST(PanelButtons, AClickStrictlyInsideTheBoxUsesTheButton) {
                         {884, 450, false}, {850, 420, false}, {850, 484, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
-    SelectionMode = SELECT_NONE;
+    Globals.SelectionMode = SELECT_NONE;
     Click(1, c.x, c.y);
-    EXPECT_EQ(SelectionMode, c.used ? SELECT_BUILD : SELECT_NONE);
+    EXPECT_EQ(Globals.SelectionMode, c.used ? SELECT_BUILD : SELECT_NONE);
   }
 }
 
@@ -122,30 +122,30 @@ TEST(MapClicks, OnlySingleLeftClicksLeftOfTheSidebarEdgeReachTheMap) {
   GameFolder folder;
   vltest::StartHeadless();
   vltest::StartLevelFromMenu(1);
-  Money = 1000;
+  Globals.Money = 1000;
 
   // x 800 and beyond never reach the map, although tiles are picked there.
   const int y = 300;
-  ASSERT_NE(CurrentMap->GetTileC(810, y, 2), 0);
+  ASSERT_NE(Globals.CurrentMap->GetTileC(810, y, 2), 0);
   Press(platform::KEY_Q);
   Click(1, 810, y);
-  EXPECT_TRUE(CurrentMap->Towers.IsEmpty());
-  EXPECT_EQ(SelectionMode, SELECT_BUILD);
+  EXPECT_TRUE(Globals.CurrentMap->Towers.IsEmpty());
+  EXPECT_EQ(Globals.SelectionMode, SELECT_BUILD);
 
   // Two clicks counted in one frame do not build either.
   const auto [x, y2] = vltest::PointOnTile(3, 20);
   platform::testing::Click(1, x, y2);
   platform::testing::Click(1, x, y2);
   vltest::RunFrames(1);
-  EXPECT_TRUE(CurrentMap->Towers.IsEmpty());
+  EXPECT_TRUE(Globals.CurrentMap->Towers.IsEmpty());
 
   // The panel's left strip (x 768 to 799) is still map.
-  const uint8_t column = CurrentMap->GetTileC(790, y, 1);
-  const uint8_t row = CurrentMap->GetTileC(790, y, 2);
+  const uint8_t column = Globals.CurrentMap->GetTileC(790, y, 1);
+  const uint8_t row = Globals.CurrentMap->GetTileC(790, y, 2);
   Click(1, 790, y);
-  ASSERT_EQ(CurrentMap->Towers.Count(), 1u);
-  EXPECT_EQ(CurrentMap->Towers.First()->X, column);
-  EXPECT_EQ(CurrentMap->Towers.First()->Y, row);
+  ASSERT_EQ(Globals.CurrentMap->Towers.Count(), 1u);
+  EXPECT_EQ(Globals.CurrentMap->Towers.First()->X, column);
+  EXPECT_EQ(Globals.CurrentMap->Towers.First()->Y, row);
 }
 
 TEST(MapClicks, RightClickEndsBuildModeAndSelection) {
@@ -153,16 +153,16 @@ TEST(MapClicks, RightClickEndsBuildModeAndSelection) {
   vltest::StartHeadless();
   vltest::StartLevelFromMenu(1);
   Press(platform::KEY_Q);
-  ASSERT_EQ(SelectionMode, SELECT_BUILD);
+  ASSERT_EQ(Globals.SelectionMode, SELECT_BUILD);
   Click(2, 400, 400);
-  EXPECT_EQ(SelectionMode, SELECT_NONE);
+  EXPECT_EQ(Globals.SelectionMode, SELECT_NONE);
 
   vltest::BuildTower(TOWER_GUN, 3, 20);
-  const auto tower = CurrentMap->Towers.First();
+  const auto tower = Globals.CurrentMap->Towers.First();
   Click(1, tower->SX + 32, tower->SY + 42);
-  EXPECT_EQ(SelectionMode, SELECT_TOWER);
+  EXPECT_EQ(Globals.SelectionMode, SELECT_TOWER);
   Click(2, 10, 500);
-  EXPECT_EQ(SelectionMode, SELECT_NONE);
+  EXPECT_EQ(Globals.SelectionMode, SELECT_NONE);
 }
 
 TEST(MapClicks, ALeftClickSelectsTheTowerUnderTheCursorOrNothing) {
@@ -171,8 +171,8 @@ TEST(MapClicks, ALeftClickSelectsTheTowerUnderTheCursorOrNothing) {
   vltest::StartLevelFromMenu(1);
   vltest::BuildTower(TOWER_GUN, 3, 20);
   vltest::BuildTower(TOWER_SHOCK, 2, 30);
-  const auto gun = CurrentMap->Towers.First();
-  const auto shock = CurrentMap->Towers.Last();
+  const auto gun = Globals.CurrentMap->Towers.First();
+  const auto shock = Globals.CurrentMap->Towers.Last();
   struct Case {
     int dx, dy;  // from the gun's centre
     bool hits;
@@ -182,21 +182,21 @@ TEST(MapClicks, ALeftClickSelectsTheTowerUnderTheCursorOrNothing) {
                         {15, 15, true}, {16, 16, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.dx) + ", " + std::to_string(c.dy));
-    SelectionMode = SELECT_TOWER;
-    SelectedTower = shock;
+    Globals.SelectionMode = SELECT_TOWER;
+    Globals.SelectedTower = shock;
     Click(1, gun->SX + 32 + c.dx, gun->SY + 42 + c.dy);
-    EXPECT_EQ(SelectionMode, c.hits ? SELECT_TOWER : SELECT_NONE);
+    EXPECT_EQ(Globals.SelectionMode, c.hits ? SELECT_TOWER : SELECT_NONE);
     if (c.hits) {
-      EXPECT_EQ(SelectedTower, gun);
+      EXPECT_EQ(Globals.SelectedTower, gun);
     }
   }
   // Between two neighbours, both within reach: the one built later wins.
-  Money = 1000;
+  Globals.Money = 1000;
   vltest::BuildTower(TOWER_GUN, 3, 21);
-  const auto later = CurrentMap->Towers.Last();
+  const auto later = Globals.CurrentMap->Towers.Last();
   Click(1, (gun->SX + later->SX) / 2 + 32, (gun->SY + later->SY) / 2 + 42);
-  EXPECT_EQ(SelectionMode, SELECT_TOWER);
-  EXPECT_EQ(SelectedTower, later);
+  EXPECT_EQ(Globals.SelectionMode, SELECT_TOWER);
+  EXPECT_EQ(Globals.SelectedTower, later);
 }
 
 TEST(SelectionOverlay, ShowsTheRangeAndAReloadPieThatShrinksClockwise) {
@@ -204,11 +204,11 @@ TEST(SelectionOverlay, ShowsTheRangeAndAReloadPieThatShrinksClockwise) {
   vltest::StartHeadless();
   vltest::StartLevelFromMenu(1);
   vltest::BuildTower(TOWER_GUN, 3, 20);
-  const auto tower = CurrentMap->Towers.First();
+  const auto tower = Globals.CurrentMap->Towers.First();
   const int cx = tower->SX + 32, cy = tower->SY + 42;
   const platform::Pixmap plain = DrawnGame();
   Click(1, cx, cy);
-  ASSERT_EQ(SelectionMode, SELECT_TOWER);
+  ASSERT_EQ(Globals.SelectionMode, SELECT_TOWER);
 
   // The range disc tints the map inside the range and nowhere outside it.
   const platform::Pixmap ready = DrawnGame();
@@ -255,8 +255,8 @@ TEST(InfoTexts, RiseAHundredAndOnePixelsWhileFadingOut) {
   vltest::StartHeadless();
   vltest::StartLevelFromMenu(1);
   AddMoney(7);
-  EXPECT_EQ(Money, 157);
-  const auto text = PanelFrame->InfoTexts.Last();
+  EXPECT_EQ(Globals.Money, 157);
+  const auto text = Globals.PanelFrame->InfoTexts.Last();
   EXPECT_EQ(text->Color, 1);
   EXPECT_EQ(text->X, 768 + 96);
   EXPECT_EQ(text->Y, 725);
@@ -269,7 +269,7 @@ TEST(InfoTexts, RiseAHundredAndOnePixelsWhileFadingOut) {
   EXPECT_EQ(text->Y, 624);
   EXPECT_EQ(text->Del, 1);
   vltest::RunFrames(1);
-  EXPECT_FALSE(PanelFrame->InfoTexts.Contains(text));
+  EXPECT_FALSE(Globals.PanelFrame->InfoTexts.Contains(text));
 }
 
 TEST(MenuButtons, StartEachLevelAndVictoryCarriesMoneyLivesAndSelectionOver) {
@@ -285,23 +285,23 @@ TEST(MenuButtons, StartEachLevelAndVictoryCarriesMoneyLivesAndSelectionOver) {
   for (int n = 1; n <= 3; ++n) {
     SCOPED_TRACE(n);
     vltest::StartLevelFromMenu(n);
-    EXPECT_EQ(CurrentMap->Ways.Count(), size_t(n));
+    EXPECT_EQ(Globals.CurrentMap->Ways.Count(), size_t(n));
     // Loaded fresh: no towers, nothing on the field, tiles buildable again.
-    EXPECT_TRUE(CurrentMap->Towers.IsEmpty());
-    EXPECT_EQ(CurrentMap->Tiles[3][20].CanBuildTower, 1);
-    EXPECT_EQ(Money, 150 - (n - 1) * FixtureKinds::kGunPrice);
-    EXPECT_EQ(Lives, 10);
+    EXPECT_TRUE(Globals.CurrentMap->Towers.IsEmpty());
+    EXPECT_EQ(Globals.CurrentMap->Tiles[3][20].CanBuildTower, 1);
+    EXPECT_EQ(Globals.Money, 150 - (n - 1) * FixtureKinds::kGunPrice);
+    EXPECT_EQ(Globals.Lives, 10);
     if (n > 1) {
-      EXPECT_EQ(SelectionMode, SELECT_TOWER);  // still the old level's tower
+      EXPECT_EQ(Globals.SelectionMode, SELECT_TOWER);  // still the old level's tower
     }
     vltest::BuildTower(TOWER_GUN, 3, 20);
-    const auto tower = CurrentMap->Towers.First();
+    const auto tower = Globals.CurrentMap->Towers.First();
     Click(1, tower->SX + 32, tower->SY + 42);
-    vltest::RunFramesUntil([] { return GameState == STATE_VICTORY; }, 400);
-    ASSERT_EQ(GameState, STATE_VICTORY);
+    vltest::RunFramesUntil([] { return Globals.GameState == STATE_VICTORY; }, 400);
+    ASSERT_EQ(Globals.GameState, STATE_VICTORY);
     vltest::RunFrames(3);
     platform::testing::PushText(" ");
     vltest::RunFrames(1);
-    ASSERT_EQ(GameState, STATE_MENU);
+    ASSERT_EQ(Globals.GameState, STATE_MENU);
   }
 }

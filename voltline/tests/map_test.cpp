@@ -45,12 +45,12 @@ void ExpectEveryTilePickedAtItsCentre() {
   int checked = 0;
   for (int row = 0; row < kMapRows; ++row) {
     for (int column = 0; column < kMapColumns; ++column) {
-      const auto& [cx, cy] = centres[CurrentMap->Tiles[column][row].TilesetValue];
+      const auto& [cx, cy] = centres[Globals.CurrentMap->Tiles[column][row].TilesetValue];
       const int x = TileToScreenX(uint8_t(column), uint8_t(row)) + int(std::floor(cx));
       const int y = TileToScreenY(uint8_t(row)) + int(std::floor(cy));
       if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) continue;
-      EXPECT_EQ(CurrentMap->GetTileC(x, y, 1), column) << "tile " << column << ", " << row;
-      EXPECT_EQ(CurrentMap->GetTileC(x, y, 2), row) << "tile " << column << ", " << row;
+      EXPECT_EQ(Globals.CurrentMap->GetTileC(x, y, 1), column) << "tile " << column << ", " << row;
+      EXPECT_EQ(Globals.CurrentMap->GetTileC(x, y, 2), row) << "tile " << column << ", " << row;
       ++checked;
     }
   }
@@ -59,12 +59,12 @@ void ExpectEveryTilePickedAtItsCentre() {
 
 void ExpectOutsideTheTilesPicksZero() {
   for (const auto& [x, y] : std::vector<std::pair<int, int>>{{833, 5}, {900, 300}, {1023, 767}}) {
-    EXPECT_EQ(CurrentMap->GetTileC(x, y, 1), 0) << x << ", " << y;
-    EXPECT_EQ(CurrentMap->GetTileC(x, y, 2), 0) << x << ", " << y;
+    EXPECT_EQ(Globals.CurrentMap->GetTileC(x, y, 1), 0) << x << ", " << y;
+    EXPECT_EQ(Globals.CurrentMap->GetTileC(x, y, 2), 0) << x << ", " << y;
   }
   // Off the window altogether (a cursor outside it) reads the same.
-  EXPECT_EQ(CurrentMap->GetTileC(5000, 5000, 1), 0);
-  EXPECT_EQ(CurrentMap->GetTileC(-1, 10, 2), 0);
+  EXPECT_EQ(Globals.CurrentMap->GetTileC(5000, 5000, 1), 0);
+  EXPECT_EQ(Globals.CurrentMap->GetTileC(-1, 10, 2), 0);
 }
 
 }  // namespace
@@ -76,7 +76,7 @@ TEST(TilePicking, FixtureMapPicksEveryTileAtItsCentre) {
   ExpectOutsideTheTilesPicksZero();
   // Only the column and the row can be asked for.
   const auto [x, y] = vltest::PointOnTile(5, 20);
-  EXPECT_EQ(CurrentMap->GetTileC(x, y, 3), 0);
+  EXPECT_EQ(Globals.CurrentMap->GetTileC(x, y, 3), 0);
 }
 
 TEST(TilePicking, ShippedMapsPickEveryTileAtItsCentre) {
@@ -84,7 +84,7 @@ TEST(TilePicking, ShippedMapsPickEveryTileAtItsCentre) {
   vltest::StartHeadless();
   for (const char* name : {"map1", "map2", "map3"}) {
     SCOPED_TRACE(name);
-    CurrentMap->Init(name);
+    Globals.CurrentMap->Init(name);
     ExpectEveryTilePickedAtItsCentre();
     ExpectOutsideTheTilesPicksZero();
   }
@@ -108,12 +108,12 @@ TEST(MapDrawing, TheTileLayerIsTheSamePictureAsTheTilesDrawnOneByOne) {
   platform::Cls();
   for (int row = 0; row < kMapRows; ++row) {
     for (int column = 0; column < kMapColumns; ++column) {
-      CurrentMap->Tiles[column][row].Render(uint8_t(column), uint8_t(row));
+      Globals.CurrentMap->Tiles[column][row].Render(uint8_t(column), uint8_t(row));
     }
   }
   const platform::Pixmap oneByOne = platform::GrabPixmap(0, 0, kScreenWidth, kScreenHeight);
   platform::Cls();
-  CurrentMap->Render();
+  Globals.CurrentMap->Render();
   const platform::Pixmap layer = platform::GrabPixmap(0, 0, kScreenWidth, kScreenHeight);
   platform::Cls();
   int differing = 0;
@@ -129,16 +129,16 @@ TEST(NextWaveTimer, TheThreeHundredthUpdateEnablesTheFirstWave) {
   GameFolder folder;
   vltest::StartHeadless();
   vltest::StartLevelFromMenu(1);
-  const auto wave = CurrentMap->Waves.First();
+  const auto wave = Globals.CurrentMap->Waves.First();
   vltest::RunFrames(299);
-  EXPECT_EQ(CurrentMap->NextWaveTime, 1);
+  EXPECT_EQ(Globals.CurrentMap->NextWaveTime, 1);
   EXPECT_EQ(wave->Active, 0);
   vltest::RunFrames(1);
   EXPECT_EQ(wave->Active, 1);
-  EXPECT_EQ(CurrentMap->NextWaveTime, -1);
-  EXPECT_TRUE(CurrentMap->Units.IsEmpty());
+  EXPECT_EQ(Globals.CurrentMap->NextWaveTime, -1);
+  EXPECT_TRUE(Globals.CurrentMap->Units.IsEmpty());
   vltest::RunFrames(1);
-  EXPECT_EQ(CurrentMap->Units.Count(), 1u);
+  EXPECT_EQ(Globals.CurrentMap->Units.Count(), 1u);
 }
 
 TEST(NextWaveTimer, NoWavesMeansVictoryAfterThreeHundredFrames) {
@@ -149,13 +149,13 @@ TEST(NextWaveTimer, NoWavesMeansVictoryAfterThreeHundredFrames) {
   vltest::StartHeadless();
   vltest::StartLevelFromMenu(1);
   vltest::RunFrames(299);
-  EXPECT_EQ(GameState, STATE_PLAYING);
+  EXPECT_EQ(Globals.GameState, STATE_PLAYING);
   vltest::RunFrames(1);
-  EXPECT_EQ(GameState, STATE_VICTORY);
-  EXPECT_EQ(CurrentMap->NextWaveTime, 0);
+  EXPECT_EQ(Globals.GameState, STATE_VICTORY);
+  EXPECT_EQ(Globals.CurrentMap->NextWaveTime, 0);
   // The map stands still under the victory screen.
   vltest::RunFrames(50);
-  EXPECT_EQ(GameState, STATE_VICTORY);
+  EXPECT_EQ(Globals.GameState, STATE_VICTORY);
 }
 
 TEST(NextWaveTimer, NextWaveStartsThreeHundredFramesAfterTheFieldIsEmpty) {
@@ -166,29 +166,30 @@ TEST(NextWaveTimer, NextWaveStartsThreeHundredFramesAfterTheFieldIsEmpty) {
   folder.WriteLevel("map1", level);
   vltest::StartHeadless();
   vltest::StartLevelFromMenu(1);
-  const auto first = CurrentMap->Waves.First();
-  const auto second = CurrentMap->Waves.Last();
+  const auto first = Globals.CurrentMap->Waves.First();
+  const auto second = Globals.CurrentMap->Waves.Last();
   vltest::RunFrames(301);
-  ASSERT_EQ(CurrentMap->Units.Count(), 1u);
+  ASSERT_EQ(Globals.CurrentMap->Units.Count(), 1u);
 
-  const int untilEmpty = vltest::RunFramesUntil([] { return CurrentMap->Units.IsEmpty(); }, 400);
+  const int untilEmpty =
+      vltest::RunFramesUntil([] { return Globals.CurrentMap->Units.IsEmpty(); }, 400);
   ASSERT_LT(untilEmpty, 400);
-  EXPECT_EQ(Lives, 9);
+  EXPECT_EQ(Globals.Lives, 9);
   // The finished first wave has gone; the second waits its 300 frames.
-  EXPECT_FALSE(CurrentMap->Waves.Contains(first));
+  EXPECT_FALSE(Globals.CurrentMap->Waves.Contains(first));
   vltest::RunFrames(299);
   EXPECT_EQ(second->Active, 0);
-  EXPECT_EQ(CurrentMap->NextWaveTime, 1);
+  EXPECT_EQ(Globals.CurrentMap->NextWaveTime, 1);
   vltest::RunFrames(1);
   EXPECT_EQ(second->Active, 1);
   vltest::RunFrames(1);
-  EXPECT_EQ(CurrentMap->Units.Count(), 1u);
+  EXPECT_EQ(Globals.CurrentMap->Units.Count(), 1u);
 
   // After the last wave the field empties and victory follows 300 frames later.
-  vltest::RunFramesUntil([] { return CurrentMap->Units.IsEmpty(); }, 800);
-  EXPECT_EQ(Lives, 7);
+  vltest::RunFramesUntil([] { return Globals.CurrentMap->Units.IsEmpty(); }, 800);
+  EXPECT_EQ(Globals.Lives, 7);
   vltest::RunFrames(299);
-  EXPECT_EQ(GameState, STATE_PLAYING);
+  EXPECT_EQ(Globals.GameState, STATE_PLAYING);
   vltest::RunFrames(1);
-  EXPECT_EQ(GameState, STATE_VICTORY);
+  EXPECT_EQ(Globals.GameState, STATE_VICTORY);
 }

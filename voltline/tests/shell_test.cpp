@@ -36,24 +36,24 @@ const EndRequest kEndRequests[] = {
 TEST(StartUp, OpensIntoTheMenuWithMapOneLoaded) {
   GameFolder folder;
   vltest::StartHeadless();
-  EXPECT_EQ(GameState, STATE_MENU);
-  EXPECT_EQ(Money, 150);
-  EXPECT_EQ(Lives, 10);
-  EXPECT_EQ(PanelX, 768);
-  EXPECT_EQ(MusicNr, 0);
-  ASSERT_TRUE(CurrentMap);
-  EXPECT_EQ(CurrentMap->Ways.Count(), 1u);
-  EXPECT_EQ(CurrentMap->NextWaveTime, 300);
-  EXPECT_EQ(GameGui->Frames.Count(), 2u);
-  EXPECT_EQ(PanelFrame->Buttons.Count(), 2u);
-  EXPECT_EQ(TowerFrame->Buttons.Count(), 3u);
-  EXPECT_EQ(MenuFrame->Buttons.Count(), 4u);
+  EXPECT_EQ(Globals.GameState, STATE_MENU);
+  EXPECT_EQ(Globals.Money, 150);
+  EXPECT_EQ(Globals.Lives, 10);
+  EXPECT_EQ(Globals.PanelX, 768);
+  EXPECT_EQ(Globals.MusicNr, 0);
+  ASSERT_TRUE(Globals.CurrentMap);
+  EXPECT_EQ(Globals.CurrentMap->Ways.Count(), 1u);
+  EXPECT_EQ(Globals.CurrentMap->NextWaveTime, 300);
+  EXPECT_EQ(Globals.GameGui->Frames.Count(), 2u);
+  EXPECT_EQ(Globals.PanelFrame->Buttons.Count(), 2u);
+  EXPECT_EQ(Globals.TowerFrame->Buttons.Count(), 3u);
+  EXPECT_EQ(Globals.MenuFrame->Buttons.Count(), 4u);
   std::vector<std::string> labels;
-  for (const auto& label : TowerFrame->Labels) labels.push_back(label->Txt);
+  for (const auto& label : Globals.TowerFrame->Labels) labels.push_back(label->Txt);
   EXPECT_EQ(labels, (std::vector<std::string>{"50", "Q", "80", "W", "100", "E"}));
   // The menu does not run the map.
   vltest::RunFrames(30);
-  EXPECT_EQ(CurrentMap->NextWaveTime, 300);
+  EXPECT_EQ(Globals.CurrentMap->NextWaveTime, 300);
 }
 
 TEST(Ending, InTheMenuTheProgramEndsAtOnceWithoutShowingTheFrame) {
@@ -80,7 +80,7 @@ TEST(Ending, WhilePlayingTheProgramEndsAfterTheFrame) {
     request.push();
     EXPECT_FALSE(RunFrame());
     EXPECT_GT(platform::MilliSecs(), before);
-    EXPECT_EQ(CurrentMap->NextWaveTime, 299);  // the frame ran whole
+    EXPECT_EQ(Globals.CurrentMap->NextWaveTime, 299);  // the frame ran whole
   }
 }
 
@@ -113,10 +113,10 @@ TEST(EndScreens, EndOnATypedCharacterButNeverEndTheProgram) {
     vltest::StartHeadless();
     vltest::StartLevelFromMenu(1);
     vltest::RunFrames(300);
-    ASSERT_EQ(GameState, STATE_VICTORY);
+    ASSERT_EQ(Globals.GameState, STATE_VICTORY);
     c.push();
     vltest::RunFrames(1);
-    EXPECT_EQ(GameState, c.leaves ? STATE_MENU : STATE_VICTORY);
+    EXPECT_EQ(Globals.GameState, c.leaves ? STATE_MENU : STATE_VICTORY);
   }
 }
 
@@ -128,9 +128,9 @@ TEST(EndScreens, ACharacterTypedDuringPlayEndsTheScreenInTheFrameOfTheVictory) {
   vltest::RunFrames(10);
   platform::testing::PushText("z");
   vltest::RunFrames(289);
-  EXPECT_EQ(GameState, STATE_PLAYING);
+  EXPECT_EQ(Globals.GameState, STATE_PLAYING);
   vltest::RunFrames(1);
-  EXPECT_EQ(GameState, STATE_MENU);
+  EXPECT_EQ(Globals.GameState, STATE_MENU);
 }
 
 TEST(Music, FirstTrackTwiceThenTheRotation) {
@@ -138,12 +138,12 @@ TEST(Music, FirstTrackTwiceThenTheRotation) {
   vltest::StartHeadless();
   // The silent output: its channels never play, so every frame starts the next track.
   ASSERT_TRUE(platform::SetAudioDriver(platform::AUDIO_SILENT));
-  MusicChannel = platform::PlaySound(Music1);
-  ASSERT_FALSE(platform::ChannelPlaying(MusicChannel));
+  Globals.MusicChannel = platform::PlaySound(Globals.Music1);
+  ASSERT_FALSE(platform::ChannelPlaying(Globals.MusicChannel));
   std::vector<int> tracks;
   for (int frame = 0; frame < 7; ++frame) {
     vltest::RunFrames(1);
-    tracks.push_back(MusicNr);
+    tracks.push_back(Globals.MusicNr);
   }
   // Start-up played track 1 already; the rotation begins with it again.
   EXPECT_EQ(tracks, (std::vector<int>{1, 2, 3, 1, 2, 3, 1}));
@@ -153,7 +153,7 @@ TEST(Music, APlayingTrackIsLeftAlone) {
   GameFolder folder;
   folder.WriteMusic(20);
   vltest::StartHeadless();
-  if (!platform::ChannelPlaying(MusicChannel)) GTEST_SKIP() << "no audio output plays here";
+  if (!platform::ChannelPlaying(Globals.MusicChannel)) GTEST_SKIP() << "no audio output plays here";
   vltest::RunFrames(3);
-  EXPECT_EQ(MusicNr, 0);
+  EXPECT_EQ(Globals.MusicNr, 0);
 }

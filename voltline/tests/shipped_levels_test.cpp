@@ -33,14 +33,14 @@ class ShippedLevel : public ::testing::TestWithParam<int> {
 // the input sample of real events. Long runs use it where drawing would only cost time.
 void UpdateOnly() {
   ReadInput();
-  ASSERT_EQ(GameState, STATE_PLAYING);
+  ASSERT_EQ(Globals.GameState, STATE_PLAYING);
   UpdateGame();
 }
 
 // Unit centres along every way, a sample every few pixels.
 std::vector<std::pair<double, double>> WaySamples() {
   std::vector<std::pair<double, double>> samples;
-  for (const auto& way : CurrentMap->Ways) {
+  for (const auto& way : Globals.CurrentMap->Ways) {
     const auto points = way->Points.ToArray();
     for (size_t i = 0; i + 1 < points.size(); ++i) {
       const double x1 = TileToScreenX(points[i]->X, points[i]->Y) + 32;
@@ -63,7 +63,7 @@ struct Site {
 
 // Buildable tiles that the player can click (left of the panel edge).
 std::vector<Site> BuildSites() {
-  const platform::Pixmap& picking = CurrentMap->CollPixmap;
+  const platform::Pixmap& picking = Globals.CurrentMap->CollPixmap;
   double sx[13][50] = {}, sy[13][50] = {}, n[13][50] = {};
   for (int y = 45; y < picking.Height(); ++y) {
     for (int x = 0; x < 800; ++x) {
@@ -78,9 +78,10 @@ std::vector<Site> BuildSites() {
   std::vector<Site> sites;
   for (int c = 0; c < kMapColumns; ++c) {
     for (int r = 0; r < kMapRows; ++r) {
-      if (CurrentMap->Tiles[c][r].CanBuildTower != 1 || n[c][r] < 200) continue;
+      if (Globals.CurrentMap->Tiles[c][r].CanBuildTower != 1 || n[c][r] < 200) continue;
       const int x = int(sx[c][r] / n[c][r]), y = int(sy[c][r] / n[c][r]);
-      if (CurrentMap->GetTileC(x, y, 1) == c && CurrentMap->GetTileC(x, y, 2) == r) {
+      const TGameMap& map = *Globals.CurrentMap;
+      if (map.GetTileC(x, y, 1) == c && map.GetTileC(x, y, 2) == r) {
         sites.push_back({c, r, x, y});
       }
     }
@@ -98,8 +99,8 @@ class ScriptedPlayer {
   // Plays until the level is won or lost (or `limit` frames); returns the frames played.
   int Play(int limit) {
     int frames = 0;
-    while (GameState == STATE_PLAYING && frames < limit) {
-      if (Money >= TowerPrice[TOWER_GUN] && !sites_.empty()) {
+    while (Globals.GameState == STATE_PLAYING && frames < limit) {
+      if (Globals.Money >= Globals.TowerPrice[TOWER_GUN] && !sites_.empty()) {
         Build();
         frames += 2;
       } else {
@@ -111,14 +112,14 @@ class ScriptedPlayer {
     return frames;
   }
 
-  int towers() const { return int(CurrentMap->Towers.Count()); }
+  int towers() const { return int(Globals.CurrentMap->Towers.Count()); }
 
  private:
   // Path samples within a gun's range of the tower that would stand on `site`.
   int Coverage(const Site& site) const {
     const double cx = TileToScreenX(uint8_t(site.column), uint8_t(site.row)) + 32;
     const double cy = TileToScreenY(uint8_t(site.row)) - 17 + 42;
-    const double range = TowerRange[TOWER_GUN];
+    const double range = Globals.TowerRange[TOWER_GUN];
     int covered = 0;
     for (const auto& [x, y] : samples_) covered += std::hypot(x - cx, y - cy) < range;
     return covered;
@@ -130,12 +131,12 @@ class ScriptedPlayer {
     });
     const Site site = *best;
     sites_.erase(best);
-    const size_t before = CurrentMap->Towers.Count();
+    const size_t before = Globals.CurrentMap->Towers.Count();
     platform::testing::PressKey(platform::KEY_Q);
     frame_();
     platform::testing::Click(1, site.x, site.y);
     frame_();
-    ASSERT_EQ(CurrentMap->Towers.Count(), before + 1)
+    ASSERT_EQ(Globals.CurrentMap->Towers.Count(), before + 1)
         << "no tower on tile " << site.column << ", " << site.row;
   }
 
@@ -147,15 +148,15 @@ class ScriptedPlayer {
 }  // namespace
 
 TEST_P(ShippedLevel, EveryWayLeadsItsUnitsToTheEnd) {
-  Lives = 100000;  // nobody stops them, nothing ends the level
+  Globals.Lives = 100000;  // nobody stops them, nothing ends the level
   std::set<int> waysDone;
-  const size_t ways = CurrentMap->Ways.Count();
+  const size_t ways = Globals.CurrentMap->Ways.Count();
   ASSERT_GT(ways, 0u);
   int frames = 0;
   while (waysDone.size() < ways && frames < 30000) {
     UpdateOnly();
     ++frames;
-    for (const auto& unit : CurrentMap->Units) {
+    for (const auto& unit : Globals.CurrentMap->Units) {
       if (unit->Del == 1 && !unit->NextPoint) waysDone.insert(unit->Way->NR);
     }
   }
@@ -164,18 +165,18 @@ TEST_P(ShippedLevel, EveryWayLeadsItsUnitsToTheEnd) {
 
 TEST_P(ShippedLevel, WithoutTowersTheLevelIsLost) {
   const int frames =
-      vltest::RunFramesUntil([] { return GameState != STATE_PLAYING; }, 12000);
-  EXPECT_EQ(GameState, STATE_DEFEAT) << "after " << frames << " frames";
-  EXPECT_EQ(Lives, 0);
+      vltest::RunFramesUntil([] { return Globals.GameState != STATE_PLAYING; }, 12000);
+  EXPECT_EQ(Globals.GameState, STATE_DEFEAT) << "after " << frames << " frames";
+  EXPECT_EQ(Globals.Lives, 0);
 }
 
 TEST_P(ShippedLevel, AScriptedPlayerWins) {
   ScriptedPlayer player(UpdateOnly);
   const int frames = player.Play(100000);
-  EXPECT_EQ(GameState, STATE_VICTORY)
-      << "after " << frames << " frames with " << player.towers() << " towers, " << Lives
+  EXPECT_EQ(Globals.GameState, STATE_VICTORY)
+      << "after " << frames << " frames with " << player.towers() << " towers, " << Globals.Lives
       << " lives left";
-  EXPECT_GT(Lives, 0);
+  EXPECT_GT(Globals.Lives, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Values(1, 2, 3),

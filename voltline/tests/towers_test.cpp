@@ -33,8 +33,8 @@ std::shared_ptr<TTower> StartWithTower(const GameFolder& folder, int kind,
   vltest::StartHeadless();
   vltest::StartLevelFromMenu(1);
   vltest::BuildTower(kind, 2, 30);
-  EXPECT_EQ(CurrentMap->Towers.Count(), 1u);
-  return CurrentMap->Towers.Last();
+  EXPECT_EQ(Globals.CurrentMap->Towers.Count(), 1u);
+  return Globals.CurrentMap->Towers.Last();
 }
 
 double CentreDistance(const TTower& tower, const TUnit& unit) {
@@ -59,12 +59,12 @@ TEST(Building, TakesThePriceMarksTheTileAndShowsTheCost) {
   EXPECT_EQ(tower->SY, TileToScreenY(30) - 17);
   EXPECT_EQ(tower->Range, FixtureKinds::kGunRange);
   EXPECT_EQ(tower->Cooldown, 0);
-  EXPECT_EQ(Money, 150 - FixtureKinds::kGunPrice);
-  EXPECT_EQ(CurrentMap->Tiles[2][30].CanBuildTower, 0);
-  EXPECT_EQ(SelectionMode, SELECT_NONE);
-  ASSERT_EQ(PanelFrame->InfoTexts.Count(), 1u);
-  EXPECT_EQ(PanelFrame->InfoTexts.First()->Amount, -FixtureKinds::kGunPrice);
-  EXPECT_EQ(PanelFrame->InfoTexts.First()->Color, 0);
+  EXPECT_EQ(Globals.Money, 150 - FixtureKinds::kGunPrice);
+  EXPECT_EQ(Globals.CurrentMap->Tiles[2][30].CanBuildTower, 0);
+  EXPECT_EQ(Globals.SelectionMode, SELECT_NONE);
+  ASSERT_EQ(Globals.PanelFrame->InfoTexts.Count(), 1u);
+  EXPECT_EQ(Globals.PanelFrame->InfoTexts.First()->Amount, -FixtureKinds::kGunPrice);
+  EXPECT_EQ(Globals.PanelFrame->InfoTexts.First()->Color, 0);
 }
 
 TEST(Building, RefusedBuildsChangeNothing) {
@@ -75,7 +75,7 @@ TEST(Building, RefusedBuildsChangeNothing) {
   vltest::StartHeadless();
   vltest::StartLevelFromMenu(1);
   vltest::BuildTower(TOWER_GUN, 2, 30);
-  const int money = Money;
+  const int money = Globals.Money;
 
   struct Case {
     const char* what;
@@ -86,22 +86,22 @@ TEST(Building, RefusedBuildsChangeNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     vltest::BuildTower(TOWER_GUN, c.column, c.row);
-    EXPECT_EQ(Money, money);
-    EXPECT_EQ(CurrentMap->Towers.Count(), 1u);
-    EXPECT_EQ(PanelFrame->InfoTexts.Count(), 1u);
+    EXPECT_EQ(Globals.Money, money);
+    EXPECT_EQ(Globals.CurrentMap->Towers.Count(), 1u);
+    EXPECT_EQ(Globals.PanelFrame->InfoTexts.Count(), 1u);
     // Build mode stays on after a refused click.
-    EXPECT_EQ(SelectionMode, SELECT_BUILD);
+    EXPECT_EQ(Globals.SelectionMode, SELECT_BUILD);
     platform::testing::Click(2, 10, 10);
     vltest::RunFrames(1);
-    EXPECT_EQ(SelectionMode, SELECT_NONE);
+    EXPECT_EQ(Globals.SelectionMode, SELECT_NONE);
   }
 
   // Too little money: the hotkey does not even enter build mode.
-  Money = FixtureKinds::kGunPrice - 1;
+  Globals.Money = FixtureKinds::kGunPrice - 1;
   vltest::BuildTower(TOWER_GUN, 3, 32);
-  EXPECT_EQ(CurrentMap->Towers.Count(), 1u);
-  EXPECT_EQ(Money, FixtureKinds::kGunPrice - 1);
-  EXPECT_EQ(CurrentMap->Tiles[3][32].CanBuildTower, 1);
+  EXPECT_EQ(Globals.CurrentMap->Towers.Count(), 1u);
+  EXPECT_EQ(Globals.Money, FixtureKinds::kGunPrice - 1);
+  EXPECT_EQ(Globals.CurrentMap->Tiles[3][32].CanBuildTower, 1);
 }
 
 TEST(Targeting, TheRangeBoundaryCountsAfterTruncation) {
@@ -133,8 +133,9 @@ TEST(Targeting, TheRangeBoundaryCountsAfterTruncation) {
     unit->ShockedTime = shock ? 0 : 1000;          // keep it where it is
     if (shock) unit->Speed = 0;
     vltest::RunFrames(1);
-    const bool fired = !CurrentMap->Shots.IsEmpty() || !CurrentMap->Zarveks.IsEmpty() ||
-                       (shock && unit->ShockedTime > 0);
+    const TGameMap& map = *Globals.CurrentMap;
+    const bool fired =
+        !map.Shots.IsEmpty() || !map.Zarveks.IsEmpty() || (shock && unit->ShockedTime > 0);
     EXPECT_EQ(fired, c.fires);
     EXPECT_EQ(tower->Cooldown, c.fires ? tower->Firerate : 0);
   }
@@ -163,17 +164,17 @@ TEST(GunTower, TurnsToItsTargetAndItsShotHomesInAndHits) {
   vltest::StartHeadless();
   vltest::StartLevelFromMenu(1);
   vltest::BuildTower(TOWER_GUN, 7, 6);
-  const auto tower = CurrentMap->Towers.Last();
+  const auto tower = Globals.CurrentMap->Towers.Last();
   ASSERT_TRUE(tower);
 
-  vltest::RunFramesUntil([] { return !CurrentMap->Shots.IsEmpty(); }, 800);
-  ASSERT_EQ(CurrentMap->Shots.Count(), 1u);
-  const auto shot = CurrentMap->Shots.First();
+  vltest::RunFramesUntil([] { return !Globals.CurrentMap->Shots.IsEmpty(); }, 800);
+  ASSERT_EQ(Globals.CurrentMap->Shots.Count(), 1u);
+  const auto shot = Globals.CurrentMap->Shots.First();
   const auto target = shot->Target;
   ASSERT_TRUE(target);
   EXPECT_EQ(shot->Source, tower);
   // The target is the nearest unit in range.
-  for (const auto& unit : CurrentMap->Units) {
+  for (const auto& unit : Globals.CurrentMap->Units) {
     EXPECT_LE(CentreDistance(*tower, *target), CentreDistance(*tower, *unit) + 2);
   }
   EXPECT_LE(CentreDistance(*tower, *target), tower->Range + 1);
@@ -184,8 +185,8 @@ TEST(GunTower, TurnsToItsTargetAndItsShotHomesInAndHits) {
   const double intoSector = std::fmod(angle - SectorOfFrame(tower->Frame) + 360 + 2, 360);
   EXPECT_LT(intoSector, 45 + 4) << "angle " << angle << ", frame " << int(tower->Frame);
   // Muzzle smoke.
-  ASSERT_FALSE(CurrentMap->Effects.IsEmpty());
-  EXPECT_EQ(CurrentMap->Effects.Last()->Typ, EFFECT_SMOKE);
+  ASSERT_FALSE(Globals.CurrentMap->Effects.IsEmpty());
+  EXPECT_EQ(Globals.CurrentMap->Effects.Last()->Typ, EFFECT_SMOKE);
 
   const int hitpoints = target->Hitpoints;
   double distance = std::hypot(shot->X - (target->X + 32), shot->Y - (target->Y + 32));
@@ -202,10 +203,12 @@ TEST(GunTower, TurnsToItsTargetAndItsShotHomesInAndHits) {
   ASSERT_EQ(shot->Del, 1) << "the shot never hit";
   EXPECT_EQ(target->Hitpoints, hitpoints - FixtureKinds::kGunDamage);
   bool exploded = false;
-  for (const auto& effect : CurrentMap->Effects) exploded |= effect->Typ == EFFECT_EXPLOSION;
+  for (const auto& effect : Globals.CurrentMap->Effects) {
+    exploded |= effect->Typ == EFFECT_EXPLOSION;
+  }
   EXPECT_TRUE(exploded);
   vltest::RunFrames(1);
-  EXPECT_FALSE(CurrentMap->Shots.Contains(shot));
+  EXPECT_FALSE(Globals.CurrentMap->Shots.Contains(shot));
 }
 
 TEST(GunTower, WithoutATargetItFallsBackToTheFrameBeforeItsLastAim) {
@@ -234,8 +237,8 @@ TEST(GunTower, FiresEveryFirerateFramesPlusOne) {
   std::shared_ptr<TShot> last;
   for (int frame = 0; frame < 100; ++frame) {
     vltest::RunFrames(1);
-    if (CurrentMap->Shots.Last() != last && CurrentMap->Shots.Last()) {
-      last = CurrentMap->Shots.Last();
+    if (Globals.CurrentMap->Shots.Last() != last && Globals.CurrentMap->Shots.Last()) {
+      last = Globals.CurrentMap->Shots.Last();
       shotFrames.push_back(frame);
     }
   }
@@ -252,15 +255,15 @@ TEST(GunTower, AShotAtAUnitThatGotThroughExplodesWithoutDamage) {
   const auto unit = vltest::PlaceUnit(5, float(tower->SX + 60), float(tower->SY - 40));
   unit->ShockedTime = 100000;
   vltest::RunFrames(1);
-  ASSERT_EQ(CurrentMap->Shots.Count(), 1u);
-  const auto shot = CurrentMap->Shots.First();
+  ASSERT_EQ(Globals.CurrentMap->Shots.Count(), 1u);
+  const auto shot = Globals.CurrentMap->Shots.First();
   unit->DoDamage();  // it got through while the shot flies
-  const int lives = Lives, money = Money;
+  const int lives = Globals.Lives, money = Globals.Money;
   vltest::RunFramesUntil([&] { return shot->Del == 1; }, 30);
   EXPECT_EQ(shot->Del, 1);
   EXPECT_EQ(unit->Hitpoints, 1000);
-  EXPECT_EQ(Lives, lives);
-  EXPECT_EQ(Money, money);
+  EXPECT_EQ(Globals.Lives, lives);
+  EXPECT_EQ(Globals.Money, money);
 }
 
 TEST(ShockTower, FreezesUnitsInRangeWhoThenGoOnFromWhereTheyStood) {
@@ -277,8 +280,8 @@ TEST(ShockTower, FreezesUnitsInRangeWhoThenGoOnFromWhereTheyStood) {
   EXPECT_EQ(tower->Cooldown, FixtureKinds::kShockFirerate);
   EXPECT_EQ(inside->X, x0);
   // The shock ring: centred above the tower, scaled to the range.
-  ASSERT_EQ(CurrentMap->Effects.Count(), 1u);
-  const auto ring = CurrentMap->Effects.First();
+  ASSERT_EQ(Globals.CurrentMap->Effects.Count(), 1u);
+  const auto ring = Globals.CurrentMap->Effects.First();
   EXPECT_EQ(ring->Typ, EFFECT_SHOCK);
   EXPECT_EQ(ring->X, tower->SX + 32);
   EXPECT_EQ(ring->Y, tower->SY + 36);
@@ -293,7 +296,7 @@ TEST(ShockTower, FreezesUnitsInRangeWhoThenGoOnFromWhereTheyStood) {
   EXPECT_NE(inside->X, x0);
   EXPECT_EQ(inside->Time, time + 1);
   // The ring played its ten frames and is gone.
-  EXPECT_FALSE(CurrentMap->Effects.Contains(ring));
+  EXPECT_FALSE(Globals.CurrentMap->Effects.Contains(ring));
 }
 
 TEST(TeslaTower, DischargesAtTheNearestUnitAndThenWaits) {
@@ -302,8 +305,8 @@ TEST(TeslaTower, DischargesAtTheNearestUnitAndThenWaits) {
   const auto unit = vltest::PlaceUnit(5, float(tower->SX + 40), float(tower->SY + 30));
   unit->ShockedTime = 100000;
   vltest::RunFrames(1);
-  ASSERT_EQ(CurrentMap->Zarveks.Count(), 1u);
-  const auto zarvek = CurrentMap->Zarveks.First();
+  ASSERT_EQ(Globals.CurrentMap->Zarveks.Count(), 1u);
+  const auto zarvek = Globals.CurrentMap->Zarveks.First();
   EXPECT_EQ(unit->Hitpoints, 1000 - FixtureKinds::kTeslaDamage);
   EXPECT_EQ(tower->Cooldown, FixtureKinds::kTeslaFirerate);
   EXPECT_EQ(zarvek->X1, tower->SX + 32);
@@ -323,12 +326,12 @@ TEST(TeslaTower, DischargesAtTheNearestUnitAndThenWaits) {
   }
   // Shown for one frame, then the tower waits out its fire rate.
   vltest::RunFrames(1);
-  EXPECT_TRUE(CurrentMap->Zarveks.IsEmpty());
+  EXPECT_TRUE(Globals.CurrentMap->Zarveks.IsEmpty());
   vltest::RunFrames(FixtureKinds::kTeslaFirerate - 1);
-  EXPECT_TRUE(CurrentMap->Zarveks.IsEmpty());
+  EXPECT_TRUE(Globals.CurrentMap->Zarveks.IsEmpty());
   EXPECT_EQ(unit->Hitpoints, 1000 - FixtureKinds::kTeslaDamage);
   vltest::RunFrames(1);
-  EXPECT_EQ(CurrentMap->Zarveks.Count(), 1u);
+  EXPECT_EQ(Globals.CurrentMap->Zarveks.Count(), 1u);
   EXPECT_EQ(unit->Hitpoints, 1000 - 2 * FixtureKinds::kTeslaDamage);
 }
 
@@ -350,6 +353,6 @@ TEST(Effects, SmokeExplosionAndRingLastTheirFrames) {
       ++updates;
     }
     EXPECT_EQ(updates, c.frames);
-    EXPECT_EQ(effect.Frame, EffectFrames[c.typ] - 1);
+    EXPECT_EQ(effect.Frame, Globals.EffectFrames[c.typ] - 1);
   }
 }

@@ -32,8 +32,8 @@ TEST(UnitWalk, FollowsItsWayAndTurnsAtEveryWaypointWithTheInBetweenFrame) {
   vltest::StartHeadless();
   vltest::StartLevelFromMenu(1);
   vltest::RunFrames(301);
-  ASSERT_EQ(CurrentMap->Units.Count(), 1u);
-  const auto unit = CurrentMap->Units.First();
+  ASSERT_EQ(Globals.CurrentMap->Units.Count(), 1u);
+  const auto unit = Globals.CurrentMap->Units.First();
   EXPECT_EQ(unit->Frame, 0);  // leaving down-left
   EXPECT_EQ(unit->MaxHitpoints, 100);
 
@@ -43,7 +43,7 @@ TEST(UnitWalk, FollowsItsWayAndTurnsAtEveryWaypointWithTheInBetweenFrame) {
     samples.push_back({unit->X, unit->Y, unit->Frame});
   }
   ASSERT_EQ(unit->Del, 1) << "the unit never reached the end of its way";
-  EXPECT_EQ(Lives, 9);
+  EXPECT_EQ(Globals.Lives, 9);
 
   // Expected frames while turning at waypoints 1 to 6 and after the turn.
   const int between[] = {7, 7, 1, 1, 3, 3};
@@ -90,8 +90,8 @@ TEST(UnitWalk, AWaypointRepeatedInPlaceIsReachedAtOnceAndTurnsAgain) {
   vltest::StartHeadless();
   vltest::StartLevelFromMenu(1);
   vltest::RunFrames(301);
-  ASSERT_EQ(CurrentMap->Units.Count(), 1u);
-  const auto unit = CurrentMap->Units.First();
+  ASSERT_EQ(Globals.CurrentMap->Units.Count(), 1u);
+  const auto unit = Globals.CurrentMap->Units.First();
 
   const float wx = float(TileToScreenX(uint8_t(way[1].column), uint8_t(way[1].row)));
   const float wy = float(TileToScreenY(uint8_t(way[1].row)));
@@ -104,7 +104,7 @@ TEST(UnitWalk, AWaypointRepeatedInPlaceIsReachedAtOnceAndTurnsAgain) {
   // Its last step lands exactly on the tile; the next frame snaps and starts the turn, the one
   // after that finds the repeated point at once and starts it again: six frames on the tile.
   EXPECT_EQ(standing, 6);
-  EXPECT_EQ(Lives, 9);
+  EXPECT_EQ(Globals.Lives, 9);
 }
 
 TEST(UnitLeaks, EachLeakCostsALifeAndTheOneThatReachesZeroEndsTheLevel) {
@@ -117,27 +117,28 @@ TEST(UnitLeaks, EachLeakCostsALifeAndTheOneThatReachesZeroEndsTheLevel) {
   folder.WriteLevel("map1", level);
   vltest::StartHeadless();
   vltest::StartLevelFromMenu(1);
-  Lives = 3;
-  Money = 42;
-  const int frames = vltest::RunFramesUntil([] { return GameState != STATE_PLAYING; }, 1000);
+  Globals.Lives = 3;
+  Globals.Money = 42;
+  const int frames =
+      vltest::RunFramesUntil([] { return Globals.GameState != STATE_PLAYING; }, 1000);
   ASSERT_LT(frames, 1000);
   // The pair that arrived with 1 life left brought it to -1, and defeat came once.
-  EXPECT_EQ(GameState, STATE_DEFEAT);
-  EXPECT_EQ(Lives, -1);
+  EXPECT_EQ(Globals.GameState, STATE_DEFEAT);
+  EXPECT_EQ(Globals.Lives, -1);
 
   // The field stands still under the defeat screen until a key is typed.
   vltest::RunFrames(100);
-  EXPECT_EQ(Lives, -1);
-  EXPECT_EQ(GameState, STATE_DEFEAT);
+  EXPECT_EQ(Globals.Lives, -1);
+  EXPECT_EQ(Globals.GameState, STATE_DEFEAT);
   platform::testing::PushText("k");
   vltest::RunFrames(1);
-  EXPECT_EQ(GameState, STATE_MENU);
+  EXPECT_EQ(Globals.GameState, STATE_MENU);
 
   // A level after a defeat begins afresh.
   vltest::StartLevelFromMenu(2);
-  EXPECT_EQ(Lives, 10);
-  EXPECT_EQ(Money, 150);
-  EXPECT_TRUE(CurrentMap->Units.IsEmpty());
+  EXPECT_EQ(Globals.Lives, 10);
+  EXPECT_EQ(Globals.Money, 150);
+  EXPECT_TRUE(Globals.CurrentMap->Units.IsEmpty());
 }
 
 TEST(UnitDeath, PaysItsRewardOnceHoweverOftenItIsHit) {
@@ -146,19 +147,19 @@ TEST(UnitDeath, PaysItsRewardOnceHoweverOftenItIsHit) {
   vltest::StartLevelFromMenu(1);
   const auto unit = vltest::PlaceUnit(2, 100, 100);  // robot: 10 hit points, reward 5
   unit->GetDamage(4);
-  EXPECT_EQ(Money, 150);
+  EXPECT_EQ(Globals.Money, 150);
   EXPECT_EQ(unit->Hitpoints, 6);
   unit->GetDamage(6);
   EXPECT_EQ(unit->Del, 1);
-  EXPECT_EQ(Money, 155);
+  EXPECT_EQ(Globals.Money, 155);
   unit->GetDamage(50);  // a second tower or a shot still in flight
-  EXPECT_EQ(Money, 155);
-  ASSERT_EQ(PanelFrame->InfoTexts.Count(), 1u);
-  EXPECT_EQ(PanelFrame->InfoTexts.First()->Amount, 5);
-  EXPECT_EQ(PanelFrame->InfoTexts.First()->Color, 1);
+  EXPECT_EQ(Globals.Money, 155);
+  ASSERT_EQ(Globals.PanelFrame->InfoTexts.Count(), 1u);
+  EXPECT_EQ(Globals.PanelFrame->InfoTexts.First()->Amount, 5);
+  EXPECT_EQ(Globals.PanelFrame->InfoTexts.First()->Color, 1);
   // The dead unit leaves the field at the map's next walk.
   vltest::RunFrames(1);
-  EXPECT_FALSE(CurrentMap->Units.Contains(unit));
+  EXPECT_FALSE(Globals.CurrentMap->Units.Contains(unit));
 }
 
 TEST(UnitDeath, AZeroRewardShowsARedZero) {
@@ -166,9 +167,9 @@ TEST(UnitDeath, AZeroRewardShowsARedZero) {
   vltest::StartHeadless();
   vltest::StartLevelFromMenu(1);
   vltest::PlaceUnit(3, 100, 100)->GetDamage(1000);  // air1: reward 0
-  ASSERT_EQ(PanelFrame->InfoTexts.Count(), 1u);
-  EXPECT_EQ(PanelFrame->InfoTexts.First()->Amount, 0);
-  EXPECT_EQ(PanelFrame->InfoTexts.First()->Color, 0);
+  ASSERT_EQ(Globals.PanelFrame->InfoTexts.Count(), 1u);
+  EXPECT_EQ(Globals.PanelFrame->InfoTexts.First()->Amount, 0);
+  EXPECT_EQ(Globals.PanelFrame->InfoTexts.First()->Color, 0);
 }
 
 namespace {
@@ -189,28 +190,28 @@ TEST(Waves, OneUnitPerWayPerSpawnWithTheCooldownOfTheLastSpawnedUnit) {
   WriteThreeWayLevel(folder, "1\n2\n3\n3\n3\n6\n");
   vltest::StartHeadless();
   vltest::StartLevelFromMenu(1);
-  const auto wave = CurrentMap->Waves.First();
+  const auto wave = Globals.CurrentMap->Waves.First();
   vltest::RunFrames(301);
-  ASSERT_EQ(CurrentMap->Units.Count(), 3u);
+  ASSERT_EQ(Globals.CurrentMap->Units.Count(), 3u);
   std::vector<int> ways;
-  for (const auto& unit : CurrentMap->Units) ways.push_back(unit->Way->NR);
+  for (const auto& unit : Globals.CurrentMap->Units) ways.push_back(unit->Way->NR);
   EXPECT_EQ(ways, (std::vector<int>{0, 1, 2}));
 
   vltest::RunFrames(61);
-  EXPECT_EQ(CurrentMap->Units.Count(), 3u);
+  EXPECT_EQ(Globals.CurrentMap->Units.Count(), 3u);
   vltest::RunFrames(1);
-  ASSERT_EQ(CurrentMap->Units.Count(), 6u);
-  EXPECT_EQ(CurrentMap->Units.Last()->Typ, 6);
+  ASSERT_EQ(Globals.CurrentMap->Units.Count(), 6u);
+  EXPECT_EQ(Globals.CurrentMap->Units.Last()->Typ, 6);
   // The queue ran out exactly with the last way: the wave is flagged at the next spawn, which
   // the jeeps' speed of 2.96 brings one frame later (its cooldown would round down to 0, from
   // which the countdown never comes back).
   EXPECT_EQ(wave->Del, 0);
   vltest::RunFrames(1);
   EXPECT_EQ(wave->Del, 1);
-  EXPECT_EQ(CurrentMap->Units.Count(), 6u);
-  EXPECT_TRUE(CurrentMap->Waves.Contains(wave));
+  EXPECT_EQ(Globals.CurrentMap->Units.Count(), 6u);
+  EXPECT_TRUE(Globals.CurrentMap->Waves.Contains(wave));
   vltest::RunFrames(1);
-  EXPECT_FALSE(CurrentMap->Waves.Contains(wave));
+  EXPECT_FALSE(Globals.CurrentMap->Waves.Contains(wave));
 }
 
 TEST(Waves, AQueueOfFourOverThreeWaysEndsInTheSecondSpawn) {
@@ -218,12 +219,12 @@ TEST(Waves, AQueueOfFourOverThreeWaysEndsInTheSecondSpawn) {
   WriteThreeWayLevel(folder, "1\n1\n4\n3\n");
   vltest::StartHeadless();
   vltest::StartLevelFromMenu(1);
-  const auto wave = CurrentMap->Waves.First();
+  const auto wave = Globals.CurrentMap->Waves.First();
   vltest::RunFrames(301 + 61);
-  EXPECT_EQ(CurrentMap->Units.Count(), 3u);
+  EXPECT_EQ(Globals.CurrentMap->Units.Count(), 3u);
   vltest::RunFrames(1);
-  EXPECT_EQ(CurrentMap->Units.Count(), 4u);
-  EXPECT_EQ(CurrentMap->Units.Last()->Way->NR, 0);
+  EXPECT_EQ(Globals.CurrentMap->Units.Count(), 4u);
+  EXPECT_EQ(Globals.CurrentMap->Units.Last()->Way->NR, 0);
   EXPECT_EQ(wave->Del, 1);
 }
 
@@ -239,7 +240,7 @@ TEST(Waves, SpeedSetsTheSpawnCooldown) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     TWave wave;
-    wave.Init(CurrentMap.get());
+    wave.Init(Globals.CurrentMap.get());
     wave.Units.AddLast(std::make_shared<std::string>(std::to_string(c.kind)));
     wave.Units.AddLast(std::make_shared<std::string>(std::to_string(c.kind)));
     wave.Enable();

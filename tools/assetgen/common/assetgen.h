@@ -60,5 +60,7 @@ void MakeDirs(const std::string& path);
 
 // Print "assetgen: message" to stderr and exit with status 1.
 [[noreturn]] void Fail(const std::string& message);
+// Fail with "<file>: <reason>", the form of a message about a fault in a source file.
+[[noreturn]] void FailFile(const std::string& file, const std::string& reason);
 
 }  // namespace assetgen

@@ -17,6 +17,8 @@ void Fail(const std::string& message) {
   std::exit(1);
 }
 
+void FailFile(const std::string& file, const std::string& reason) { Fail(file + ": " + reason); }
+
 void MakeDirs(const std::string& path) {
   if (path.empty()) return;
   std::error_code ec;

@@ -1,4 +1,4 @@
-// The shipped Config.cfg: six little-endian bytes.
+// ConfigFileBytes: width and height (16 bits each), mode and blood (8 bits), little-endian.
 #include "config_file.h"
 
 #include "byte_writer.h"

@@ -1,5 +1,4 @@
-// The walker sheets drawn with Cairo: a horned round body with one big eye, and arms and legs
-// posed for each frame of the walk and the jump.
+// The walker's two sprite sheets (facing left and right), drawn pose by pose with Cairo.
 #include "enemy_sprites.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-// A level in the two files the game reads: its cell image and its .Map data.
+// CellImage and MapFileBytes: a parsed level written in the two forms the game loads.
 #include "level_files.h"
 
 #include "byte_writer.h"

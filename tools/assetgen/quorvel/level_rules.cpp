@@ -1,4 +1,4 @@
-// The rules a level must keep before the generator writes it.
+// BrokenLevelRules: the checks a level must pass before the generator writes it.
 #include "level_rules.h"
 
 namespace quorvel_assets {

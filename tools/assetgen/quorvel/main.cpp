@@ -15,9 +15,9 @@ namespace {
 void CompileLevel(const std::string& source, const std::string& outBase) {
   quorvel_assets::Level level;
   std::string error;
-  if (!quorvel_assets::ParseLevel(assetgen::ReadFile(source), level, error)) assetgen::Fail(source + ": " + error);
+  if (!quorvel_assets::ParseLevel(assetgen::ReadFile(source), level, error)) assetgen::FailFile(source, error);
   const auto broken = quorvel_assets::BrokenLevelRules(level);
-  if (!broken.empty()) assetgen::Fail(source + ": " + broken.front());
+  if (!broken.empty()) assetgen::FailFile(source, broken.front());
   // The game matches the cell colours exactly: plain RGB, one pixel per cell.
   assetgen::WritePng(outBase + ".png", quorvel_assets::CellImage(level), false);
   assetgen::WriteFile(outBase + ".Map", quorvel_assets::MapFileBytes(level));

@@ -1,5 +1,4 @@
-// The five turret pictures drawn with Cairo, from the light machine gun to the big blue laser,
-// all barrels pointing left.
+// The five turret pictures, built from barrels, bands, rivets and glows drawn with Cairo.
 #include "turret_sprites.h"
 
 #include <algorithm>

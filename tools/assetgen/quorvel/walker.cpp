@@ -1,5 +1,4 @@
-// The game's walker motion, step by step: fields, acceleration, gravity and the four collision
-// probes, in the order the game applies them.
+// StepWalker: one frame of a walker's motion, fields, gravity and collisions as the game has them.
 #include "walker.h"
 
 #include <climits>

@@ -1,13 +1,15 @@
+// Smoke, explosion and shock-ring animations, drawn frame by frame with Cairo.
 #include "effect_pictures.h"
 
 #include <cmath>
 
+#include "platform/math.h"
 #include "sheet.h"
 
 namespace voltgen {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using platform::kPi;
 
 void Puff(cairo_t* cr, double x, double y, double r, Rgb inner, Rgb outer, double alpha) {
   cairo_pattern_t* p = cairo_pattern_create_radial(x - r * 0.3, y - r * 0.3, 0, x, y, r);

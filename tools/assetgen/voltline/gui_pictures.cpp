@@ -1,15 +1,17 @@
+// The menu background, the side panel and the level and exit buttons.
 #include "gui_pictures.h"
 
 #include <cmath>
 #include <string>
 
 #include "iso_model.h"
+#include "platform/math.h"
 #include "sheet.h"
 
 namespace voltgen {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using platform::kPi;
 const Rgb kPanelDark = Hex(0x1c2128), kPanelMid = Hex(0x2e3641), kPanelLight = Hex(0x4a5664),
           kAccent = Hex(0x7fd8ff), kGold = Hex(0xf0c040);
 

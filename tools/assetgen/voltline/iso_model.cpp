@@ -1,12 +1,15 @@
+// Building, turning, projecting and flat-shading the small isometric models.
 #include "iso_model.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "platform/math.h"
+
 namespace voltgen {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using platform::kPi;
 
 Vec3 Sub(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 Vec3 AddV(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }

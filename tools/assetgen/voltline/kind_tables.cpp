@@ -1,3 +1,4 @@
+// Parsing the tile, unit and tower kind sources and writing the game's kind files.
 #include "kind_tables.h"
 
 #include <sstream>

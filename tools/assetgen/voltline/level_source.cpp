@@ -1,3 +1,4 @@
+// ParseLevel (ways, waves and the staggered grid, with their checks), MapFile and WavesFile.
 #include "level_source.h"
 
 #include "source_text.h"

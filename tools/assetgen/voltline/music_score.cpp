@@ -1,3 +1,4 @@
+// Parsing music scores: voices, parts of notes on the sixteenth-note grid, the song order.
 #include "music_score.h"
 
 #include "source_text.h"

@@ -1,3 +1,4 @@
+// Painting frames into sprite sheets, rounded boxes and centred text in the bundled font.
 #include "sheet.h"
 
 #include <cairo-ft.h>
@@ -5,6 +6,8 @@
 #include FT_FREETYPE_H
 
 #include <cmath>
+
+#include "platform/math.h"
 
 namespace voltgen {
 
@@ -53,7 +56,7 @@ void BitmapSurface::PaintFrame(cairo_t* cr, int frame, int size, double x, doubl
 void SetColour(cairo_t* cr, Rgb c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
 
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-  const double pi = 3.14159265358979323846;
+  const double pi = platform::kPi;
   cairo_new_sub_path(cr);
   cairo_arc(cr, x + w - r, y + r, r, -pi / 2, 0);
   cairo_arc(cr, x + w - r, y + h - r, r, 0, pi / 2);

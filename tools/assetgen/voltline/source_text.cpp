@@ -1,3 +1,4 @@
+// Splitting data sources into lines and tokens; numbers that name the line when they are bad.
 #include "source_text.h"
 
 #include <cstdlib>

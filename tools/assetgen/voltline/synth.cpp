@@ -1,13 +1,16 @@
+// RenderSong: every note and drum hit of a score as stereo samples, filtered and echoed per voice.
 #include "synth.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
+#include "platform/math.h"
+
 namespace voltgen {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using platform::kPi;
 
 double Frequency(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
 

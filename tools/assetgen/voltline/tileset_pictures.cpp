@@ -1,3 +1,4 @@
+// The 64 tile pictures (grass, water, road joins, plates, decorations) and their silhouettes.
 #include "tileset_pictures.h"
 
 #include <cmath>
@@ -5,12 +6,13 @@
 #include <string>
 
 #include "iso_model.h"
+#include "platform/math.h"
 #include "sheet.h"
 
 namespace voltgen {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using platform::kPi;
 const View kTileView;  // world (0, 0, 0) at the diamond's centre, one tile per world unit
 
 const Rgb kGrass = Hex(0x5c9a3a), kMeadow = Hex(0x5a9438), kSand = Hex(0xd8c48e),

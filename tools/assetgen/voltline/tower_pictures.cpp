@@ -1,14 +1,16 @@
+// The gun, shock and tesla tower models, their sprite sheets and panel buttons.
 #include "tower_pictures.h"
 
 #include <cmath>
 
 #include "iso_model.h"
+#include "platform/math.h"
 #include "sheet.h"
 
 namespace voltgen {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using platform::kPi;
 const Rgb kConcrete = Hex(0xa3a6a2), kGunMetal = Hex(0x56606a), kCopper = Hex(0xc07a3c),
           kVolt = Hex(0x7fd8ff);
 

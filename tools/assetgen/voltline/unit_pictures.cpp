@@ -1,14 +1,16 @@
+// The six unit models (three on the ground, three in the air) and their sprite sheets.
 #include "unit_pictures.h"
 
 #include <cmath>
 
 #include "iso_model.h"
+#include "platform/math.h"
 #include "sheet.h"
 
 namespace voltgen {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using platform::kPi;
 const Rgb kEnemyRed = Hex(0xc8372d), kTrack = Hex(0x3b3a38), kSteel = Hex(0x8a9096);
 
 // Models face world +x; the caller turns them to the frame's heading.

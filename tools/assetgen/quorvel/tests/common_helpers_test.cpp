@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "assetgen.h"
-#include "png_reader.h"
+#include "read_png.h"
 
 namespace {
 
@@ -38,14 +38,14 @@ TEST_F(PngFiles, RgbaKeepsEveryValueExactlyAndWritesNoColourChunks) {
   const std::string path = Path("nested/folder/pic.png");
   assetgen::WritePng(path, b);
 
-  const ReadPicture pic = ReadPng(path);
-  EXPECT_EQ(pic.colorType, PNG_COLOR_TYPE_RGBA);
+  const assetgen::ReadPicture pic = assetgen::ReadPng(path);
+  EXPECT_EQ(pic.colorType, assetgen::kPngRgba);
   EXPECT_EQ(pic.bitDepth, 8);
   ASSERT_EQ(pic.bitmap.width, 3);
   ASSERT_EQ(pic.bitmap.height, 2);
   EXPECT_EQ(pic.bitmap.argb, b.argb);
 
-  const auto chunks = PngChunks(path);
+  const auto chunks = assetgen::PngChunks(path);
   ASSERT_FALSE(chunks.empty());
   EXPECT_EQ(chunks.front(), "IHDR");
   EXPECT_EQ(chunks.back(), "IEND");
@@ -59,8 +59,8 @@ TEST_F(PngFiles, RgbDropsTheAlphaChannelAndReadsOpaque) {
   b.at(1, 0) = 0xFF000000;
   const std::string path = Path("cells.png");
   assetgen::WritePng(path, b, false);
-  const ReadPicture pic = ReadPng(path);
-  EXPECT_EQ(pic.colorType, PNG_COLOR_TYPE_RGB);
+  const assetgen::ReadPicture pic = assetgen::ReadPng(path);
+  EXPECT_EQ(pic.colorType, assetgen::kPngRgb);
   EXPECT_EQ(pic.bitmap.argb, b.argb);
 }
 

@@ -1,4 +1,4 @@
-// The shipped settings file's bytes.
+// The settings file's bytes: six of them, little-endian, in the order the game reads.
 #include "config_file.h"
 
 #include <gtest/gtest.h>

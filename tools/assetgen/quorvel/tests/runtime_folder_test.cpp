@@ -8,7 +8,7 @@
 #include "assetgen.h"
 #include "enemy_sprites.h"
 #include "level_files.h"
-#include "png_reader.h"
+#include "read_png.h"
 #include "turret_sprites.h"
 
 namespace quorvel_assets {
@@ -33,18 +33,18 @@ TEST(RuntimeFolder, EveryPngIsPlainEightBitWithoutColourChunks) {
                                     "Maps/Level/Level2.png"};
   for (int k = 1; k <= kTurretKinds; ++k) files.push_back("gfx/Tower/Geschuetz" + std::to_string(k) + ".png");
   for (const std::string& f : files) {
-    const ReadPicture pic = ReadPng(RunFile(f));
+    const assetgen::ReadPicture pic = assetgen::ReadPng(RunFile(f));
     EXPECT_EQ(pic.bitDepth, 8) << f;
-    EXPECT_TRUE(pic.colorType == PNG_COLOR_TYPE_RGBA || pic.colorType == PNG_COLOR_TYPE_RGB) << f;
-    for (const std::string& chunk : PngChunks(RunFile(f)))
+    EXPECT_TRUE(pic.colorType == assetgen::kPngRgba || pic.colorType == assetgen::kPngRgb) << f;
+    for (const std::string& chunk : assetgen::PngChunks(RunFile(f)))
       EXPECT_TRUE(chunk != "gAMA" && chunk != "sRGB" && chunk != "iCCP" && chunk != "cHRM") << f << " " << chunk;
   }
 }
 
 class EnemySheets : public ::testing::Test {
  protected:
-  ReadPicture left = ReadPng(RunFile("gfx/Gegner.png"));
-  ReadPicture right = ReadPng(RunFile("gfx/GegnerR.png"));
+  assetgen::ReadPicture left = assetgen::ReadPng(RunFile("gfx/Gegner.png"));
+  assetgen::ReadPicture right = assetgen::ReadPng(RunFile("gfx/GegnerR.png"));
   int OpaqueIn(const assetgen::Bitmap& b, int frame, int y0, int y1) const {
     int n = 0;
     for (int y = y0; y < y1; ++y)
@@ -54,8 +54,8 @@ class EnemySheets : public ::testing::Test {
 };
 
 TEST_F(EnemySheets, EightFramesOf32x48WithAlpha) {
-  for (const ReadPicture* p : {&left, &right}) {
-    EXPECT_EQ(p->colorType, PNG_COLOR_TYPE_RGBA);
+  for (const assetgen::ReadPicture* p : {&left, &right}) {
+    EXPECT_EQ(p->colorType, assetgen::kPngRgba);
     EXPECT_EQ(p->bitmap.width, kEnemyFrameWidth * kEnemyFrames);
     EXPECT_EQ(p->bitmap.height, kEnemyFrameHeight);
     for (int f = 0; f < kEnemyFrames; ++f) EXPECT_GT(OpaqueIn(p->bitmap, f, 0, kEnemyFrameHeight), 300) << f;
@@ -109,9 +109,9 @@ TEST_F(EnemySheets, WalkingFeetTouchTheFloorAndTheAirFrameDiffers) {
 TEST(Turrets, GrowFromKindOneToFiveWithTheBarrelPointingLeft) {
   int lastSize = 0, lastMass = 0;
   for (int k = 1; k <= kTurretKinds; ++k) {
-    const ReadPicture pic = ReadPng(RunFile("gfx/Tower/Geschuetz" + std::to_string(k) + ".png"));
+    const assetgen::ReadPicture pic = assetgen::ReadPng(RunFile("gfx/Tower/Geschuetz" + std::to_string(k) + ".png"));
     const assetgen::Bitmap& b = pic.bitmap;
-    EXPECT_EQ(pic.colorType, PNG_COLOR_TYPE_RGBA);
+    EXPECT_EQ(pic.colorType, assetgen::kPngRgba);
     EXPECT_LE(b.height, 40) << k;
     EXPECT_GE(b.width, lastSize) << k;
     lastSize = b.width;
@@ -136,7 +136,7 @@ TEST_P(CompiledLevel, MatchesItsTextSourceCellForCellAndByteForByte) {
   std::string error;
   ASSERT_TRUE(ParseLevel(assetgen::ReadFile(std::string(QUORVEL_DATA_DIR) + "/" + GetParam() + ".txt"), level, error));
   const std::string base = RunFile(std::string("Maps/Level/") + GetParam());
-  const ReadPicture pic = ReadPng(base + ".png");
+  const assetgen::ReadPicture pic = assetgen::ReadPng(base + ".png");
   ASSERT_EQ(pic.bitmap.width, level.columns);
   ASSERT_EQ(pic.bitmap.height, level.rows);
   EXPECT_EQ(pic.bitmap.argb, CellImage(level).argb);

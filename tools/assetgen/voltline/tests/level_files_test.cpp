@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "staggered_grid.h"
+
 namespace {
 
 const std::string kRun = VOLTLINE_RUN_DIR;
@@ -26,10 +28,9 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-// The game's screen geometry of a tile, written out here on its own so that the generator's
-// grid stepping is checked against it rather than against itself.
-int ScreenX(int column, int row) { return column * 64 + (row % 2) * 32 - 32; }
-int ScreenY(int row) { return row * 16 - 41; }
+// The screen geometry of a tile; the grid stepping is checked against it in level_source_test.
+using voltgen::TileToScreenX;
+using voltgen::TileToScreenY;
 
 struct Point {
   int column, row, direction;
@@ -100,8 +101,8 @@ TEST_P(LevelFiles, EveryWaypointLiesOnTheDiagonalLeavingThePreviousOne) {
     for (size_t k = 0; k + 1 < way.size(); ++k) {
       const Point& a = way[k];
       const Point& b = way[k + 1];
-      const int dx = ScreenX(b.column, b.row) - ScreenX(a.column, a.row);
-      const int dy = ScreenY(b.row) - ScreenY(a.row);
+      const int dx = TileToScreenX(b.column, b.row) - TileToScreenX(a.column, a.row);
+      const int dy = TileToScreenY(b.row) - TileToScreenY(a.row);
       const int steps = dy / kStepY[a.direction % 4];
       EXPECT_GE(steps, 1) << "way " << w << " point " << k;
       EXPECT_EQ(dy, steps * kStepY[a.direction % 4]) << "way " << w << " point " << k;
@@ -119,8 +120,8 @@ TEST_P(LevelFiles, WaysRunOverRoadOnlyAndNoTowerFitsOnTileZero) {
   for (size_t w = 0; w < map.ways.size(); ++w) {
     const std::vector<Point>& way = map.ways[w];
     for (size_t k = 0; k + 1 < way.size(); ++k) {
-      const int x0 = ScreenX(way[k].column, way[k].row), y0 = ScreenY(way[k].row);
-      const int y1 = ScreenY(way[k + 1].row);
+      const int x0 = TileToScreenX(way[k].column, way[k].row), y0 = TileToScreenY(way[k].row);
+      const int y1 = TileToScreenY(way[k + 1].row);
       const int d = way[k].direction % 4;
       for (int s = 0; y0 + s * kStepY[d] != y1 && s < 50; ++s) {
         const int row = (y0 + s * kStepY[d] + 41) / 16;

@@ -1,7 +1,6 @@
 // The generated pictures have the sizes the game cuts them by, and the picking silhouettes
 // cover the map so that every point on it belongs to exactly one tile.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,34 +8,22 @@
 #include <string>
 #include <vector>
 
+#include "read_png.h"
+#include "staggered_grid.h"
+
 namespace {
 
 const std::string kRun = VOLTLINE_RUN_DIR;
 
-struct Picture {
-  int width = 0, height = 0;
-  bool rgba8 = false;
-  std::vector<uint32_t> argb;
-  uint32_t At(int x, int y) const { return argb[size_t(y) * size_t(width) + size_t(x)]; }
-  int Alpha(int x, int y) const { return int(At(x, y) >> 24); }
-};
+using Picture = assetgen::ReadPicture;
 
 Picture ReadPng(const std::string& path) {
-  Picture picture;
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) {
-    ADD_FAILURE() << "cannot read " << path;
-    return picture;
-  }
-  picture.rgba8 = image.format == PNG_FORMAT_RGBA;
-  image.format = PNG_FORMAT_BGRA;  // little-endian 0xAARRGGBB words
-  picture.width = int(image.width);
-  picture.height = int(image.height);
-  picture.argb.resize(size_t(image.width) * image.height);
-  png_image_finish_read(&image, nullptr, picture.argb.data(), 0, nullptr);
+  Picture picture = assetgen::ReadPng(path);
+  if (picture.colorType < 0) ADD_FAILURE() << "cannot read " << path;
   return picture;
 }
+
+int Alpha(const Picture& p, int x, int y) { return int(p.bitmap.at(x, y) >> 24); }
 
 std::vector<std::string> Lines(const std::string& path) {
   std::ifstream in(path);
@@ -54,9 +41,10 @@ class FixedPicture : public testing::TestWithParam<Size> {};
 
 TEST_P(FixedPicture, HasItsSizeAndEightBitRgba) {
   const Picture p = ReadPng(kRun + "/" + GetParam().path);
-  EXPECT_TRUE(p.rgba8);
-  EXPECT_EQ(p.width, GetParam().width);
-  EXPECT_EQ(p.height, GetParam().height);
+  EXPECT_EQ(p.colorType, assetgen::kPngRgba);
+  EXPECT_EQ(p.bitDepth, 8);
+  EXPECT_EQ(p.bitmap.width, GetParam().width);
+  EXPECT_EQ(p.bitmap.height, GetParam().height);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -82,12 +70,12 @@ TEST_P(KindSheet, HoldsTheFramesItsKindFileNames) {
   ASSERT_GE(kind.size(), 2u);
   const Picture p = ReadPng(kRun + "/" + kind[0]);
   const int frames = std::stoi(kind[1]);
-  const int columns = p.width / 64;
-  ASSERT_GE(columns * (p.height / 64), frames);
+  const int columns = p.bitmap.width / 64;
+  ASSERT_GE(columns * (p.bitmap.height / 64), frames);
   for (int f = 0; f < frames; ++f) {
     int opaque = 0;
     for (int y = 0; y < 64; ++y)
-      for (int x = 0; x < 64; ++x) opaque += p.Alpha((f % columns) * 64 + x, (f / columns) * 64 + y) > 128;
+      for (int x = 0; x < 64; ++x) opaque += Alpha(p, (f % columns) * 64 + x, (f / columns) * 64 + y) > 128;
     EXPECT_GT(opaque, 100) << GetParam() << " frame " << f;
   }
 }
@@ -107,27 +95,28 @@ class TileSets : public testing::Test {
 Picture TileSets::white_, TileSets::tiles_;
 
 TEST_F(TileSets, SilhouettesAreWhiteWithoutSoftEdgesAndAlike) {
-  ASSERT_EQ(white_.width, 512);
+  ASSERT_EQ(white_.bitmap.width, 512);
   for (int y = 0; y < 512; ++y)
     for (int x = 0; x < 512; ++x) {
-      const uint32_t p = white_.At(x, y);
+      const uint32_t p = white_.bitmap.at(x, y);
       ASSERT_TRUE(p == 0xFFFFFFFFu || (p >> 24) == 0) << x << "," << y;
-      ASSERT_EQ(p >> 24, white_.At(x % 64, y % 64) >> 24) << "frame silhouettes differ at " << x << "," << y;
+      ASSERT_EQ(p >> 24, white_.bitmap.at(x % 64, y % 64) >> 24) << "frame silhouettes differ at " << x << "," << y;
     }
 }
 
 // Lays the silhouette at every tile's place, as the game's picking picture does, and counts
 // how many tiles claim each pixel of the playfield.
 TEST_F(TileSets, SilhouettesCoverThePlayfieldOnceEach) {
-  ASSERT_EQ(white_.width, 512);
+  ASSERT_EQ(white_.bitmap.width, 512);
   std::vector<int> claims(1024 * 768, 0);
-  for (int row = 0; row < 50; ++row)
-    for (int column = 0; column < 13; ++column) {
-      const int left = column * 64 + (row % 2) * 32 - 32, top = row * 16 - 41;
+  for (int row = 0; row < voltgen::kRows; ++row)
+    for (int column = 0; column < voltgen::kColumns; ++column) {
+      const int left = voltgen::TileToScreenX(column, row), top = voltgen::TileToScreenY(row);
       for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
           const int sx = left + x, sy = top + y;
-          if (sx >= 0 && sx < 1024 && sy >= 0 && sy < 768 && white_.Alpha(x, y) == 255) ++claims[size_t(sy * 1024 + sx)];
+          const bool onScreen = sx >= 0 && sx < 1024 && sy >= 0 && sy < 768;
+          if (onScreen && Alpha(white_, x, y) == 255) ++claims[size_t(sy * 1024 + sx)];
         }
     }
   // The map reaches to x = 800, where clicks stop reaching it.
@@ -136,22 +125,22 @@ TEST_F(TileSets, SilhouettesCoverThePlayfieldOnceEach) {
 }
 
 TEST_F(TileSets, GroundIsOpaqueWhereverTheTileCanBePicked) {
-  ASSERT_EQ(tiles_.width, 512);
+  ASSERT_EQ(tiles_.bitmap.width, 512);
   for (int y = 0; y < 512; ++y)
     for (int x = 0; x < 512; ++x)
-      if (white_.Alpha(x % 64, y % 64) == 255) {
-        ASSERT_EQ(tiles_.Alpha(x, y), 255) << "tile " << (y / 64) * 8 + x / 64;
+      if (Alpha(white_, x % 64, y % 64) == 255) {
+        ASSERT_EQ(Alpha(tiles_, x, y), 255) << "tile " << (y / 64) * 8 + x / 64;
       }
 }
 
 // The game scales the ring by range / 13: at its widest it must reach about 13 pixels.
 TEST(ShockRing, WidestFrameReachesThirteenPixels) {
   const Picture p = ReadPng(kRun + "/gfx/shock.png");
-  ASSERT_EQ(p.width, 512);
+  ASSERT_EQ(p.bitmap.width, 512);
   double reach = 0;
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x)
-      if (p.Alpha(7 * 64 + x, y) > 64) reach = std::max(reach, std::hypot(x + 0.5 - 32, y + 0.5 - 32));
+      if (Alpha(p, 7 * 64 + x, y) > 64) reach = std::max(reach, std::hypot(x + 0.5 - 32, y + 0.5 - 32));
   EXPECT_GT(reach, 11.5);
   EXPECT_LT(reach, 15.5);
 }

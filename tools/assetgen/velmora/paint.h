@@ -1,0 +1,38 @@
+// Drawing helpers shared by velmora's picture groups: colours, shapes, lettering and the
+// isometric diamond that the game's tiles are made of.
+#pragma once
+#include <cairo.h>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/math.h"
+
+namespace velgen {
+
+using platform::kPi;
+
+// Colour from 0xRRGGBB.
+void SetRgb(cairo_t* cr, uint32_t rgb, double alpha = 1.0);
+// Vertical gradient over the current path (kept), top colour to bottom colour.
+void FillVertical(cairo_t* cr, double y0, double y1, uint32_t top, uint32_t bottom);
+void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
+// Diamond path with its top corner at (x, y): the game's tile shape when w = 2 h.
+void Diamond(cairo_t* cr, double x, double y, double w, double h);
+
+// The face of every lettering, loaded from a TrueType file with FreeType so that every machine
+// draws the same letters. While one exists, the text helpers below use it.
+class Lettering {
+ public:
+  explicit Lettering(const std::string& ttfPath);
+  ~Lettering();
+  Lettering(const Lettering&) = delete;
+  Lettering& operator=(const Lettering&) = delete;
+};
+
+// Adds the outline of text, centred on (x, y) by its ink, at size pixels, to the current path.
+void CentredTextPath(cairo_t* cr, const std::string& text, double x, double y, double size);
+// Width and height of the ink of text at size pixels.
+void TextInk(cairo_t* cr, const std::string& text, double size, double& width, double& height);
+
+}  // namespace velgen

@@ -1,0 +1,121 @@
+// The world of one level: an isometric grid of tiles, what each tile shows and allows, the tower
+// on it, the enemies standing on it this frame, the level's counters and leak limits, and the
+// scroll offset. Tile (l, r): l is the map picture's row, r its column; every grid is indexed
+// [l, r]. The centre of tile (l, r) lies at the map point (400 + 32 (r - l), 300 + 16 (l + r));
+// screen point = map point + (offset_x, offset_y).
+#pragma once
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "map/grid.h"
+#include "platform/image.h"
+
+namespace velmora {
+
+class TEnemy;
+class TTileMapDrawObject;
+class TTower;
+class TXMLNode;
+
+class TTileMap {
+ public:
+  static constexpr int TILE_W = 64;
+  static constexpr int TILE_H = 32;
+  static constexpr int FIELDOPTION_ISPASSABLE = 1;
+  static constexpr int FIELDOPTION_ALLOWBUILD = 2;
+  // The largest map a level may bring, in tiles along each side.
+  static constexpr int MAX_MAP_SIZE = 256;
+
+  // Build results of addTower / setTower.
+  static constexpr int BUILD_OK = 1;
+  static constexpr int BUILD_PASSABLE_DURING_WAVE = -1;
+  static constexpr int BUILD_OCCUPIED = -2;
+  static constexpr int BUILD_NOT_ALLOWED = -3;
+  static constexpr int BUILD_TOO_EXPENSIVE = -4;
+  static constexpr int BUILD_BLOCKS_PATH = -5;
+
+  // The enemies standing on one tile in the current frame, in the order they registered.
+  using CollisionCell = std::vector<std::shared_ptr<TEnemy>>;
+
+  int RSIZE = 0;  // tile columns: the map picture's width
+  int LSIZE = 0;  // tile rows: the map picture's height
+  float offset_x = 0, offset_y = 0;
+  float minOffset_x = 0, maxOffset_x = 0, minOffset_y = 0, maxOffset_y = 0;
+  // 0 way, 1 maze field, 2 build slot, 3..6 ground.
+  std::array<platform::Image, 7> baseTiles;
+  TGrid<int> base;
+  TGrid<std::shared_ptr<TTower>> towerObject;
+  TGrid<float> pathfindingCost;  // 1 free, -1 blocked; rebuilt before every route search
+  TGrid<int> fieldoptions;
+  int BUILDINGALLOWED = 0;       // 1 in the build phase: passable tiles may be built on
+  TGrid<CollisionCell> collision;
+  int points = 0;
+  int kills = 0;
+  int leftThrough = 0;
+  int totalSpawnedEnemies = 0;
+  int credits = 0;
+  int leftThroughTolleranceAbsolute = 10;      // negative: off
+  float leftThroughTolleranceRelative = -1.0f; // negative: off
+  bool gameover = false;
+
+  // Loads the tile pictures and empties every global list of the last level.
+  TTileMap();
+  TTileMap(const TTileMap&) = delete;
+  TTileMap& operator=(const TTileMap&) = delete;
+
+  // Empties the global lists of paths, kinds, enemies, waves, area effects and towers.
+  void remove();
+  // A new map with the level file loaded and every route planned.
+  static std::unique_ptr<TTileMap> Create(const std::string& file);
+
+  // Building (result codes above); removeTower with refund pays back 75 % of the cost.
+  int addTower(int kind, int l, int r);
+  int setTower(int kind, int l, int r);
+  void removeTower(int l, int r, bool refund);
+
+  // New grids, collision cells and scroll limits; the view starts in the middle of its range.
+  void setMapSize(int rsize, int lsize);
+
+  // Level file loading. A level the game could not play (no level element, no readable map,
+  // an include cycle, a kind without hp or speed, a spawn naming nothing, a path leaving the
+  // game's folder, ...) ends the program with one line naming the level file.
+  void loadLevel(const std::string& file);
+  void loadLevelContent(const TXMLNode& node);
+  void loadMapFromPng(const std::string& file);
+
+  // Route planning: true when every path has a route.
+  bool checkPath();
+  void updatePathfindingCost();
+
+  // Point to tile (clamped into the map) and tile to point (the top-left of the tile's box).
+  int getLRforXY(float x, float y, int& l, int& r) const;
+  void getXYforLR(float l, float r, float& x, float& y) const;
+  int getLRforXYNoOffset(float x, float y, int& l, int& r) const;
+  void getXYforLRNoOffset(float l, float r, float& x, float& y) const;
+
+  // Sets gameover once a leak limit is reached; it is never cleared.
+  bool CheckGameOver();
+  // One world step of dt milliseconds.
+  void process(double dt);
+  // Tiles back to front, the depth-sorted objects, then shots and particles.
+  void draw();
+
+  // The diagonals (l + r) whose tiles can reach the screen at the vertical offset: dStart up to
+  // dEnd - 1. draw() visits these.
+  static void visibleDiagonals(float oy, int& dStart, int& dEnd);
+  // The columns r of diagonal d that can reach the screen, limited to the map.
+  void visibleColumns(int d, float ox, int& rMin, int& rMax) const;
+
+ private:
+  [[noreturn]] void levelError(const std::string& what) const;
+
+  std::string levelFile_;                  // the level file being loaded, for messages
+  std::vector<std::string> includeChain_;  // the files being read, the level file first
+  int includeCount_ = 0;
+  // The depth-sorted drawables of the last draw, kept to reuse their storage.
+  std::vector<std::shared_ptr<TTileMapDrawObject>> drawables_;
+};
+
+}  // namespace velmora
