@@ -6,6 +6,7 @@
 #include "enemies/enemy.h"
 #include "framework/color_helpers.h"
 #include "towers/shoot_effect.h"
+#include "towers/tower_drawing.h"
 
 namespace velmora {
 
@@ -43,6 +44,6 @@ void TBasicTower::process(double dt, TTileMap& map) {
   nextShot += loadTime;  // the overshoot carries over
 }
 
-void TBasicTower::draw(TTileMap& map) { drawTinted(image, color, map); }
+void TBasicTower::draw(TTileMap& map) { drawTintedTower(*this, image, color, map); }
 
 }  // namespace velmora

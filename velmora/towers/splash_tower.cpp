@@ -5,6 +5,7 @@
 #include "enemies/enemy.h"
 #include "towers/area_damage_effect.h"
 #include "towers/shoot_effect.h"
+#include "towers/tower_drawing.h"
 
 namespace velmora {
 
@@ -62,6 +63,6 @@ void TSplashTower::process(double dt, TTileMap& map) {
   bullet->impactEffect = explosion;
 }
 
-void TSplashTower::draw(TTileMap& map) { drawTinted(image, color, map); }
+void TSplashTower::draw(TTileMap& map) { drawTintedTower(*this, image, color, map); }
 
 }  // namespace velmora

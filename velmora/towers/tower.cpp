@@ -2,7 +2,6 @@
 #include "towers/tower.h"
 
 #include "enemies/enemy.h"
-#include "framework/color_helpers.h"
 #include "map/tile_map.h"
 #include "platform/math.h"
 #include "platform/random.h"
@@ -99,11 +98,6 @@ TEnemyList TTower::getTargetsInRange(float range, const TTileMap& map) const {
     if (!enemy->isDead) found.push_back(enemy);
   });
   return found;
-}
-
-void TTower::drawTinted(const platform::Image& image, uint32_t color, const TTileMap& map) const {
-  setIntColor(color);
-  platform::DrawImage(image, x + map.offset_x, y + map.offset_y, 0);
 }
 
 std::shared_ptr<TEnemy> TTower::getRandomTargetInRange(float range, const TTileMap& map) const {

@@ -2,14 +2,12 @@
 // update of all towers, the loading of every tower picture, and the one target search all kinds
 // use (live enemies within a radius in tiles, found through the map's collision cells).
 #pragma once
-#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "framework/listed.h"
 #include "map/draw_object.h"
 #include "platform/containers.h"
-#include "platform/image.h"
 
 namespace velmora {
 
@@ -46,10 +44,6 @@ class TTower : public TTileMapDrawObject {
   static std::shared_ptr<T> Make() {
     return makeListed<T>(list, &TTower::link);
   }
-
- protected:
-  // The kind's picture in its colour and opacity (setIntColor), standing on the tower's tile.
-  void drawTinted(const platform::Image& image, uint32_t color, const TTileMap& map) const;
 };
 
 }  // namespace velmora

@@ -6,6 +6,7 @@
 #include "platform/random.h"
 #include "towers/area_damage_effect.h"
 #include "towers/shoot_effect.h"
+#include "towers/tower_drawing.h"
 
 namespace velmora {
 
@@ -83,6 +84,6 @@ void TVulcanTower::throwBomb() {
   bomb->impactEffect = explosion;
 }
 
-void TVulcanTower::draw(TTileMap& map) { drawTinted(image, color, map); }
+void TVulcanTower::draw(TTileMap& map) { drawTintedTower(*this, image, color, map); }
 
 }  // namespace velmora
