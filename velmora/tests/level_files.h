@@ -3,7 +3,6 @@
 // exact map colours, and any other PNG.
 #pragma once
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <atomic>
 #include <cstdint>
@@ -15,40 +14,17 @@
 
 #include <unistd.h>
 
+#include "assetgen.h"
+
 namespace velmora::testworld {
 
+// A picture written the way the generator writes the game's own.
 inline void WritePng(const std::string& path, int width, int height,
                      const std::vector<uint32_t>& argb) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(f, nullptr) << path;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    FAIL() << "cannot write " << path;
-  }
-  png_init_io(png, f);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-               PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<png_byte> row(static_cast<size_t>(width) * 4);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const uint32_t p = argb[static_cast<size_t>(y) * static_cast<size_t>(width) +
-                              static_cast<size_t>(x)];
-      row[static_cast<size_t>(x) * 4 + 0] = static_cast<png_byte>(p >> 16);
-      row[static_cast<size_t>(x) * 4 + 1] = static_cast<png_byte>(p >> 8);
-      row[static_cast<size_t>(x) * 4 + 2] = static_cast<png_byte>(p);
-      row[static_cast<size_t>(x) * 4 + 3] = static_cast<png_byte>(p >> 24);
-    }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  std::fclose(f);
+  assetgen::Bitmap picture(width, height);
+  picture.argb = argb;
+  assetgen::WritePng(path, picture);
 }
 
 // The exact map colour of a grid character ('#' way, '+' maze field, 'o' slot, '.' ground).

@@ -18,7 +18,6 @@ namespace velgen {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kTower = 64;
 constexpr double kCx = 32;      // horizontal middle of the tile
 constexpr double kFloor = 48;   // centre of the tile diamond
