@@ -43,11 +43,11 @@ void DrawAnzeige() {
   SetColor(76, 76, 76);
   platform::DrawRect(0, 0, Game.WWidth, 100);
   Box(0, 100, Game.WWidth, 25);
-  Box(0, 0, 100, 20);
-  Box(25, 30, 150, 50);
-  Box(200, 30, 275, 50);
+  Box(0, 0, 100, 28);  // tall enough for the level name's letters
+  Box(25, kTextBoxTop, 150, kTextBoxHeight);
+  Box(200, kTextBoxTop, 275, kTextBoxHeight);
   Box(kTowerBox.x, kTowerBox.y, kTowerBox.w, kTowerBox.h);
-  Box(Game.WWidth - 125, 30, 100, 50);
+  Box(Game.WWidth - 125, kTextBoxTop, 100, kTextBoxHeight);
 
   SetColor(255, 255, 255);
   DrawText(Game.MapName, 5, 2);

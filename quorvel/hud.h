@@ -12,9 +12,13 @@ struct ScreenBox {
   }
 };
 
+// The text boxes of the bar hold two lines of the 25-pixel font: one at y 35, one at y 60, whose
+// letters reach down to y 89.
+inline constexpr int kTextBoxTop = 30;
+inline constexpr int kTextBoxHeight = 62;
 // The bar's tower box: it shows the selected turret and its price, and a press on it opens the
 // tower drop-down.
-inline constexpr ScreenBox kTowerBox{500, 30, 75, 50};
+inline constexpr ScreenBox kTowerBox{500, kTextBoxTop, 75, kTextBoxHeight};
 
 void DrawAnzeige();
 

@@ -46,13 +46,13 @@ TEST_F(Hud, BoxesSitWhereTheLayoutPutsThem) {
   } pixels[] = {
       {300, 5, 0x4C4C4C, "bar"},
       {300, 110, 0x191919, "strip under the bar"},
-      {99, 19, 0x191919, "level-name box corner"},
-      {170, 78, 0x191919, "money box corner"},
-      {470, 78, 0x191919, "wave box corner"},
+      {99, 27, 0x191919, "level-name box corner"},
+      {170, 91, 0x191919, "money box corner"},
+      {470, 91, 0x191919, "wave box corner"},
       {572, 32, 0x191919, "tower box corner"},
       {490, 50, 0x4C4C4C, "bar between wave and tower box"},
       {600, 50, 0x4C4C4C, "bar right of the tower box"},
-      {677, 78, 0x191919, "lives box corner"},
+      {677, 91, 0x191919, "lives box corner"},
       {790, 50, 0x4C4C4C, "bar right of the lives box"},
       {300, 130, 0xC8C8C8, "below the strip"},
   };
@@ -120,6 +120,9 @@ TEST_F(Hud, TheWidestTextsStayInsideTheirBoxesAtEveryOfferedWidth) {
     EXPECT_EQ(Differing(bar, 475, 30, 500, 100, kBar), 0) << "right of the wave box";
     EXPECT_EQ(Differing(bar, 575, 30, width - 125, 100, kBar), 0) << "right of the tower box";
     EXPECT_EQ(Differing(bar, width - 25, 30, width, 100, kBar), 0) << "right of the lives box";
+    // ... nor below them: the lower lines' letters end inside their boxes.
+    EXPECT_EQ(Differing(bar, 0, 28, 100, 30, kBar), 0) << "below the level name";
+    EXPECT_EQ(Differing(bar, 0, 92, width, 100, kBar), 0) << "below the boxes";
     // And the texts are there: ink reaches the right part of each box.
     EXPECT_GT(Differing(bar, 120, 60, 175, 80, kBox), 0) << "money";
     EXPECT_GT(Differing(bar, 420, 35, 475, 55, kBox), 0) << "countdown";
