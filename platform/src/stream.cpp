@@ -1,7 +1,9 @@
 // Files and streams over C stdio; every misuse ends the program with a message naming the file.
 #include "platform/stream.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -34,6 +36,32 @@ bool MakeDirectory(const std::string& path) {
   if (mkdir(mapped.c_str(), 0777) == 0) return true;
   struct stat info;
   return errno == EEXIST && stat(mapped.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool DeleteFile(const std::string& path) {
+  const std::string mapped = MapPath(path);
+  return unlink(mapped.c_str()) == 0 || errno == ENOENT;
+}
+
+bool ReplaceFile(const std::string& from, const std::string& to) {
+  const std::string source = MapPath(from), target = MapPath(to);
+  // On disk before the name moves: after a crash `to` never names a file whose data was lost.
+  const int fd = open(source.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  struct stat info;
+  const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  const bool synced = regular && fsync(fd) == 0;
+  close(fd);
+  if (!synced || std::rename(source.c_str(), target.c_str()) != 0) return false;
+  // And the folder's new entry.
+  const size_t slash = target.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+  const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
+  return true;
 }
 
 void Stream::Closer::operator()(std::FILE* f) const { std::fclose(f); }
@@ -110,9 +138,21 @@ std::string Stream::ReadBytes(size_t count) {
   return bytes;
 }
 
-void Stream::WriteByte(uint8_t value) {
+bool Stream::MayWrite() {
+  if (checked_ && (failed_ || !file_)) return false;
   Need(file_ && writing_, "write to");
-  Need(std::fputc(value, file_.get()) != EOF, "write to");
+  return true;
+}
+
+void Stream::Wrote(bool ok) {
+  if (ok) return;
+  if (!checked_) Need(false, "write to");
+  failed_ = true;
+  error_ = std::strerror(errno);
+}
+
+void Stream::WriteByte(uint8_t value) {
+  if (MayWrite()) Wrote(std::fputc(value, file_.get()) != EOF);
 }
 
 void Stream::WriteShort(uint16_t value) {
@@ -132,8 +172,7 @@ void Stream::WriteFloat(float value) {
 }
 
 void Stream::WriteString(const std::string& text) {
-  Need(file_ && writing_, "write to");
-  Need(std::fwrite(text.data(), 1, text.size(), file_.get()) == text.size(), "write to");
+  if (MayWrite()) Wrote(std::fwrite(text.data(), 1, text.size(), file_.get()) == text.size());
 }
 
 void Stream::WriteLine(const std::string& text) {
@@ -165,13 +204,19 @@ void Stream::Seek(int64_t pos) {
 
 bool Stream::Close() {
   if (!file_) return false;
-  const bool ok = std::fclose(file_.release()) == 0;
+  const bool ok = std::fclose(file_.release()) == 0 && !failed_;
   error_ = "it was closed";
   return ok;
 }
 
 Stream ReadFile(const std::string& path) { return Stream::Open(path, false); }
 Stream WriteFile(const std::string& path) { return Stream::Open(path, true); }
+
+Stream WriteFileChecked(const std::string& path) {
+  Stream s = Stream::Open(path, true);
+  s.checked_ = true;
+  return s;
+}
 
 bool LoadBytes(const std::string& path, std::string& bytes) {
   Stream s = ReadFile(path);

@@ -151,6 +151,63 @@ TEST_F(StreamTest, MissingFileTestsFalseAndRemembersWhy) {
   EXPECT_FALSE(nowhere);
 }
 
+TEST_F(StreamTest, ReplaceFileSwapsInTheNewContentInOneStep) {
+  const std::string target = File("progress.xml", "old content");
+  const std::string temp = File("progress.xml.tmp", "new content");
+  ASSERT_TRUE(ReplaceFile(temp, target));
+  EXPECT_EQ(Contents(target), "new content");
+  EXPECT_FALSE(FileExists(temp));
+
+  // Into a file that does not exist yet, through backslash paths.
+  const std::string fresh = Path("fresh.xml");
+  File("fresh.tmp", "first");
+  ASSERT_TRUE(ReplaceFile(dir + "\\fresh.tmp", dir + "\\fresh.xml"));
+  EXPECT_EQ(Contents(fresh), "first");
+}
+
+TEST_F(StreamTest, AReplaceThatCannotBeDoneLeavesTheTargetAsItWas) {
+  const std::string target = File("kept.xml", "old content");
+  EXPECT_FALSE(ReplaceFile(dir + "/no-such.tmp", target));
+  EXPECT_EQ(Contents(target), "old content");
+  // A folder is not a file to move in.
+  ASSERT_TRUE(MakeDirectory(dir + "/sub"));
+  EXPECT_FALSE(ReplaceFile(dir + "/sub", target));
+  EXPECT_EQ(Contents(target), "old content");
+}
+
+TEST_F(StreamTest, DeleteFileRemovesAFileAndCountsAMissingOneAsGone) {
+  const std::string path = File("gone", "x");
+  EXPECT_TRUE(DeleteFile(path));
+  EXPECT_FALSE(FileExists(path));
+  EXPECT_TRUE(DeleteFile(path));
+}
+
+TEST_F(StreamTest, ACheckedStreamRemembersAFailedWriteInsteadOfEndingTheProgram) {
+  // The disk is full: the writes fail when the buffer goes out, at the latest when closing.
+  Stream full = WriteFileChecked("/dev/full");
+  ASSERT_TRUE(full);
+  for (int i = 0; i < 3000; ++i) full.WriteLine("a line that will never arrive");
+  full.WriteByte(1);
+  EXPECT_FALSE(full.Close());
+
+  Stream small = WriteFileChecked("/dev/full");
+  small.WriteLine("short");
+  EXPECT_FALSE(small.Close());
+
+  // A checked stream that could not be opened ignores writes.
+  Stream nowhere = WriteFileChecked(dir + "/no/such/folder/file");
+  EXPECT_FALSE(nowhere);
+  nowhere.WriteLine("x");
+  EXPECT_FALSE(nowhere.Close());
+
+  // And one that works writes what it was given.
+  const std::string path = Path("checked");
+  Stream ok = WriteFileChecked(path);
+  ok.WriteLine("fine");
+  EXPECT_TRUE(ok.Close());
+  EXPECT_EQ(Contents(path), "fine\r\n");
+}
+
 using StreamDeathTest = StreamTest;
 
 TEST_F(StreamDeathTest, ReadingPastTheEndEndsTheProgramNamingTheFile) {
@@ -184,6 +241,13 @@ TEST_F(StreamDeathTest, UsingAStreamThatCouldNotBeOpenedNamesTheFile) {
     Stream s = WriteFile(dir + "/no/such/out.dat");
     s.WriteLine("x");
   }, ::testing::ExitedWithCode(1), "out\\.dat");
+}
+
+TEST_F(StreamDeathTest, AFailedWriteToAnOrdinaryStreamEndsTheProgramNamingTheFile) {
+  EXPECT_EXIT({
+    Stream s = WriteFile("/dev/full");
+    for (int i = 0; i < 3000; ++i) s.WriteLine("a line that will never arrive");
+  }, ::testing::ExitedWithCode(1), "/dev/full");
 }
 
 TEST_F(StreamDeathTest, ReadingAWriteStreamOrWritingAReadStreamIsFatal) {

@@ -13,7 +13,8 @@ namespace velmora {
 
 class TEnemy;
 
-class TEnemyTemplate {
+// Always made through Create (shared), so that its enemies can hold it.
+class TEnemyTemplate : public std::enable_shared_from_this<TEnemyTemplate> {
  public:
   std::string name;
   uint32_t color = 0;
@@ -33,7 +34,8 @@ class TEnemyTemplate {
                                                 int credits, double hp, double speed);
   static std::shared_ptr<TEnemyTemplate> getByName(const std::string& name);
 
-  // A new enemy with the kind's values, in TEnemy::list but not yet on a route.
+  // A new enemy with the kind's values, in TEnemy::list but not yet on a route. The enemy holds
+  // its kind, which so outlives a reset of the map of kinds.
   std::shared_ptr<TEnemy> spawn();
 };
 

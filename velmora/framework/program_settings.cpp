@@ -30,7 +30,8 @@ void loadProgramSettings(const std::string& path) {
     TProgramSettings::PLAYERNAME.clear();
     return;
   }
-  const std::shared_ptr<TXMLNode> document = TXMLReader::ReadXML(stream);
+  // The document node also when the file was cut off before its last end tag.
+  const std::shared_ptr<TXMLNode> document = TXMLReader::ReadXMLDocument(stream);
   stream.Close();
 
   const std::shared_ptr<TXMLNode> program = document->children.First();

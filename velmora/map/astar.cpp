@@ -26,10 +26,10 @@ struct AStarStorage {
   std::vector<T2DAstar::OpenEntry> openList;
   std::vector<T2DAStarNode> pool;
 
-  static AStarStorage& spare() {
-    thread_local AStarStorage storage;
-    return storage;
-  }
+  // This thread's spare storage, or none once the thread (or the program) is ending: a search
+  // object that outlives main, a static, is destroyed after the thread's storage and must then
+  // just free its own memory.
+  static AStarStorage* spare();
   static void moveInto(AStarStorage& from, T2DAstar& to) {
     to.nodes = std::move(from.nodes);
     to.closedList = std::move(from.closedList);
@@ -37,20 +37,49 @@ struct AStarStorage {
     to.pool_ = std::move(from.pool);
   }
   static void keep(T2DAstar& from) {
-    AStarStorage& s = spare();
-    s.nodes = std::move(from.nodes);
-    s.closedList = std::move(from.closedList);
-    s.openList = std::move(from.openList_);
-    s.pool = std::move(from.pool_);
+    AStarStorage* s = spare();
+    if (s == nullptr) return;
+    s->nodes = std::move(from.nodes);
+    s->closedList = std::move(from.closedList);
+    s->openList = std::move(from.openList_);
+    s->pool = std::move(from.pool_);
   }
 };
+
+namespace {
+
+// Plain values, usable up to the very end of the thread, unlike an object with a destructor.
+thread_local AStarStorage* tSpare = nullptr;
+thread_local bool tSpareGone = false;
+
+struct SpareOwner {
+  SpareOwner() = default;
+  SpareOwner(const SpareOwner&) = delete;
+  SpareOwner& operator=(const SpareOwner&) = delete;
+  ~SpareOwner() {
+    delete tSpare;
+    tSpare = nullptr;
+    tSpareGone = true;
+  }
+};
+
+}  // namespace
+
+AStarStorage* AStarStorage::spare() {
+  if (tSpareGone) return nullptr;
+  thread_local SpareOwner owner;  // frees the storage when the thread ends
+  if (tSpare == nullptr) tSpare = new AStarStorage();
+  return tSpare;
+}
 
 T2DAstar::~T2DAstar() { AStarStorage::keep(*this); }
 
 void T2DAstar::init(int sx, int sy) {
   sizeX = sx;
   sizeY = sy;
-  if (nodes.sizeX() == 0 && pool_.capacity() == 0) AStarStorage::moveInto(AStarStorage::spare(), *this);
+  if (nodes.sizeX() == 0 && pool_.capacity() == 0) {
+    if (AStarStorage* s = AStarStorage::spare()) AStarStorage::moveInto(*s, *this);
+  }
   nodes.assign(sx, sy, nullptr);
   pool_.clear();
   pool_.reserve(static_cast<size_t>(nodes.sizeX()) * static_cast<size_t>(nodes.sizeY()));

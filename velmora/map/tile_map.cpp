@@ -8,6 +8,7 @@
 #include "enemies/wave.h"
 #include "map/path.h"
 #include "particles/particle_emitter.h"
+#include "platform/error.h"
 #include "platform/math.h"
 #include "towers/area_damage_effect.h"
 #include "towers/shoot_effect.h"
@@ -36,7 +37,13 @@ void pointToTile(float dx, float dy, int lsize, int rsize, int& l, int& r) {
 }  // namespace
 
 TTileMap::TTileMap() {
-  for (size_t i = 0; i < baseTiles.size(); ++i) baseTiles[i] = platform::LoadImage(TILE_PICTURES[i]);
+  for (size_t i = 0; i < baseTiles.size(); ++i) {
+    baseTiles[i] = platform::LoadImage(TILE_PICTURES[i]);
+    if (!baseTiles[i]) {
+      platform::Fatal("cannot load tile picture \"" + std::string(TILE_PICTURES[i]) + "\": " +
+                      baseTiles[i].Error());
+    }
+  }
   TParticleEmitter::init();
   TTower::reset();
   TTowerType::init();
@@ -119,6 +126,8 @@ bool TTileMap::CheckGameOver() {
 }
 
 void TTileMap::process(double dt) {
+  // The millisecond clock wraps after 24.8 days; a step back in time is no time at all.
+  if (!(dt >= 0)) dt = 0;
   for (int l = 0; l < LSIZE; ++l) {
     for (int r = 0; r < RSIZE; ++r) collision(l, r).clear();
   }

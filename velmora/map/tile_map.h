@@ -15,6 +15,7 @@
 namespace velmora {
 
 class TEnemy;
+class TTileMapDrawObject;
 class TTower;
 class TXMLNode;
 
@@ -24,6 +25,8 @@ class TTileMap {
   static constexpr int TILE_H = 32;
   static constexpr int FIELDOPTION_ISPASSABLE = 1;
   static constexpr int FIELDOPTION_ALLOWBUILD = 2;
+  // The largest map a level may bring, in tiles along each side.
+  static constexpr int MAX_MAP_SIZE = 256;
 
   // Build results of addTower / setTower.
   static constexpr int BUILD_OK = 1;
@@ -75,7 +78,9 @@ class TTileMap {
   // New grids, collision cells and scroll limits; the view starts in the middle of its range.
   void setMapSize(int rsize, int lsize);
 
-  // Level file loading.
+  // Level file loading. A level the game could not play (no level element, no readable map,
+  // an include cycle, a kind without hp or speed, a spawn naming nothing, a path leaving the
+  // game's folder, ...) ends the program with one line naming the level file.
   void loadLevel(const std::string& file);
   void loadLevelContent(const TXMLNode& node);
   void loadMapFromPng(const std::string& file);
@@ -96,6 +101,21 @@ class TTileMap {
   void process(double dt);
   // Tiles back to front, the depth-sorted objects, then shots and particles.
   void draw();
+
+  // The diagonals (l + r) whose tiles can reach the screen at the vertical offset: dStart up to
+  // dEnd - 1. draw() visits these.
+  static void visibleDiagonals(float oy, int& dStart, int& dEnd);
+  // The columns r of diagonal d that can reach the screen, limited to the map.
+  void visibleColumns(int d, float ox, int& rMin, int& rMax) const;
+
+ private:
+  [[noreturn]] void levelError(const std::string& what) const;
+
+  std::string levelFile_;                  // the level file being loaded, for messages
+  std::vector<std::string> includeChain_;  // the files being read, the level file first
+  int includeCount_ = 0;
+  // The depth-sorted drawables of the last draw, kept to reuse their storage.
+  std::vector<std::shared_ptr<TTileMapDrawObject>> drawables_;
 };
 
 }  // namespace velmora

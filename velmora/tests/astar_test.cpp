@@ -94,6 +94,22 @@ TEST(AStarRoutes, LaterSearchesSeeChangesOfTheSharedCostGrid) {
   EXPECT_EQ(std::count(route->begin(), route->end(), TCell{4, 2}), 1);
 }
 
+// A search object that outlives main is destroyed after the thread's spare storage: it must
+// free its own memory once, and searches made while the program ends still work.
+TEST(AStarRoutesDeathTest, AStaticSearchObjectEndsTheProgramCleanly) {
+  EXPECT_EXIT(
+      {
+        static const TGrid<float> cost = gridWithBlocked(5, 5, {{1, 1}});
+        static T2DAstar kept;
+        kept.init(5, 5);
+        kept.setCost(cost);
+        if (!kept.search(0, 0, 4, 4)) std::_Exit(2);
+        { const auto warm = plan(cost, {0, 0}, {4, 4}); }  // leaves storage in the spare
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 TEST(AStarOpenList, HeapOrderMatchesTheSortedListOnRandomGrids) {
   std::mt19937 rng(20240611);
   // Integer costs make equal values common, so the newest-first tie-break is exercised hard;

@@ -41,6 +41,9 @@ TEST(ProgramSettings, ReadsTheProgramElementAndFallsBackToAWindow) {
       {"first element is not program",
        "<settings gfxwidth=\"1024\" gfxheight=\"768\"/>\n<program gfxwidth=\"640\" gfxheight=\"480\"/>",
        800, 600, true, ""},
+      {"a program element never closed is still the first element",
+       "<program gfxwidth=\"1024\" gfxheight=\"768\" playername=\"Cy\">\n<other/>\n", 1024, 768,
+       true, "Cy"},
       {"names are case-sensitive", "<Program gfxwidth=\"1024\" gfxheight=\"768\"/>", 800, 600, true,
        ""},
       {"no size keeps the name", "<program fullscreen=\"1\" playername=\"Bo\"/>", 800, 600, true,
@@ -73,7 +76,7 @@ struct DisplayCase {
   int viewportX, viewportY;
 };
 
-class VirtualDisplay : public ::testing::Test {
+class GraphicsManagerDisplay : public ::testing::Test {
  protected:
   void open(int width, int height) {
     TProgramSettings::GFX_WIDTH_NATIVE = width;
@@ -85,7 +88,7 @@ class VirtualDisplay : public ::testing::Test {
   TGraphicsManager graphics_;
 };
 
-TEST_F(VirtualDisplay, ScalesAndCentresTheVirtualScreen) {
+TEST_F(GraphicsManagerDisplay, ScalesAndCentresTheVirtualScreen) {
   const std::vector<DisplayCase> cases = {
       {800, 600, 1.0f, 800, 600, 0, 0, 0, 0},
       {1024, 768, 1.28f, 800, 600, 0, 0, 0, 0},
@@ -120,7 +123,7 @@ TEST_F(VirtualDisplay, ScalesAndCentresTheVirtualScreen) {
   }
 }
 
-TEST_F(VirtualDisplay, DrawingIsClippedToTheCentredArea) {
+TEST_F(GraphicsManagerDisplay, DrawingIsClippedToTheCentredArea) {
   open(1280, 800);  // scale 4/3, bars of 80 units left and right
   platform::SetClsColor(0, 0, 0);
   graphics_.startRendering();
@@ -143,7 +146,7 @@ TEST_F(VirtualDisplay, DrawingIsClippedToTheCentredArea) {
   EXPECT_EQ(right.Read(1175, 406) & 0xFFFFFF, 0u);
 }
 
-TEST_F(VirtualDisplay, ClearingLeavesTheBarsAlone) {
+TEST_F(GraphicsManagerDisplay, ClearingLeavesTheBarsAlone) {
   open(1280, 1024);  // bars of 20 units, 32 pixels, at top and bottom
   platform::SetViewport(0, 0, 800, 640);
   platform::SetClsColor(255, 0, 0);

@@ -45,11 +45,19 @@ std::string describe(const TXMLNode& node) {
 class XmlFiles : public ::testing::Test {
  protected:
   std::shared_ptr<TXMLNode> read(const std::string& bytes) {
+    platform::Stream stream = open(bytes);
+    return TXMLReader::ReadXML(stream);
+  }
+  std::shared_ptr<TXMLNode> readDocument(const std::string& bytes) {
+    platform::Stream stream = open(bytes);
+    return TXMLReader::ReadXMLDocument(stream);
+  }
+  platform::Stream open(const std::string& bytes) {
     const std::string path = dir_.file("in.xml");
     writeFile(path, bytes);
     platform::Stream stream = platform::ReadFile(path);
     EXPECT_TRUE(stream) << path;
-    return TXMLReader::ReadXML(stream);
+    return stream;
   }
   std::string write(const TXMLNode& node, int depth = 0) {
     const std::string path = dir_.file("out.xml");
@@ -131,6 +139,38 @@ TEST_F(XmlFiles, ElementsKnowTheirParentAndMissingAttributesReadEmpty) {
   EXPECT_EQ(a->getValue("x"), "2");
 }
 
+TEST_F(XmlFiles, TheDocumentReadGivesTheDocumentNodeWhateverIsLeftOpen) {
+  const std::vector<ReadCase> cases = {
+      {"empty file", "", "#()"},
+      {"well formed", "<a x=\"1\">\n<b/>\n</a>\n", "#()[a(x=1)[b()]]"},
+      {"cut off before the last end tag",
+       "<progress>\r\n\t<levelscore id=\"l1\" score=\"5\"/>\r\n\t<levelscore id=\"l2\"/>\r\n",
+       "#()[progress()[levelscore(id=l1;score=5),levelscore(id=l2)]]"},
+      {"cut off inside a value", "<a>\n<b/>\n<c x=\"1", "#()[a()[b(),c(x=1)]]"},
+      {"a declaration first is the first element and swallows the next tag",
+       "<?xml version=\"1.0\"?>\n<a/>", "#()[?xml(version=1.0)]"},
+  };
+  for (const ReadCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto document = readDocument(c.input);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(describe(*document), c.tree);
+  }
+}
+
+TEST_F(XmlFiles, AnOpenElementReturnedByTheReaderStillReachesItsParents) {
+  const auto b = read("<a>\n<b>\n<c/>");
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->name, "b");
+  const auto a = b->parent.lock();
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->name, "a");
+  const auto document = a->parent.lock();
+  ASSERT_NE(document, nullptr);
+  EXPECT_EQ(describe(*document), "#()[a()[b()[c()]]]");
+  EXPECT_EQ(document->parent.lock(), nullptr);
+}
+
 std::shared_ptr<TXMLNode> element(const std::string& name,
                                   const std::vector<std::pair<std::string, std::string>>& values = {},
                                   const std::vector<std::shared_ptr<TXMLNode>>& children = {}) {
@@ -155,6 +195,34 @@ TEST_F(XmlFiles, WritesTabsSortedAttributesAndCrLf) {
   // A document node writes only its children, each starting unindented.
   EXPECT_EQ(write(*element("", {{"ignored", "1"}}, {element("a"), element("b", {}, {element("c")})}), 3),
             "<a/>\r\n<b>\r\n\t<c/>\r\n</b>\r\n");
+}
+
+TEST_F(XmlFiles, ANullChildIsSkipped) {
+  auto a = element("a", {}, {nullptr, element("b"), nullptr});
+  EXPECT_EQ(write(*a), "<a>\r\n\t<b/>\r\n</a>\r\n");
+  // Only null children: the element still has children, so it is written open and closed.
+  EXPECT_EQ(write(*element("", {}, {nullptr, element("c", {}, {nullptr})})), "<c>\r\n</c>\r\n");
+}
+
+TEST_F(XmlFiles, AVeryDeepTreeIsWrittenWithoutRunningOutOfStack) {
+  constexpr int kDepth = 100000;
+  auto root = element("a");
+  TXMLNode* innermost = root.get();
+  for (int i = 1; i < kDepth; ++i) {
+    auto child = element("a");
+    TXMLNode* next = child.get();
+    innermost->children.AddLast(std::move(child));
+    innermost = next;
+  }
+  // The indentation alone is some five thousand million tabs: nowhere to keep them.
+  platform::Stream sink = platform::WriteFile("/dev/null");
+  ASSERT_TRUE(sink);
+  TXMLWriter::WriteXML(*root, sink, 0);
+  EXPECT_TRUE(sink.Close());
+
+  // The same shape at a depth whose bytes can be checked.
+  auto small = element("a", {}, {element("a", {}, {element("a")})});
+  EXPECT_EQ(write(*small), "<a>\r\n\t<a>\r\n\t\t<a/>\r\n\t</a>\r\n</a>\r\n");
 }
 
 // Names and values as the dialect allows them: any byte but 0, LF and CR; names also without

@@ -27,6 +27,9 @@ class TBlackHoleTower : public TTower {
 
   void process(double dt, TTileMap& map) override;
   void draw(TTileMap& map) override;
+
+  // Echoes drawn during a spree: ln of the bonus, truncated; none below e and none at 0.
+  int echoCount() const;
 };
 
 }  // namespace velmora

@@ -56,7 +56,11 @@ class TFighter : public TShootEffect {
   void remove() override;
   void process(double dt, TTileMap& map) override;
   void draw(double ox, double oy) override;
+  // One step of dt toward the goal, landing on it when it is closer than a step; the heading
+  // follows the step, and stays as it was when the fighter already stands on the goal.
   void flyTo(double dt, double gx, double gy);
+  // The live enemy with the lowest hp / colour distance; the first of equals.
+  std::shared_ptr<TEnemy> chooseTarget(const TEnemyList& candidates) const;
 };
 
 }  // namespace velmora

@@ -25,6 +25,10 @@ class TChameleonTower : public TTower {
 
   void process(double dt, TTileMap& map) override;
   void draw(TTileMap& map) override;
+
+  // One hit's colour step: each channel moves a fifth of the way toward the complement of the
+  // enemy's, truncated; always opaque.
+  static uint32_t stepColor(uint32_t own, uint32_t enemy);
 };
 
 }  // namespace velmora

@@ -36,8 +36,22 @@ std::string TXMLReader::readValue(const std::string& line, size_t& p) {
   return line.substr(begin, p - begin);
 }
 
+struct TXMLReader::Result {
+  std::shared_ptr<TXMLNode> document;  // owns the tree: nodes only hold their parent weakly
+  std::shared_ptr<TXMLNode> current;   // the element still open at the end
+};
+
 std::shared_ptr<TXMLNode> TXMLReader::ReadXML(platform::Stream& stream) {
-  // The document node is held here for the whole read: nodes only hold their parent weakly.
+  // Owns both the open element and its document, so its parents stay reachable.
+  const auto held = std::make_shared<Result>(read(stream));
+  return std::shared_ptr<TXMLNode>(held, held->current.get());
+}
+
+std::shared_ptr<TXMLNode> TXMLReader::ReadXMLDocument(platform::Stream& stream) {
+  return read(stream).document;
+}
+
+TXMLReader::Result TXMLReader::read(platform::Stream& stream) {
   const auto document = std::make_shared<TXMLNode>();
   std::shared_ptr<TXMLNode> current = document;
   Mode mode = Mode::Text;
@@ -93,7 +107,7 @@ std::shared_ptr<TXMLNode> TXMLReader::ReadXML(platform::Stream& stream) {
       }
     }
   }
-  return current;
+  return {document, current};
 }
 
 }  // namespace velmora

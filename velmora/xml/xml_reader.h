@@ -14,12 +14,21 @@ class TXMLReader {
  public:
   // Reads to the end of the stream (leaving it open) and returns the element still open there:
   // for a well-formed document a new document node whose children are the top-level elements.
+  // The element returned keeps its whole document alive, so its parents stay reachable.
   static std::shared_ptr<TXMLNode> ReadXML(platform::Stream& stream);
+  // The same read, returning the document node whatever was left open: the file's first
+  // element is its first child, also when the file was cut off before its last end tag. An
+  // empty file gives a document node without children.
+  static std::shared_ptr<TXMLNode> ReadXMLDocument(platform::Stream& stream);
 
   // Helpers of ReadXML; each moves the position forward.
   static void ignoreSpaces(const std::string& line, size_t& p);
   static std::string readName(const std::string& line, size_t& p);
   static std::string readValue(const std::string& line, size_t& p);
+
+ private:
+  struct Result;
+  static Result read(platform::Stream& stream);
 };
 
 }  // namespace velmora

@@ -9,7 +9,7 @@ namespace velmora {
 class TXMLWriter {
  public:
   // Writes node and everything below it, indented by depth tabs; a document node (empty name)
-  // writes its children at depth 0. Leaves the stream open.
+  // writes its children at depth 0. A null child is skipped. Leaves the stream open.
   static void WriteXML(const TXMLNode& node, platform::Stream& stream, int depth);
 };
 

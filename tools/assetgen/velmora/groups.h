@@ -3,6 +3,7 @@
 // declaration here, one call in main.cpp and one velmora_outputs() line in CMakeLists.txt.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "assetgen.h"
 
@@ -24,5 +25,16 @@ struct Output {
 void WriteDataFiles(const Output& out);
 // menu_pictures.cpp: logo, vmlogo, levelbutton, leaveButton.
 void DrawMenuPictures(const Output& out);
+// carrier_chameleon_blackhole_pictures.cpp: fighter, fighterlaser, chameleonlaser, tower8Bottom,
+// tower8Top, tower10a, tower10b, tower10c.
+void DrawCarrierChameleonBlackHolePictures(const Output& out);
+// world_pictures.cpp: the seven tiles, the explosion particle and the two gradients.
+void DrawWorldPictures(const Output& out);
+// enemy_pictures.cpp: one picture per enemy kind, drawn in white and greys.
+void DrawEnemyPictures(const Output& out);
+// The enemy pictures' paths relative to the run folder, e.g. "res/enemy_grub.png".
+std::vector<std::string> EnemyPictureFiles();
+// tower_pictures.cpp: the projectile and beam towers, their shots and beam strips.
+void DrawTowerPictures(const Output& out);
 
 }  // namespace velgen

@@ -12,5 +12,9 @@ int main(int argc, char** argv) {
 
   velgen::WriteDataFiles(out);
   velgen::DrawMenuPictures(out);
+  velgen::DrawCarrierChameleonBlackHolePictures(out);
+  velgen::DrawWorldPictures(out);
+  velgen::DrawEnemyPictures(out);
+  velgen::DrawTowerPictures(out);
   return 0;
 }
