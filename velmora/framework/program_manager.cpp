@@ -40,16 +40,18 @@ TProgramManager* TProgramManager::getInstance() { return programManager; }
 
 void TProgramManager::Main() {
   _onStart();
-  while (!_shutdown) {
-    platform::MouseX();  // processes the pending system events through the hook chain
-    _calcTime();
-    if (const auto view = _currentView) view->onProcess(_TimeDt);
-    _graphicsManager->startRendering();
-    if (const auto view = _currentView) view->onDraw();
-    _graphicsManager->finishRendering();
-    retiredViews_.clear();
-  }
+  while (!_shutdown) _frame();
   _onStop();
+}
+
+void TProgramManager::_frame() {
+  platform::MouseX();  // processes the pending system events through the hook chain
+  _calcTime();
+  if (const auto view = _currentView) view->onProcess(_TimeDt);
+  _graphicsManager->startRendering();
+  if (const auto view = _currentView) view->onDraw();
+  _graphicsManager->finishRendering();
+  retiredViews_.clear();
 }
 
 void TProgramManager::shutdown() { _shutdown = true; }

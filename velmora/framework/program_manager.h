@@ -41,7 +41,12 @@ class TProgramManager {
   static platform::Event* _EventHook(int id, platform::Event* event, void* context);
   void _calcTime();
   void _onStart();
+  // One frame: events, time, the screen's processing and drawing, presenting.
+  void _frame();
   void _onStop();
+
+  // Tests run the program frame by frame through the same steps as Main.
+  friend struct TProgramManagerProbe;
 
   double _TimeCurrent = 0;
   double _TimeLastProcess = 0;

@@ -3,6 +3,7 @@
 // crash the reader.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -77,6 +78,16 @@ struct ReadCase {
   std::string tree;
 };
 
+void expectTrees(const std::vector<ReadCase>& cases,
+                 const std::function<std::shared_ptr<TXMLNode>(const std::string&)>& reader) {
+  for (const ReadCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto node = reader(c.input);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(describe(*node), c.tree);
+  }
+}
+
 TEST_F(XmlFiles, ReadsTheDialectAndWhatLiesOutsideIt) {
   const std::vector<ReadCase> cases = {
       {"empty file", "", "#()"},
@@ -116,12 +127,7 @@ TEST_F(XmlFiles, ReadsTheDialectAndWhatLiesOutsideIt) {
       {"an end tag with nothing open is ignored", "</a>\n<b/>\n</b></c>\n<d/>", "#()[b(),d()]"},
       {"a zero byte ends a line", std::string("<a/>\0<b/>", 9), "#()[a(),b()]"},
   };
-  for (const ReadCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    const auto node = read(c.input);
-    ASSERT_NE(node, nullptr);
-    EXPECT_EQ(describe(*node), c.tree);
-  }
+  expectTrees(cases, [this](const std::string& bytes) { return read(bytes); });
 }
 
 TEST_F(XmlFiles, ElementsKnowTheirParentAndMissingAttributesReadEmpty) {
@@ -150,12 +156,7 @@ TEST_F(XmlFiles, TheDocumentReadGivesTheDocumentNodeWhateverIsLeftOpen) {
       {"a declaration first is the first element and swallows the next tag",
        "<?xml version=\"1.0\"?>\n<a/>", "#()[?xml(version=1.0)]"},
   };
-  for (const ReadCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    const auto document = readDocument(c.input);
-    ASSERT_NE(document, nullptr);
-    EXPECT_EQ(describe(*document), c.tree);
-  }
+  expectTrees(cases, [this](const std::string& bytes) { return readDocument(bytes); });
 }
 
 TEST_F(XmlFiles, AnOpenElementReturnedByTheReaderStillReachesItsParents) {

@@ -11,8 +11,6 @@ namespace velgen {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 // The one face in use; Cairo keeps the FreeType face alive as long as it needs it.
 struct Face {
   FT_Library library = nullptr;

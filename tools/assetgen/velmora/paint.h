@@ -8,6 +8,8 @@
 
 namespace velgen {
 
+inline constexpr double kPi = 3.14159265358979323846;
+
 // Colour from 0xRRGGBB.
 void SetRgb(cairo_t* cr, uint32_t rgb, double alpha = 1.0);
 // Vertical gradient over the current path (kept), top colour to bottom colour.

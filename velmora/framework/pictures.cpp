@@ -1,0 +1,21 @@
+// Loading pictures or ending with a message naming them.
+#include "framework/pictures.h"
+
+#include "platform/error.h"
+#include "platform/stream.h"
+
+namespace velmora {
+
+platform::Image loadPicture(const std::string& path) {
+  platform::Image image = platform::LoadImage(path);
+  if (!image) platform::Fatal(platform::MapPath(path) + ": cannot load the picture: " + image.Error());
+  return image;
+}
+
+platform::Image loadCentredPicture(const std::string& path) {
+  platform::Image image = loadPicture(path);
+  platform::MidHandleImage(image);
+  return image;
+}
+
+}  // namespace velmora

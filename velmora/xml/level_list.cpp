@@ -1,0 +1,42 @@
+// Reading the level list.
+#include "xml/level_list.h"
+
+#include "platform/error.h"
+#include "platform/stream.h"
+#include "xml/game_path.h"
+#include "xml/xml_reader.h"
+
+namespace velmora {
+
+platform::ObjectList<TLevelEntry> TLevelEntry::list;
+
+void TLevelEntry::Init() {
+  list.Clear();
+  platform::Stream stream = platform::ReadFile(LEVELLIST_FILE);
+  if (!stream) {
+    platform::Fatal(std::string(LEVELLIST_FILE) + ": cannot read the level list: " + stream.Error());
+  }
+  const std::shared_ptr<TXMLNode> document = TXMLReader::ReadXMLDocument(stream);
+  stream.Close();
+  const std::shared_ptr<TXMLNode> top = document->children.First();
+  if (!top) platform::Fatal(std::string(LEVELLIST_FILE) + ": the level list holds no element");
+  for (const auto& element : top->children) {
+    if (!element || element->name != "levelentry") continue;
+    const std::string file = element->getValue("file");
+    requireGamePath(file, LEVELLIST_FILE, "level file");
+    Create(element->getValue("id"), element->getValue("name"), file, element->getValue("pre"));
+  }
+}
+
+std::shared_ptr<TLevelEntry> TLevelEntry::Create(const std::string& id, const std::string& name,
+                                                 const std::string& file, const std::string& pre) {
+  auto entry = std::make_shared<TLevelEntry>();
+  entry->id = id;
+  entry->name = name;
+  entry->file = file;
+  entry->pre = pre;
+  list.AddLast(entry);
+  return entry;
+}
+
+}  // namespace velmora

@@ -1,0 +1,43 @@
+// Saved progress: the score of the last win per level, with the player's name, kept in memory
+// in TLevelScore::levelscores and in the file save/progress.xml. A level counts as won when it
+// has an entry; later levels unlock by it.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/containers.h"
+
+namespace velmora {
+
+class TLevelScore {
+ public:
+  std::string id;
+  int score = 0;
+  std::string playername;
+
+  static platform::OrderedMap<std::shared_ptr<TLevelScore>> levelscores;  // by level id
+
+  // Stores a score under id, replacing that level's earlier one whatever its points.
+  static std::shared_ptr<TLevelScore> Create(const std::string& id, int score,
+                                             const std::string& playername);
+  // The score stored under id, or none.
+  static std::shared_ptr<TLevelScore> get(const std::string& id);
+};
+
+class TProgressManager {
+ public:
+  TProgressManager() = delete;
+
+  static std::string progressfile;  // "save/progress.xml"
+
+  // Merges the file's scores into the map (entries of other levels stay). A missing file is
+  // normal and changes nothing; so does one that holds no element.
+  static void Load();
+  // Rewrites the file from the map without ever losing it: the new content goes to a temporary
+  // file beside it, which is closed and checked and only then swapped in. A missing folder is
+  // made. On any failure the old file stays as it was, the scores stay in memory, and false is
+  // returned; the game goes on either way.
+  static bool save();
+};
+
+}  // namespace velmora
