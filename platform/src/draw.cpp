@@ -95,6 +95,8 @@ inline SDL_FPoint ToScreen(double px, double py, double x, double y) {
 
 inline int Px(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 
+inline bool PointSafe(SDL_FPoint p) { return PixelSafe(p.x) && PixelSafe(p.y); }
+
 std::vector<SDL_Rect> g_spans;      // reused: no allocation per draw once grown
 std::vector<SDL_FPoint> g_points;
 std::vector<SDL_Vertex> g_verts;
@@ -130,6 +132,7 @@ void SetBlend(int mode) {
 int GetBlend() { return g_state.blend; }
 
 void SetRotation(double degrees) {
+  if (!std::isfinite(degrees)) degrees = 0;  // NOTE: SDL's software renderer crashes on NaN
   g_state.rotation = degrees;
   g_state.cosr = std::cos(degrees * (3.14159265358979323846 / 180));
   g_state.sinr = std::sin(degrees * (3.14159265358979323846 / 180));
@@ -199,6 +202,7 @@ void DrawRect(double x, double y, double width, double height) {
   if (!r) return;
   if (g_state.sinr == 0 && g_state.cosr == 1) {
     SDL_FPoint a = ToScreen(0, 0, x, y), b = ToScreen(width, height, x, y);
+    if (!PointSafe(a) || !PointSafe(b)) return;
     int x0 = Px(std::min(a.x, b.x)), x1 = Px(std::max(a.x, b.x));
     int y0 = Px(std::min(a.y, b.y)), y1 = Px(std::max(a.y, b.y));
     if (x1 <= x0 || y1 <= y0) return;
@@ -208,6 +212,9 @@ void DrawRect(double x, double y, double width, double height) {
   }
   SDL_FPoint p[4] = {ToScreen(0, 0, x, y), ToScreen(width, 0, x, y), ToScreen(width, height, x, y),
                      ToScreen(0, height, x, y)};
+  for (const SDL_FPoint& corner : p) {
+    if (!PointSafe(corner)) return;
+  }
   SDL_Vertex v[4];
   for (int i = 0; i < 4; ++i) v[i] = SDL_Vertex{p[i], c, SDL_FPoint{0, 0}};
   static const int kIdx[6] = {0, 1, 2, 0, 2, 3};
@@ -220,6 +227,10 @@ void DrawOval(double x, double y, double width, double height) {
   if (!r) return;
   const DrawState& s = g_state;
   double hw = width / 2, hh = height / 2;
+  if (!PointSafe(ToScreen(hw, hh, x, y)) || !PixelSafe(hw * s.sx * s.kx) ||
+      !PixelSafe(hh * s.sy * s.ky)) {
+    return;
+  }
   if (s.sinr == 0 && s.cosr == 1) {
     // NOTE: spans per pixel row cover exactly the pixels whose centres lie inside the ellipse,
     // which keeps tiny ovals (4 x 4 shots) round on every renderer.
@@ -267,6 +278,7 @@ void DrawLine(double x1, double y1, double x2, double y2, bool drawLastPixel) {
   SDL_Renderer* r = ShapeRenderer(c);
   if (!r) return;
   SDL_FPoint a = ToScreen(0, 0, x1, y1), b = ToScreen(x2 - x1, y2 - y1, x1, y1);
+  if (!PointSafe(a) || !PointSafe(b)) return;
   // NOTE: a point lands in the pixel that contains it; Bresenham between the two pixels, both ends
   // included, so a line is exact on every renderer (SDL's own line drawing differs by driver).
   int ax = static_cast<int>(std::floor(a.x)), ay = static_cast<int>(std::floor(a.y));

@@ -69,6 +69,11 @@ class Picture {
   int blendSet_[2] = {-1, -1};
 };
 
+// True when v can be a display pixel coordinate: a finite number well inside the range of an int.
+// NOTE: positions and sizes that fail it (NaN, infinities, 1e300) are drawn nowhere; converting
+// them to int is undefined and SDL's software renderer crashes on them.
+inline bool PixelSafe(double v) { return v > -1e9 && v < 1e9; }
+
 // Copy `src` of texture `t` so that source point (hx, hy) lands on display pixel (px, py), with
 // fx, fy display pixels per source pixel (negative mirrors) and the state's rotation about that
 // point. Unrotated, unscaled copies snap to whole pixels: exact texels on every renderer.

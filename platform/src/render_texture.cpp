@@ -69,6 +69,10 @@ SDL_Texture* Picture::Prepare() {
 void CopyRegion(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, double px, double py,
                 double hx, double hy, double fx, double fy) {
   const DrawState& s = g_state;
+  if (!PixelSafe(px) || !PixelSafe(py) || !PixelSafe(hx * fx) || !PixelSafe(hy * fy) ||
+      !PixelSafe(src.w * fx) || !PixelSafe(src.h * fy)) {
+    return;
+  }
   if (s.sinr == 0 && s.cosr == 1 && fx > 0 && fy > 0) {
     const double left = px - hx * fx, top = py - hy * fy;
     if (fx == 1 && fy == 1) {

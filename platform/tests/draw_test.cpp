@@ -1,4 +1,6 @@
 // Drawing state and primitives, checked by reading the back buffer of a headless display.
+#include <cmath>
+
 #include "internal.h"
 #include "render_test_util.h"
 
@@ -394,4 +396,54 @@ TEST_F(Draw, AnEmptyViewportDrawsNothing) {
   EXPECT_EQ(Pixel(5, 5), 0xFF000000u);
   EXPECT_EQ(Pixel(100, 100), 0xFF000000u);
 }
+
+// A NaN or infinite angle (a heading computed from 0/0) must never reach SDL, whose software
+// renderer crashes on it: it means no turn at all.
+TEST_F(Draw, ANonFiniteRotationDrawsUnturned) {
+  const Image bar = rtest::SolidImage(20, 4, 0xFFFFFFFF);
+  for (double angle : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+    Clear(0, 0, 0);
+    SetBlend(SOLIDBLEND);
+    SetRotation(angle);
+    EXPECT_EQ(GetRotation(), 0.0);
+    DrawImage(bar, 50, 50);
+    SetHandle(0, 0);
+    DrawRect(50, 80, 20, 4);
+    DrawOval(50, 100, 20, 4);
+    DrawLine(50, 120, 69, 120);
+    SetRotation(0);
+    for (int y : {50, 80, 101, 120}) {
+      EXPECT_EQ(Pixel(60, y), 0xFFFFFFFFu) << angle << " row " << y;
+      EXPECT_EQ(Pixel(60, y + 10), 0xFF000000u) << angle << " row " << y;  // not turned down
+    }
+  }
+}
+
+// A position that is not a finite number (or lies far beyond any int) has nowhere to be drawn:
+// nothing is drawn, turned or not, and nothing is converted to an int on the way.
+TEST_F(Draw, ANonFinitePositionDrawsNothing) {
+  const Image dot = rtest::SolidImage(4, 4, 0xFFFFFFFF);
+  const double nan = std::nan("");
+  for (double angle : {0.0, 30.0}) {
+    Clear(0, 0, 0);
+    SetBlend(SOLIDBLEND);
+    SetRotation(angle);
+    for (double bad : {nan, HUGE_VAL, -HUGE_VAL, 1e300}) {
+      DrawImage(dot, bad, 50);
+      DrawImage(dot, 50, bad);
+      DrawRect(bad, 50, 10, 10);
+      DrawRect(50, 50, bad, 10);
+      DrawOval(50, bad, 10, 10);
+      DrawOval(50, 50, 10, bad);
+      DrawLine(bad, 50, 60, 60);
+      DrawLine(50, 50, 60, bad);
+    }
+    SetRotation(0);
+    int lit = 0;
+    for (int y = 0; y < height_; y += 3)
+      for (int x = 0; x < width_; x += 3) lit += Pixel(x, y) != 0xFF000000u;
+    EXPECT_EQ(lit, 0) << "angle " << angle;
+  }
+}
+
 }  // namespace

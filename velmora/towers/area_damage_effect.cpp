@@ -1,7 +1,11 @@
-// Area damage: impact, damage over time and the growing, fading ellipse.
+// Area damage: the impact, the damage over time and the growing, fading ellipse.
 #include "towers/area_damage_effect.h"
 
 #include "framework/listed.h"
+#include "map/tile_map.h"
+#include "platform/draw.h"
+#include "platform/math.h"
+#include "towers/range_scan.h"
 
 namespace velmora {
 
@@ -25,8 +29,38 @@ void TAreaDamageEffect::remove() {
   link = {};
 }
 
-void TAreaDamageEffect::draw(TTileMap&) {}
-void TAreaDamageEffect::process(double, TTileMap&) {}
-void TAreaDamageEffect::dealAreaDamage(double, const TTileMap&) {}
+void TAreaDamageEffect::process(double dt, TTileMap& map) {
+  if (waiting) return;
+  if (impact == 0) {
+    impact = 1;
+    dealAreaDamage(impactDamage, map);
+  }
+  lifetime -= dt;
+  if (lifetime < 0) {
+    remove();
+    return;
+  }
+  dealAreaDamage(damage * dt / 1000, map);
+}
+
+// Every enemy registered within range, dead-flagged or not, takes the hit in the area's colour.
+void TAreaDamageEffect::dealAreaDamage(double amount, const TTileMap& map) {
+  ScanEnemiesInRange(map, l, r, range, [this, amount](const std::shared_ptr<TEnemy>& enemy) {
+    enemy->receiveDamage(amount, color);
+  });
+}
+
+// Grows fast at first and slowly later (the fifth root) while it fades from 0.2 to 0.
+void TAreaDamageEffect::draw(TTileMap& map) {
+  if (waiting) return;
+  platform::SetAlpha(0.2 * lifetime / lifetimemax);
+  applyIntColor(color);
+  const double g = platform::Pow(1 - lifetime / lifetimemax, 0.2);
+  const double hw = range * 64 * 0.5 * g;
+  const double hh = range * 32 * 0.5 * g;
+  platform::DrawOval(x - hw + map.offset_x, y - hh + map.offset_y, 2 * hw, 2 * hh);
+  platform::SetAlpha(1);
+  platform::SetColor(255, 255, 255);
+}
 
 }  // namespace velmora

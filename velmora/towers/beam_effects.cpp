@@ -1,7 +1,13 @@
 // Laser and poison beams.
 #include "towers/beam_effects.h"
 
+#include <cmath>
+#include <cstdint>
+
 #include "enemies/enemy.h"
+#include "framework/color_helpers.h"
+#include "platform/draw.h"
+#include "platform/math.h"
 
 namespace velmora {
 
@@ -26,7 +32,15 @@ void TBeamEffect::remove() {
   TShootEffect::remove();
 }
 
-void TBeamEffect::process(double, TTileMap&) {}
+// Ages the beam and keeps its end on a live enemy's centre; a dead enemy's last centre stays.
+void TBeamEffect::process(double dt, TTileMap&) {
+  duration -= dt;
+  if (duration < 0) remove();
+  if (target && !target->isDead) {
+    tx = target->centerX;
+    ty = target->centerY;
+  }
+}
 
 std::shared_ptr<TLaserEffect> TLaserEffect::Create(double x, double y,
                                                    std::shared_ptr<TEnemy> target,
@@ -34,7 +48,15 @@ std::shared_ptr<TLaserEffect> TLaserEffect::Create(double x, double y,
   return CreateBeam<TLaserEffect>(x, y, std::move(target), image, duration);
 }
 
-void TLaserEffect::draw(double, double) {}
+// Fades out linearly over its lifetime.
+void TLaserEffect::draw(double ox, double oy) {
+  platform::SetColor(255, 255, 255);
+  platform::SetAlpha(duration / totalduration);
+  platform::SetBlend(platform::LIGHTBLEND);
+  DrawImageLine(image, x + ox, y + oy, tx + ox, ty + oy);
+  platform::SetBlend(platform::ALPHABLEND);
+  platform::SetAlpha(1);
+}
 
 std::shared_ptr<TPoisonEffect> TPoisonEffect::Create(double x, double y,
                                                      std::shared_ptr<TEnemy> target,
@@ -43,7 +65,30 @@ std::shared_ptr<TPoisonEffect> TPoisonEffect::Create(double x, double y,
   return CreateBeam<TPoisonEffect>(x, y, std::move(target), image, duration);
 }
 
-void TPoisonEffect::draw(double, double) {}
-void TPoisonEffect::drawSpecialImageLine(const platform::Image&, double, double, double, double) {}
+// Fades in and out: 0 at creation, full at half its lifetime, 0 at its end.
+void TPoisonEffect::draw(double ox, double oy) {
+  platform::SetColor(255, 255, 255);
+  platform::SetAlpha(platform::Sin(180 * duration / totalduration));
+  platform::SetBlend(platform::LIGHTBLEND);
+  drawSpecialImageLine(image, x + ox, y + oy, tx + ox, ty + oy);
+  platform::SetBlend(platform::ALPHABLEND);
+  platform::SetAlpha(1);
+}
+
+// Steps of half a pixel along the line, so the copies stand every half image height; all of them
+// turn by the doubled length, which spins the chain while its length changes.
+void TPoisonEffect::drawSpecialImageLine(const platform::Image& image, double x1, double y1,
+                                         double x2, double y2) {
+  const double dx = x2 - x1, dy = y2 - y1;
+  const double twiceLength = 2 * std::sqrt(dx * dx + dy * dy);
+  const double ux = dx / twiceLength, uy = dy / twiceLength;
+  platform::SetRotation(twiceLength);
+  const int step = platform::ImageHeight(image);
+  const int n = platform::ToInt(twiceLength);
+  if (step > 0) {
+    for (int64_t i = step; i < n; i += step) platform::DrawImage(image, x1 + i * ux, y1 + i * uy, 0);
+  }
+  platform::SetRotation(0);
+}
 
 }  // namespace velmora

@@ -1,9 +1,68 @@
-// The splash tower.
+// The splash tower: an accelerating fire bomb at the first enemy in range, bursting into an area
+// of fire wider than the tower's own reach.
 #include "towers/splash_tower.h"
+
+#include "enemies/enemy.h"
+#include "towers/area_damage_effect.h"
+#include "towers/shoot_effect.h"
+#include "towers/tower_drawing.h"
 
 namespace velmora {
 
-void TSplashTower::process(double, TTileMap&) {}
-void TSplashTower::draw(TTileMap&) {}
+namespace {
+
+constexpr double BOMB_START_SPEED = 0.01;  // px per ms
+constexpr double BOMB_ACC = 0.001;         // px per ms gained each ms
+constexpr double FIRE_IMPACT = 5;
+constexpr double FIRE_PER_SECOND = 10;
+constexpr float FIRE_RANGE = 5.0f;  // tiles
+constexpr double FIRE_MS = 500;
+constexpr double EXPLOSION_SPEED = 0.05;
+constexpr int EXPLOSION_MIN_MS = 500, EXPLOSION_MAX_MS = 2000;
+constexpr int EXPLOSION_BLEND = 4;  // additive
+
+}  // namespace
+
+void TSplashTower::process(double dt, TTileMap& map) {
+  nextShot -= dt;
+  if (nextShot >= 0) return;
+
+  const TEnemyList targets = getTargetsInRange(static_cast<float>(range), map);
+  if (targets.empty()) {
+    nextShot = 0;
+    return;
+  }
+  const std::shared_ptr<TEnemy>& target = targets.front();
+
+  auto bullet = TShootEffect::Make<TBullet>();
+  bullet->x = x + 32;
+  bullet->y = y - 16;
+  bullet->target = target;
+  bullet->speed = BOMB_START_SPEED;
+  bullet->acc = BOMB_ACC;
+  bullet->maxdist = range * 64;  // bursts in the air after flying this far
+  bullet->image = bulletimage;
+  bullet->damage = 0;            // all its harm comes from the fire
+
+  auto fire = TAreaDamageEffect::Create();
+  fire->wait();
+  fire->impactDamage = FIRE_IMPACT;
+  fire->damage = FIRE_PER_SECOND;
+  fire->color = color;
+  fire->range = FIRE_RANGE;
+  fire->lifetimemax = FIRE_MS;
+  fire->lifetime = FIRE_MS;
+  bullet->areaEffectDamage = fire;
+
+  nextShot += loadTime;
+
+  auto explosion = TParticleExplosionEmitter::Create(
+      explosionImage, explosionColorGradient, target->centerX, target->centerY, EXPLOSION_SPEED,
+      EXPLOSION_MIN_MS, EXPLOSION_MAX_MS, EXPLOSION_BLEND);
+  explosion->wait();
+  bullet->impactEffect = explosion;
+}
+
+void TSplashTower::draw(TTileMap& map) { drawTintedTower(*this, image, color, map); }
 
 }  // namespace velmora

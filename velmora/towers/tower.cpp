@@ -11,6 +11,7 @@
 #include "towers/chameleon_tower.h"
 #include "towers/effect_towers.h"
 #include "towers/focus_tower.h"
+#include "towers/range_scan.h"
 #include "towers/splash_tower.h"
 #include "towers/vulcan_tower.h"
 
@@ -93,21 +94,9 @@ void TTower::remove() {
 
 TEnemyList TTower::getTargetsInRange(float range, const TTileMap& map) const {
   TEnemyList found;
-  const float rr = range * range;
-  const int rowEnd = platform::ToInt(l + range);
-  const int columnEnd = platform::ToInt(r + range);
-  for (int i = platform::ToInt(l - range); i < rowEnd; ++i) {
-    if (i < 0 || i >= map.LSIZE) continue;
-    for (int j = platform::ToInt(r - range); j < columnEnd; ++j) {
-      if (j < 0 || j >= map.RSIZE) continue;
-      // A cell counts by its index point, the centre of its tile.
-      if ((i - l) * (i - l) + (j - r) * (j - r) >= rr) continue;
-      for (const auto& enemy : map.collision(i, j)) {
-        const float dl = enemy->l - l, dr = enemy->r - r;
-        if (dl * dl + dr * dr < rr && !enemy->isDead) found.push_back(enemy);
-      }
-    }
-  }
+  ScanEnemiesInRange(map, l, r, range, [&found](const std::shared_ptr<TEnemy>& enemy) {
+    if (!enemy->isDead) found.push_back(enemy);
+  });
   return found;
 }
 

@@ -79,7 +79,10 @@ void TTowerType::init() {
   _init = true;
 }
 
-std::shared_ptr<TTowerType> TTowerType::getInfo(int id) { return info.at(static_cast<size_t>(id)); }
+std::shared_ptr<TTowerType> TTowerType::getInfo(int id) {
+  if (id < 0 || id >= TOWERCOUNT) return nullptr;
+  return info[static_cast<size_t>(id)];
+}
 
 std::shared_ptr<TTower> TTowerType::CreateTower(int id) {
   auto tower = makeKind(id);

@@ -34,7 +34,7 @@ class TTowerType {
 
   // Fills the table the first time; later calls return at once.
   static void init();
-  // The entry of kind id 0..10.
+  // The entry of kind id 0..10; none for any other id.
   static std::shared_ptr<TTowerType> getInfo(int id);
   // A new tower of the kind, with its cost, already in TTower::list; none for an unknown id.
   static std::shared_ptr<TTower> CreateTower(int id);

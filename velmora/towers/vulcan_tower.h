@@ -30,6 +30,9 @@ class TVulcanTower : public TTower {
 
   void process(double dt, TTileMap& map) override;
   void draw(TTileMap& map) override;
+
+ private:
+  void throwBomb();
 };
 
 }  // namespace velmora
