@@ -16,5 +16,6 @@ int main(int argc, char** argv) {
   velgen::DrawWorldPictures(out);
   velgen::DrawEnemyPictures(out);
   velgen::DrawTowerPictures(out);
+  velgen::DrawHudPictures(out);
   return 0;
 }
