@@ -32,6 +32,9 @@ void DrawCarrierChameleonBlackHolePictures(const Output& out);
 void DrawWorldPictures(const Output& out);
 // enemy_pictures.cpp: one picture per enemy kind, drawn in white and greys.
 void DrawEnemyPictures(const Output& out);
+// level_files.cpp: the five levels, their map pictures and the shared enemy kinds, each level
+// checked against the rules of level_rules.h.
+void WriteLevels(const Output& out);
 // The enemy pictures' paths relative to the run folder, e.g. "res/enemy_grub.png".
 std::vector<std::string> EnemyPictureFiles();
 // tower_pictures.cpp: the projectile and beam towers, their shots and beam strips.

@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
   velgen::DrawCarrierChameleonBlackHolePictures(out);
   velgen::DrawWorldPictures(out);
   velgen::DrawEnemyPictures(out);
+  velgen::WriteLevels(out);
   velgen::DrawTowerPictures(out);
   velgen::DrawHudPictures(out);
   return 0;

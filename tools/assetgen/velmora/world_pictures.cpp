@@ -134,9 +134,9 @@ assetgen::Bitmap DrawMazeFieldTile() {
   Paving(cr, 0xc9cbc4, 0x8c8e88, 12);
   TileSpace(cr);
   const double in = 0.14, arm = 0.22;
-  cairo_set_line_width(cr, 0.075);
+  cairo_set_line_width(cr, 0.06);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
-  SetRgb(cr, 0x3c4a66);
+  SetRgb(cr, 0x6e7c98);
   for (int corner = 0; corner < 4; ++corner) {
     const double cx = (corner & 1) ? 1 - in : in;
     const double cy = (corner & 2) ? 1 - in : in;
@@ -237,14 +237,14 @@ assetgen::Bitmap DrawGround(int variant) {
     TileSpace(cr);
     cairo_save(cr);
     cairo_translate(cr, 0.5, 0.5);
-    cairo_scale(cr, 0.34, 0.26);
+    cairo_scale(cr, 0.26, 0.2);
     cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
     cairo_restore(cr);
-    SetRgb(cr, 0x8a6a44);
+    SetRgb(cr, 0x7e6c4c);
     cairo_fill(cr);
     Noise noise(43);
     for (int i = 0; i < 6; ++i) {
-      cairo_arc(cr, noise.real(0.32, 0.68), noise.real(0.36, 0.64), 0.025, 0, 2 * M_PI);
+      cairo_arc(cr, noise.real(0.38, 0.62), noise.real(0.4, 0.6), 0.022, 0, 2 * M_PI);
       SetRgb(cr, 0xb09878);
       cairo_fill(cr);
     }

@@ -1,0 +1,422 @@
+// Level files: what the loader reads, the map picture's colour code, and every level it refuses
+// (each with one line naming the level file, never a crash). Refusals end the program, so they
+// run in a child process; the fuzzing does the same with random and cut-off files.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "level_files.h"
+#include "test_support.h"
+#include "world_fixture.h"
+
+namespace velmora {
+namespace {
+
+using testworld::ScratchFolder;
+using testworld::WorldTest;
+
+// How a load run in a child process ended.
+struct Outcome {
+  bool exited = false;  // false: killed by a signal
+  int code = -1;
+  std::string err;
+  std::string describe() const {
+    return (exited ? "exit " + std::to_string(code) : std::string("killed by a signal")) +
+           ", stderr: " + err;
+  }
+  // Ended by Fatal: status 1 and exactly one line.
+  bool refused() const {
+    return exited && code == 1 && !err.empty() && err.find('\n') == err.size() - 1;
+  }
+  bool loaded() const { return exited && code == 0 && err.empty(); }
+};
+
+class LevelLoadingTest : public WorldTest {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    // Made once: a child process starts from this map and loads the level into it.
+    map = std::make_unique<TTileMap>();
+  }
+
+  // Loads the level in a child process and plans its routes, as TTileMap::Create does.
+  Outcome LoadInChild(const std::string& file) {
+    const std::string errFile = scratch.file("stderr.txt");
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const int fd = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(fd, 2);
+      map->loadLevel(file);
+      map->checkPath();
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    Outcome outcome;
+    outcome.exited = WIFEXITED(status);
+    outcome.code = outcome.exited ? WEXITSTATUS(status) : -1;
+    outcome.err = testsupport::readFile(errFile);
+    return outcome;
+  }
+
+  // A level of the scratch folder around the given content, on a small map with one way.
+  std::string Level(const std::string& name, const std::string& content,
+                    const std::string& levelAttributes = "") {
+    scratch.map("map.png", {"###", "+++", "o.."});
+    return scratch.text(name, "<level map=\"" + scratch.file("map.png") +
+                                  "\" startcredits=\"100\" leftthroughtoleranceabsolute=\"5\"" +
+                                  levelAttributes + ">\n" + content + "</level>\n");
+  }
+
+  ScratchFolder scratch;
+};
+
+TEST_F(LevelLoadingTest, MapColoursGoToTheNearestReferenceColour) {
+  struct Case {
+    uint32_t argb;
+    int base;  // -1: ground (3 to 6)
+    int options;
+  };
+  const std::vector<Case> cases = {
+      {0xFFFFFFFF, 0, 1}, {0xFFFAFAFA, 0, 1},  // way
+      {0xFF007F00, 2, 2}, {0xFF006400, 2, 2}, {0xFF004000, 2, 2},  // build slot
+      {0xFF003F00, -1, 0},  // just nearer to black
+      {0xFF7F7F7F, 1, 3}, {0xFF404040, 1, 3},  // maze field: grey 0.2471, green 0.2497
+      {0xFF3F3F3F, -1, 0},  // black 0.2471 is nearest
+      {0xFFFF0000, 1, 3}, {0xFF0000FF, 1, 3},  // pure red and blue: grey at 0.4993
+      {0xFFBFBFBF, 0, 1},  // as far from white as from grey: white comes first
+      {0x00FFFFFF, 0, 1}, {0x80007F00, 2, 2},  // opacity never matters
+      {0xFF000000, -1, 0}, {0x00000000, -1, 0},
+  };
+  std::vector<uint32_t> pixels;
+  for (const Case& c : cases) pixels.push_back(c.argb);
+  testworld::WritePng(scratch.file("colours.png"), static_cast<int>(pixels.size()), 1, pixels);
+  map->loadMapFromPng(scratch.file("colours.png"));
+  ASSERT_EQ(map->LSIZE, 1);
+  ASSERT_EQ(map->RSIZE, static_cast<int>(cases.size()));
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(std::to_string(i) + ": " + std::to_string(cases[i].argb));
+    const int r = static_cast<int>(i);
+    EXPECT_EQ(map->fieldoptions(0, r), cases[i].options);
+    if (cases[i].base >= 0) {
+      EXPECT_EQ(map->base(0, r), cases[i].base);
+    } else {
+      EXPECT_GE(map->base(0, r), 3);
+      EXPECT_LE(map->base(0, r), 6);
+    }
+  }
+}
+
+TEST_F(LevelLoadingTest, PixelColumnsAreTileColumnsAndGroundPicturesVary) {
+  // 3 pixels wide, 2 high: R 3, L 2; pixel (x 2, y 1) is tile (l 1, r 2).
+  testworld::WritePng(scratch.file("small.png"), 3, 2,
+                      {0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000, 0xFFFFFFFF});
+  map->loadMapFromPng(scratch.file("small.png"));
+  EXPECT_EQ(map->RSIZE, 3);
+  EXPECT_EQ(map->LSIZE, 2);
+  EXPECT_EQ(map->fieldoptions(1, 2), TTileMap::FIELDOPTION_ISPASSABLE);
+  EXPECT_EQ(map->fieldoptions(0, 2), 0);
+
+  // A big field of ground uses all four ground pictures.
+  scratch.map("ground.png", std::vector<std::string>(20, std::string(20, '.')));
+  map->loadMapFromPng(scratch.file("ground.png"));
+  std::vector<int> seen(7, 0);
+  for (int l = 0; l < 20; ++l) {
+    for (int r = 0; r < 20; ++r) seen[static_cast<size_t>(map->base(l, r))] += 1;
+  }
+  for (int kind = 3; kind <= 6; ++kind) EXPECT_GT(seen[static_cast<size_t>(kind)], 50) << kind;
+}
+
+TEST_F(LevelLoadingTest, ALevelBringsItsMapPathsKindsAndWavesInDocumentOrder) {
+  scratch.map("map.png", {
+                             "......",
+                             "......",
+                             "......",
+                             "......",
+                             "......",
+                             "######",
+                         });
+  scratch.text("kinds.xml",
+               "<enemy name=\"grub\" image=\"res/enemy_grub.png\" color=\"$FF5A3A1A\" "
+               "credits=\"3\" hp=\"40\" speed=\"0.0015\"/>\n"
+               "<enemy name=\"beetle\" image=\"res\\enemy_beetle.png\" color=\"$FF283C78\"\n"
+               "       credits=\"6\" hp=\"90.5\" speed=\"0.001\"/>\n");
+  // Wrapped in an element of its own, an include contributes nothing.
+  scratch.text("wrapped.xml",
+               "<kinds><enemy name=\"hidden\" image=\"res/enemy_grub.png\" hp=\"1\" "
+               "speed=\"1\"/></kinds>\n");
+  const std::string level = scratch.text(
+      "level.xml",
+      "<level map=\"" + scratch.file("map.png") +
+          "\" startcredits=\"$C8\" leftthroughtoleranceabsolute=\"\">\n"
+          "\t<include path=\"" + scratch.file("kinds.xml") + "\"/>\n"
+          "\t<include path=\"" + scratch.file("wrapped.xml") + "\"/>\n"
+          "\tSome text between the elements is ignored.\n"
+          "\t<path name=\"low\" startx=\"0\" starty=\"5\" endx=\"5\" endy=\"5\"/>\n"
+          "\t<wave displayname=\"First\" credits=\"20\">\n"
+          "\t\t<spawn enemy=\"grub\" path=\"low\" amount=\"5\" startms=\"250.5\" "
+          "msbetween=\"1500.7\"/>\n"
+          "\t\t<spawn enemy=\"beetle\" path=\"low\" amount=\"2\" startms=\"0\" msbetween=\"900\"/>\n"
+          "\t</wave>\n"
+          "\t<wave displayname=\"Second\" credits=\"30\"/>\n"
+          "\t<unknown element=\"ignored\"/>\n"
+          "</level>\n");
+  map->loadLevel(level);
+  EXPECT_EQ(map->RSIZE, 6);
+  EXPECT_EQ(map->LSIZE, 6);
+  EXPECT_EQ(map->credits, 200);
+  EXPECT_EQ(map->leftThroughTolleranceAbsolute, -1);  // empty: off
+  EXPECT_FLOAT_EQ(map->leftThroughTolleranceRelative, -1);
+
+  ASSERT_EQ(TPath::list.Count(), 1u);
+  const auto low = TPath::getById("low");
+  EXPECT_EQ(low->startL, 0);  // the column of the start tile
+  EXPECT_EQ(low->startR, 5);  // its row
+  ASSERT_TRUE(map->checkPath());
+  EXPECT_EQ(low->path->front(), (TCell{5, 0}));
+  EXPECT_EQ(low->path->back(), (TCell{5, 5}));
+
+  ASSERT_EQ(TEnemyTemplate::map.Count(), 2u);
+  const auto beetle = TEnemyTemplate::getByName("beetle");
+  EXPECT_EQ(beetle->color, 0xFF283C78u);
+  EXPECT_EQ(beetle->credits, 6);
+  EXPECT_DOUBLE_EQ(beetle->hp, 90.5);
+  EXPECT_DOUBLE_EQ(beetle->speed, 0.001);
+  EXPECT_FALSE(TEnemyTemplate::getByName("hidden"));
+
+  ASSERT_EQ(TWave::list.Count(), 2u);
+  const auto first = TWave::list.First();
+  EXPECT_EQ(first->displayname, "First");
+  EXPECT_EQ(first->credits, 20);
+  ASSERT_EQ(first->spawner.Count(), 2u);
+  const auto grubs = first->spawner.First();
+  EXPECT_EQ(grubs->enemy, TEnemyTemplate::getByName("grub"));
+  EXPECT_EQ(grubs->path, low);
+  EXPECT_EQ(grubs->amount, 5);
+  EXPECT_DOUBLE_EQ(grubs->startms, 250.5);  // keeps its fraction
+  EXPECT_DOUBLE_EQ(grubs->msbetween, 1500);  // read as a whole number
+  EXPECT_EQ(TWave::list.Last()->displayname, "Second");
+  EXPECT_TRUE(TWave::list.Last()->spawner.IsEmpty());
+}
+
+TEST_F(LevelLoadingTest, ACutOffLevelFileStillLoadsWhatItHolds) {
+  scratch.map("map.png", {"###"});
+  const std::string level = scratch.text(
+      "level.xml", "<level map=\"" + scratch.file("map.png") +
+                       "\" startcredits=\"50\" leftthroughtolerancerelative=\"0.25\">\n"
+                       "\t<path name=\"p\" startx=\"0\" starty=\"0\" endx=\"2\" endy=\"0\"/>\n");
+  map->loadLevel(level);
+  EXPECT_EQ(map->credits, 50);
+  EXPECT_EQ(map->leftThroughTolleranceAbsolute, -1);
+  EXPECT_FLOAT_EQ(map->leftThroughTolleranceRelative, 0.25f);
+  EXPECT_EQ(TPath::list.Count(), 1u);
+}
+
+TEST_F(LevelLoadingTest, LevelsTheGameCannotPlayEndWithOneLineNamingTheFile) {
+  const std::string kind =
+      "<enemy name=\"grub\" image=\"res/enemy_grub.png\" hp=\"10\" speed=\"0.001\"/>\n";
+  const std::string path = "<path name=\"p\" startx=\"0\" starty=\"0\" endx=\"2\" endy=\"0\"/>\n";
+  const std::string wave = "<wave displayname=\"w\"><spawn enemy=\"grub\" path=\"p\" amount=\"1\" "
+                           "msbetween=\"500\"/></wave>\n";
+  scratch.text("a.xml", "<include path=\"" + scratch.file("b.xml") + "\"/>\n");
+  scratch.text("b.xml", kind + "<include path=\"" + scratch.file("a.xml") + "\"/>\n");
+  scratch.text("wide.png", "");
+  scratch.bytes("garbage.png", "\x89PNG\r\n\x1a\nthis is not a picture at all");
+  testworld::WritePng(scratch.file("huge.png"), 257, 1, std::vector<uint32_t>(257, 0xFFFFFFFF));
+  // A header that declares 20000 x 20000 pixels: refused before anything is decoded.
+  std::string bomb = "\x89PNG\r\n\x1a\n";
+  bomb += std::string("\0\0\0\x0dIHDR\0\0\x4e\x20\0\0\x4e\x20\x08\x06\0\0\0", 21);
+  bomb += std::string(64, '\0');
+  scratch.bytes("bomb.png", bomb);
+
+  struct Case {
+    const char* what;
+    std::string file;
+    std::string expected;  // part of the message
+  };
+  const std::vector<Case> cases = {
+      {"includes itself", Level("self.xml", "<include path=\"" + scratch.file("self.xml") + "\"/>\n"),
+       "include cycle"},
+      {"includes itself through two others",
+       Level("cycle.xml", "<include path=\"" + scratch.file("a.xml") + "\"/>\n"),
+       "include cycle"},
+      {"includes itself spelt otherwise",
+       Level("spelt.xml", "<include path=\"" + scratch.path() + "\\.\\spelt.xml\"/>\n"),
+       "include cycle"},
+      {"an include that is missing", Level("gone.xml", "<include path=\"no/such.xml\"/>\n"),
+       "no/such.xml"},
+      {"starts with a declaration",
+       scratch.text("declared.xml", "<?xml version=\"1.0\"?>\n<level map=\"x.png\"/>\n"),
+       "first element"},
+      {"another first element", scratch.text("other.xml", "<levels map=\"x.png\"/>\n"),
+       "\"levels\""},
+      {"an empty file", scratch.text("empty.xml", ""), "no element"},
+      {"a missing level file", scratch.file("absent.xml"), "cannot open"},
+      {"no map", scratch.text("nomap.xml", "<level startcredits=\"5\"/>\n"), "no map"},
+      {"a missing map", scratch.text("lost.xml", "<level map=\"" + scratch.file("lost.png") + "\"/>"),
+       "lost.png"},
+      {"an empty map", scratch.text("wide.xml", "<level map=\"" + scratch.file("wide.png") + "\"/>"),
+       "wide.png"},
+      {"an unreadable map",
+       scratch.text("garbage.xml", "<level map=\"" + scratch.file("garbage.png") + "\"/>"),
+       "garbage.png"},
+      {"a map of 257 tiles",
+       scratch.text("huge.xml", "<level map=\"" + scratch.file("huge.png") + "\"/>"), "256"},
+      {"a map declaring 20000 x 20000",
+       scratch.text("bomb.xml", "<level map=\"" + scratch.file("bomb.png") + "\"/>"), "20000"},
+      {"a kind without hit points",
+       Level("hp0.xml", "<enemy name=\"k\" image=\"res/enemy_grub.png\" hp=\"0\" speed=\"1\"/>"),
+       "hp"},
+      {"a kind with negative hit points",
+       Level("hpneg.xml", "<enemy name=\"k\" image=\"res/enemy_grub.png\" hp=\"-5\" speed=\"1\"/>"),
+       "hp"},
+      {"a kind without speed",
+       Level("speed0.xml", "<enemy name=\"k\" image=\"res/enemy_grub.png\" hp=\"5\"/>"), "speed"},
+      {"a kind walking backwards",
+       Level("speedneg.xml",
+             "<enemy name=\"k\" image=\"res/enemy_grub.png\" hp=\"5\" speed=\"-0.001\"/>"),
+       "speed"},
+      {"msbetween 0", Level("between0.xml", kind + path +
+                                                "<wave displayname=\"w\"><spawn enemy=\"grub\" "
+                                                "path=\"p\" amount=\"1\" msbetween=\"0\"/></wave>"),
+       "msbetween"},
+      {"msbetween below 1", Level("between.xml", kind + path +
+                                                  "<wave displayname=\"w\"><spawn enemy=\"grub\" "
+                                                  "path=\"p\" amount=\"1\" msbetween=\"0.9\"/></wave>"),
+       "msbetween"},
+      {"a spawn naming an unknown kind", Level("nokind.xml", path + wave), "\"grub\""},
+      {"a spawn naming an unknown path", Level("nopath.xml", kind + wave), "\"p\""},
+      {"a path defined after its wave", Level("late.xml", kind + wave + path), "\"p\""},
+      {"an absolute map path", scratch.text("abs.xml", "<level map=\"/etc/hostname\"/>"),
+       "/etc/hostname"},
+      {"a map path leaving the folder",
+       scratch.text("up.xml", "<level map=\"res/../../outside.png\"/>"), "outside.png"},
+      {"a map path leaving by backslashes",
+       scratch.text("back.xml", "<level map=\"res\\..\\..\\outside.png\"/>"), "outside.png"},
+      {"a drive letter", scratch.text("drive.xml", "<level map=\"C:\\maps\\a.png\"/>"), "a.png"},
+      {"an absolute include", Level("absinc.xml", "<include path=\"/etc/hostname\"/>"),
+       "/etc/hostname"},
+      {"a picture outside the folder",
+       Level("img.xml", "<enemy name=\"k\" image=\"../res/enemy_grub.png\" hp=\"5\" speed=\"1\"/>"),
+       "../res/enemy_grub.png"},
+      {"a missing picture",
+       Level("noimg.xml", "<enemy name=\"k\" image=\"res/none.png\" hp=\"5\" speed=\"1\"/>"),
+       "res/none.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Outcome outcome = LoadInChild(c.file);
+    EXPECT_TRUE(outcome.refused()) << outcome.describe();
+    EXPECT_NE(outcome.err.find(c.expected), std::string::npos) << outcome.err;
+    // The level file is named, except where the picture loader names the picture alone.
+    if (c.expected != "res/none.png") {
+      EXPECT_NE(outcome.err.find(c.file), std::string::npos) << outcome.err;
+    }
+  }
+
+  // The same level with everything in order loads.
+  const Outcome fine = LoadInChild(Level("fine.xml", kind + path + wave));
+  EXPECT_TRUE(fine.loaded()) << fine.describe();
+}
+
+TEST_F(LevelLoadingTest, IncludingOneFileTwiceIsNoCycle) {
+  scratch.text("kinds.xml",
+               "<enemy name=\"grub\" image=\"res/enemy_grub.png\" hp=\"10\" speed=\"0.001\"/>\n");
+  scratch.text("twice.xml", "<include path=\"" + scratch.file("kinds.xml") + "\"/>\n<include path=\"" +
+                                scratch.file("kinds.xml") + "\"/>\n");
+  map->loadLevel(Level("level.xml", "<include path=\"" + scratch.file("twice.xml") + "\"/>\n"));
+  EXPECT_TRUE(TEnemyTemplate::getByName("grub"));
+
+  // Fan-out: each file includes the next one twice, which would read 2^20 files.
+  for (int i = 0; i < 20; ++i) {
+    const std::string next = scratch.file("fan" + std::to_string(i + 1) + ".xml");
+    scratch.text("fan" + std::to_string(i) + ".xml",
+                 "<include path=\"" + next + "\"/>\n<include path=\"" + next + "\"/>\n");
+  }
+  scratch.text("fan20.xml", "");
+  const Outcome fan =
+      LoadInChild(Level("fan.xml", "<include path=\"" + scratch.file("fan0.xml") + "\"/>\n"));
+  EXPECT_TRUE(fan.refused()) << fan.describe();
+  EXPECT_NE(fan.err.find("includes"), std::string::npos) << fan.err;
+}
+
+// Random bytes, cut-off files and damaged bytes, as level files, included files and map
+// pictures: every one either loads or ends with one line; none crashes or hangs (also under the
+// sanitizers, where a fault would print a report of many lines).
+TEST_F(LevelLoadingTest, RandomAndCutOffFilesLoadOrEndWithOneLine) {
+  scratch.map("good.png", {"#+#+", "####", "o..o"});
+  const std::string goodMap = testsupport::readFile(scratch.file("good.png"));
+  scratch.text("kinds.xml",
+               "<enemy name=\"grub\" image=\"res/enemy_grub.png\" color=\"$FF5A3A1A\" hp=\"40\" "
+               "speed=\"0.0015\"/>\n");
+  const std::string good =
+      "<level map=\"" + scratch.file("fuzzmap.png") +
+      "\" startcredits=\"200\" leftthroughtoleranceabsolute=\"10\">\n"
+      "\t<include path=\"" + scratch.file("kinds.xml") + "\"/>\n"
+      "\t<path name=\"p\" startx=\"0\" starty=\"1\" endx=\"3\" endy=\"1\"/>\n"
+      "\t<wave displayname=\"One\" credits=\"10\">\n"
+      "\t\t<spawn enemy=\"grub\" path=\"p\" amount=\"4\" startms=\"0\" msbetween=\"700\"/>\n"
+      "\t</wave>\n</level>\n";
+
+  std::mt19937 random(20240611u);
+  auto randomBytes = [&](size_t size) {
+    std::string bytes(size, '\0');
+    for (char& c : bytes) c = static_cast<char>(random() & 0xFF);
+    return bytes;
+  };
+  auto damaged = [&](std::string bytes) {
+    const int flips = 1 + static_cast<int>(random() % 4);
+    for (int i = 0; i < flips; ++i) {
+      bytes[random() % bytes.size()] = static_cast<char>(random() & 0xFF);
+    }
+    return bytes;
+  };
+
+  struct Attempt {
+    std::string level, map;
+  };
+  std::vector<Attempt> attempts;
+  for (size_t cut = 0; cut <= good.size(); cut += 13) attempts.push_back({good.substr(0, cut), goodMap});
+  for (int i = 0; i < 30; ++i) attempts.push_back({damaged(good), goodMap});
+  for (int i = 0; i < 15; ++i) attempts.push_back({randomBytes(random() % 400), goodMap});
+  // Random markup: the reader's own characters, shuffled.
+  const std::string markup = "<>/=\" \tlevelmapincludepathwavespawn\n$-0123456789";
+  for (int i = 0; i < 15; ++i) {
+    std::string text;
+    for (size_t n = random() % 300; n > 0; --n) text += markup[random() % markup.size()];
+    attempts.push_back({text, goodMap});
+  }
+  for (size_t cut = 0; cut < goodMap.size(); cut += 9) {
+    attempts.push_back({good, goodMap.substr(0, cut)});
+  }
+  for (int i = 0; i < 30; ++i) attempts.push_back({good, damaged(goodMap)});
+  for (int i = 0; i < 8; ++i) attempts.push_back({good, randomBytes(random() % 200)});
+
+  int loaded = 0, refused = 0;
+  for (size_t i = 0; i < attempts.size(); ++i) {
+    scratch.bytes("fuzz.xml", attempts[i].level);
+    scratch.bytes("fuzzmap.png", attempts[i].map);
+    const Outcome outcome = LoadInChild(scratch.file("fuzz.xml"));
+    if (outcome.loaded()) {
+      ++loaded;
+    } else if (outcome.refused()) {
+      ++refused;
+    } else {
+      ADD_FAILURE() << "attempt " << i << ": " << outcome.describe();
+    }
+  }
+  // Both outcomes occur: the cut-off files near the end still load.
+  EXPECT_GT(loaded, 0);
+  EXPECT_GT(refused, 0);
+}
+
+}  // namespace
+}  // namespace velmora
