@@ -695,7 +695,7 @@ void DrawTowerPictures(const Output& out) {
   out.picture("res/lava.png", DrawLava());
   // Straight beams: the additive ones carry their own bright colour (additive black would show
   // nothing), the focus beam is drawn with alpha blending.
-  out.picture("res/frostlaser.png", BeamStrip(8, 8, 0xdff4ff, 0x4aa8ff, 0.2));
+  out.picture("res/frostlaser.png", BeamStrip(8, 8, 0xc8ecff, 0x2f8cff, 0.2));
   out.picture("res/blacklaser.png", BeamStrip(8, 8, 0xd8a0ff, 0xb020ff, 0.2));
   out.picture("res/laser.png", BeamStrip(6, 8, 0xffffa0, 0xffd400, 0.25));
   out.picture("res/poison.png", Spark(0x3cff3c, 0xd0ffb0, false));
