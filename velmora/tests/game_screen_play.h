@@ -142,6 +142,17 @@ class Player {
     return false;
   }
 
+  // True when scrolling can bring the tile's centre where bringIntoView wants it.
+  bool reachable(int l, int r) const {
+    const TTileMap& m = map();
+    auto span = [](float lo, float hi, double point, double from, double to) {
+      if (lo > hi) lo = hi;  // a small map always sits at its maximum
+      return point + hi > from && point + lo < to;
+    };
+    return span(m.minOffset_x, m.maxOffset_x, 400 + 32 * (r - l), 160, 770) &&
+           span(m.minOffset_y, m.maxOffset_y, 300 + 16 * (l + r), 110, 470);
+  }
+
   void clickTile(int l, int r, int button = platform::MOUSE_LEFT) {
     ASSERT_TRUE(bringIntoView(l, r)) << "tile " << l << "," << r;
     const auto [x, y] = tilePoint(l, r);
