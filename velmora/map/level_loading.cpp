@@ -7,7 +7,6 @@
 #include "enemies/enemy_template.h"
 #include "enemies/wave.h"
 #include "framework/color_helpers.h"
-#include "map/data_path.h"
 #include "map/path.h"
 #include "map/tile_map.h"
 #include "platform/error.h"
@@ -15,6 +14,7 @@
 #include "platform/random.h"
 #include "platform/stream.h"
 #include "platform/text.h"
+#include "xml/game_path.h"
 #include "xml/xml_node.h"
 #include "xml/xml_reader.h"
 
@@ -40,6 +40,26 @@ constexpr TileColor TILE_COLORS[] = {
 constexpr int MAX_INCLUDES = 64;
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// The path with a backslash as "/" and without "." segments or repeated "/", so that two spellings of
+// one file compare equal in the chain of includes.
+std::string NormalisedGamePath(const std::string& path) {
+  const std::string mapped = platform::MapPath(path);
+  std::string normalised = !mapped.empty() && mapped[0] == '/' ? "/" : "";
+  std::string segment;
+  for (const char c : mapped + "/") {
+    if (c != '/') {
+      segment += c;
+      continue;
+    }
+    if (!segment.empty() && segment != ".") {
+      if (!normalised.empty() && normalised.back() != '/') normalised += '/';
+      normalised += segment;
+    }
+    segment.clear();
+  }
+  return normalised;
+}
 
 // Width and height from a PNG's header, read before the picture is decoded: a small file may
 // declare a huge picture. False when the file is no PNG.
@@ -87,7 +107,7 @@ void TTileMap::loadLevel(const std::string& file) {
 
   const std::string mapFile = level->getValue("map");
   if (mapFile.empty()) levelError("the level names no map picture");
-  if (!IsGameFolderPath(mapFile)) {
+  if (!isGamePath(mapFile)) {
     levelError("map " + Quoted(mapFile) + " is not a relative path inside the game's folder");
   }
   loadMapFromPng(mapFile);
@@ -124,7 +144,7 @@ void TTileMap::loadLevelContent(const TXMLNode& node) {
       if (!(speed > 0) || !std::isfinite(speed)) {
         levelError("enemy kind " + Quoted(kind) + " needs a speed above 0");
       }
-      if (!IsGameFolderPath(image)) {
+      if (!isGamePath(image)) {
         levelError("enemy kind " + Quoted(kind) + ": picture " + Quoted(image) +
                    " is not a relative path inside the game's folder");
       }
@@ -156,7 +176,7 @@ void TTileMap::loadLevelContent(const TXMLNode& node) {
       }
     } else if (name == "include") {
       const std::string file = element->getValue("path");
-      if (!IsGameFolderPath(file)) {
+      if (!isGamePath(file)) {
         levelError("include " + Quoted(file) + " is not a relative path inside the game's folder");
       }
       const std::string normalised = NormalisedGamePath(file);

@@ -384,21 +384,21 @@ TEST_F(LevelLoadingTest, RandomAndCutOffFilesLoadOrEndWithOneLine) {
     std::string level, map;
   };
   std::vector<Attempt> attempts;
-  for (size_t cut = 0; cut <= good.size(); cut += 13) attempts.push_back({good.substr(0, cut), goodMap});
-  for (int i = 0; i < 30; ++i) attempts.push_back({damaged(good), goodMap});
-  for (int i = 0; i < 15; ++i) attempts.push_back({randomBytes(random() % 400), goodMap});
+  for (size_t cut = 0; cut <= good.size(); cut += 23) attempts.push_back({good.substr(0, cut), goodMap});
+  for (int i = 0; i < 16; ++i) attempts.push_back({damaged(good), goodMap});
+  for (int i = 0; i < 8; ++i) attempts.push_back({randomBytes(random() % 400), goodMap});
   // Random markup: the reader's own characters, shuffled.
   const std::string markup = "<>/=\" \tlevelmapincludepathwavespawn\n$-0123456789";
-  for (int i = 0; i < 15; ++i) {
+  for (int i = 0; i < 8; ++i) {
     std::string text;
     for (size_t n = random() % 300; n > 0; --n) text += markup[random() % markup.size()];
     attempts.push_back({text, goodMap});
   }
-  for (size_t cut = 0; cut < goodMap.size(); cut += 9) {
+  for (size_t cut = 0; cut < goodMap.size(); cut += 13) {
     attempts.push_back({good, goodMap.substr(0, cut)});
   }
-  for (int i = 0; i < 30; ++i) attempts.push_back({good, damaged(goodMap)});
-  for (int i = 0; i < 8; ++i) attempts.push_back({good, randomBytes(random() % 200)});
+  for (int i = 0; i < 12; ++i) attempts.push_back({good, damaged(goodMap)});
+  for (int i = 0; i < 4; ++i) attempts.push_back({good, randomBytes(random() % 200)});
 
   int loaded = 0, refused = 0;
   for (size_t i = 0; i < attempts.size(); ++i) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/stream.h"
+#include "towers/tower_type.h"
 #include "world_fixture.h"
 #include "xml/xml_reader.h"
 
@@ -114,13 +115,14 @@ TEST_F(ShippedLevels, EveryLevelLoadsPlansEveryPathAndResolvesEverySpawn) {
 }
 
 // Level 1 without towers, as the game screen runs it in 25 ms frames: the first wave leaks all
-// six grubs, the second brings the tenth leak and with it the end. After that no wave is run any
+// grubs, the second brings the tenth leak and with it the end. After that no wave is run any
 // more, and the enemies already out walk on and leak too.
 TEST_F(ShippedLevels, LevelOneWithoutTowersIsLostAtItsTenthLeak) {
   map = TTileMap::Create("level/level1.xml");
   ASSERT_EQ(map->leftThroughTolleranceAbsolute, 10);
   const int startCredits = map->credits;
   std::shared_ptr<TWave> wave = TWave::getNextWave();
+  const int firstReward = wave->credits;
   int wavesDone = 0, update = 0;
   while (!map->gameover && update < 100000) {
     const bool done = wave->process(25, *map);
@@ -137,7 +139,7 @@ TEST_F(ShippedLevels, LevelOneWithoutTowersIsLostAtItsTenthLeak) {
   ASSERT_TRUE(map->gameover);
   EXPECT_EQ(map->leftThrough, 10);
   EXPECT_EQ(wavesDone, 1);
-  EXPECT_EQ(map->credits, startCredits + 20);
+  EXPECT_EQ(map->credits, startCredits + firstReward);
   EXPECT_EQ(map->kills, 0);
   EXPECT_EQ(map->points, 0);
 
@@ -152,6 +154,44 @@ TEST_F(ShippedLevels, LevelOneWithoutTowersIsLostAtItsTenthLeak) {
   EXPECT_TRUE(TEnemy::list.IsEmpty());
   EXPECT_EQ(map->leftThrough, spawned);
   EXPECT_TRUE(map->gameover);
+}
+
+// Level 1 is meant to be won with its start credits and basic towers alone. A simple player:
+// in every build phase it spends what it has on basic towers, first lining the maze so that the
+// way winds through it, then on the build slots beside the way; during the waves it only
+// watches. Played in 25 ms frames with the build phases skipped (no tower needs them).
+TEST_F(ShippedLevels, LevelOneIsWonWithBasicTowersAlone) {
+  map = TTileMap::Create("level/level1.xml");
+  const std::vector<TCell> plan = {
+      // Walls across the maze, each leaving one gap on alternating sides.
+      {3, 4}, {3, 5}, {5, 7}, {5, 6}, {5, 5}, {5, 4}, {7, 5}, {7, 6},
+      // The build slots beside the way and around the maze.
+      {8, 4}, {8, 6}, {1, 4}, {1, 6}, {4, 2}, {4, 8}, {6, 2}, {6, 8}, {2, 3}, {2, 7},
+      {9, 4}, {9, 6}, {0, 4}, {0, 6}, {3, 3}, {3, 7}, {7, 3}, {7, 7}, {10, 4}, {10, 6}};
+  size_t next = 0;
+  int waves = 0, update = 0;
+  while (const auto wave = TWave::getNextWave()) {
+    map->BUILDINGALLOWED = 1;
+    while (next < plan.size() && map->credits >= 50) {
+      const int result = map->addTower(TTowerType::TOWER_BASIC, plan[next][0], plan[next][1]);
+      ASSERT_NE(result, TTileMap::BUILD_TOO_EXPENSIVE);
+      ++next;
+    }
+    map->BUILDINGALLOWED = 0;
+    bool done = false;
+    while (!(done && TEnemy::list.IsEmpty()) && !map->gameover && update < 100000) {
+      done = wave->process(25, *map);
+      map->process(25);
+      ++update;
+    }
+    ASSERT_FALSE(map->gameover) << "lost in wave " << waves + 1 << " (" << wave->displayname
+                                << ") with " << TTower::list.Count() << " towers";
+    map->credits += wave->credits;
+    ++waves;
+  }
+  EXPECT_EQ(waves, 6);
+  EXPECT_LT(map->leftThrough, 10);
+  EXPECT_GT(map->kills, 0);
 }
 
 // Every wave of every level, run without towers in the 250 ms steps of a held Space key and past

@@ -1,4 +1,4 @@
-// velmora_world_shots LEVEL WAVE MS [HOLD_MS]
+// velmora_scene_world_shots LEVEL WAVE MS [HOLD_MS]
 // Draws a shipped level in a real window as a player would see it: the level's wave number WAVE
 // (counting from 1) walking it MS milliseconds after its start, one enemy bursting, and a few
 // towers on build slots beside the first path. The picture stays on screen for HOLD_MS (default
@@ -50,7 +50,7 @@ void BuildBesideTheWay(TTileMap& map) {
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fprintf(stderr, "usage: velmora_world_shots LEVEL WAVE MS [HOLD_MS]\n");
+    std::fprintf(stderr, "usage: velmora_scene_world_shots LEVEL WAVE MS [HOLD_MS]\n");
     return 2;
   }
   const std::string level = argv[1];
