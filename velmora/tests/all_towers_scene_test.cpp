@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/math.h"  // before the world fixture, which uses it
 #include "towers/basic_tower.h"
 #include "towers/black_hole_tower.h"
 #include "towers/carrier_tower.h"

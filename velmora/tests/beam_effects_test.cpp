@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "placed_tower.h"
-#include "platform/math.h"  // before the world fixture, which uses it
+#include "tower_test_helpers.h"
+#include "platform/math.h"
 #include "platform/pixmap.h"
 #include "towers/beam_effects.h"
 #include "towers/effect_towers.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "placed_tower.h"
-#include "platform/math.h"  // before the world fixture, which uses it
+#include "platform/draw.h"
 #include "platform/pixmap.h"
+#include "tower_test_helpers.h"
 #include "towers/beam_effects.h"
 #include "towers/black_hole_tower.h"
 #include "world_fixture.h"

@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "framework/color_helpers.h"
-#include "placed_tower.h"
-#include "platform/math.h"  // before the world fixture, which uses it
+#include "platform/draw.h"
+#include "platform/math.h"
+#include "tower_test_helpers.h"
 #include "towers/beam_effects.h"
 #include "towers/carrier_tower.h"
 #include "towers/tower_type.h"

@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "framework/color_helpers.h"
-#include "placed_tower.h"
-#include "platform/math.h"  // before the world fixture, which uses it
+#include "tower_test_helpers.h"
 #include "towers/chameleon_tower.h"
 #include "world_fixture.h"
 

@@ -7,9 +7,8 @@
 #include <vector>
 
 #include "framework/color_helpers.h"
-#include "placed_tower.h"
-#include "platform/math.h"  // before the world fixture, which uses it
-#include "platform/pixmap.h"
+#include "platform/draw.h"
+#include "tower_test_helpers.h"
 #include "towers/beam_effects.h"
 #include "towers/effect_towers.h"
 #include "world_fixture.h"
@@ -18,6 +17,7 @@ namespace velmora {
 namespace {
 
 using testworld::CountShots;
+using testworld::LitAround;
 using testworld::PlaceTower;
 
 const std::vector<std::string> OPEN_GROUND(16, std::string(16, '.'));
@@ -192,19 +192,6 @@ TEST_F(EffectTowerTest, MagneticTowerWithNobodyInRangeLooksAgainAfterFiftyMillis
   tower->process(FRAME, *map);
   EXPECT_EQ(enemy->effectDuration[TEnemy::EFFECT_FREEZE], 1000);
   EXPECT_EQ(CountShots<TPoisonEffect>(), 1);
-}
-
-// True when some pixel of the back buffer within `radius` of (x, y) is not black.
-bool LitAround(double x, double y, int radius) {
-  const platform::Pixmap shot = platform::GrabPixmap(static_cast<int>(x) - radius,
-                                                     static_cast<int>(y) - radius,
-                                                     2 * radius + 1, 2 * radius + 1);
-  for (int py = 0; py < shot.Height(); ++py) {
-    for (int px = 0; px < shot.Width(); ++px) {
-      if ((shot.Read(px, py) & 0xFFFFFFu) != 0) return true;
-    }
-  }
-  return false;
 }
 
 TEST_F(EffectTowerTest, WeakeningLightningRestartsOnEveryHitAndEndsAfterFifteenDrawnFrames) {

@@ -5,15 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "placed_tower.h"
-#include "platform/math.h"  // before the world fixture, which uses it
-#include "platform/pixmap.h"
+#include "tower_test_helpers.h"
 #include "towers/focus_tower.h"
 #include "world_fixture.h"
 
 namespace velmora {
 namespace {
 
+using testworld::LitAround;
 using testworld::PlaceTower;
 
 const std::vector<std::string> OPEN_GROUND(20, std::string(20, '.'));
@@ -132,19 +131,6 @@ TEST_F(FocusTowerTest, ItLocksOnTheEnemyWithTheLeastHealthForItsColour) {
   PlaceEnemy(MakeKind("blue2", BLUE, 100), TOWER_L, TOWER_R + 3);
   tower->process(FRAME, *map);
   EXPECT_EQ(tower->target, first);
-}
-
-// True when some pixel of the back buffer within `radius` of (x, y) is not black.
-bool LitAround(double x, double y, int radius) {
-  const platform::Pixmap shot = platform::GrabPixmap(static_cast<int>(x) - radius,
-                                                     static_cast<int>(y) - radius,
-                                                     2 * radius + 1, 2 * radius + 1);
-  for (int py = 0; py < shot.Height(); ++py) {
-    for (int px = 0; px < shot.Width(); ++px) {
-      if ((shot.Read(px, py) & 0xFFFFFFu) != 0) return true;
-    }
-  }
-  return false;
 }
 
 TEST_F(FocusTowerTest, ADeadTargetIsLetGoAndItsBeamNeverReadsFreedMemory) {

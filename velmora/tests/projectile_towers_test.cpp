@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "framework/color_helpers.h"
-#include "placed_tower.h"
-#include "platform/math.h"  // before the world fixture, which uses it
+#include "tower_test_helpers.h"
+#include "platform/math.h"
 #include "platform/pixmap.h"
 #include "towers/basic_tower.h"
 #include "towers/splash_tower.h"

@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "placed_tower.h"
-#include "platform/math.h"  // before the world fixture, which uses it
+#include "tower_test_helpers.h"
+#include "platform/math.h"
 #include "platform/pixmap.h"
 #include "towers/basic_tower.h"
+#include "towers/impact_effects.h"
 #include "towers/splash_tower.h"
 #include "towers/vulcan_tower.h"
 #include "world_fixture.h"
@@ -46,20 +47,12 @@ class ShotsTest : public testworld::WorldTest {
     return bullet;
   }
 
-  // A waiting fire area and a waiting explosion, as the splash tower hangs them on a shot.
+  // A waiting fire area and a waiting burst, as the splash tower hangs them on a shot.
   static void Arm(std::shared_ptr<TAreaDamageEffect>& area,
                   std::shared_ptr<TParticleEmitter>& explosion) {
-    area = TAreaDamageEffect::Create();
-    area->wait();
-    area->impactDamage = 5;
-    area->damage = 10;
-    area->color = WHITE;
-    area->range = 5;
-    area->lifetimemax = area->lifetime = 500;
-    explosion = TParticleExplosionEmitter::Create(TSplashTower::explosionImage,
-                                                  TSplashTower::explosionColorGradient, 0, 0,
-                                                  0.05, 500, 2000, 4);
-    explosion->wait();
+    area = MakeWaitingFire(5, 10, WHITE, 5, 500);
+    explosion = MakeWaitingFireBurst(TSplashTower::explosionImage,
+                                     TSplashTower::explosionColorGradient, 0, 0);
   }
 
   static std::shared_ptr<TGravityBomb> Throw(double x, double y, double tx, double ty,

@@ -6,8 +6,8 @@
 #include <typeinfo>
 #include <vector>
 
-#include "placed_tower.h"
-#include "platform/math.h"  // before the world fixture, which uses it
+#include "tower_test_helpers.h"
+#include "platform/math.h"
 #include "towers/basic_tower.h"
 #include "towers/black_hole_tower.h"
 #include "towers/carrier_tower.h"

@@ -3,7 +3,7 @@
 #include "towers/splash_tower.h"
 
 #include "enemies/enemy.h"
-#include "towers/area_damage_effect.h"
+#include "towers/impact_effects.h"
 #include "towers/shoot_effect.h"
 #include "towers/tower_drawing.h"
 
@@ -17,9 +17,6 @@ constexpr double FIRE_IMPACT = 5;
 constexpr double FIRE_PER_SECOND = 10;
 constexpr float FIRE_RANGE = 5.0f;  // tiles
 constexpr double FIRE_MS = 500;
-constexpr double EXPLOSION_SPEED = 0.05;
-constexpr int EXPLOSION_MIN_MS = 500, EXPLOSION_MAX_MS = 2000;
-constexpr int EXPLOSION_BLEND = 4;  // additive
 
 }  // namespace
 
@@ -43,24 +40,11 @@ void TSplashTower::process(double dt, TTileMap& map) {
   bullet->maxdist = range * 64;  // bursts in the air after flying this far
   bullet->image = bulletimage;
   bullet->damage = 0;            // all its harm comes from the fire
-
-  auto fire = TAreaDamageEffect::Create();
-  fire->wait();
-  fire->impactDamage = FIRE_IMPACT;
-  fire->damage = FIRE_PER_SECOND;
-  fire->color = color;
-  fire->range = FIRE_RANGE;
-  fire->lifetimemax = FIRE_MS;
-  fire->lifetime = FIRE_MS;
-  bullet->areaEffectDamage = fire;
-
+  bullet->areaEffectDamage =
+      MakeWaitingFire(FIRE_IMPACT, FIRE_PER_SECOND, color, FIRE_RANGE, FIRE_MS);
   nextShot += loadTime;
-
-  auto explosion = TParticleExplosionEmitter::Create(
-      explosionImage, explosionColorGradient, target->centerX, target->centerY, EXPLOSION_SPEED,
-      EXPLOSION_MIN_MS, EXPLOSION_MAX_MS, EXPLOSION_BLEND);
-  explosion->wait();
-  bullet->impactEffect = explosion;
+  bullet->impactEffect = MakeWaitingFireBurst(explosionImage, explosionColorGradient,
+                                              target->centerX, target->centerY);
 }
 
 void TSplashTower::draw(TTileMap& map) { drawTintedTower(*this, image, color, map); }

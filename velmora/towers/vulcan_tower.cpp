@@ -4,7 +4,7 @@
 
 #include "platform/math.h"
 #include "platform/random.h"
-#include "towers/area_damage_effect.h"
+#include "towers/impact_effects.h"
 #include "towers/shoot_effect.h"
 #include "towers/tower_drawing.h"
 
@@ -18,9 +18,6 @@ constexpr double LAVA_IMPACT = 40;
 constexpr double LAVA_PER_SECOND = 100;
 constexpr float LAVA_RANGE = 3.0f;  // tiles
 constexpr double LAVA_MS = 1500;
-constexpr double EXPLOSION_SPEED = 0.05;
-constexpr int EXPLOSION_MIN_MS = 500, EXPLOSION_MAX_MS = 2000;
-constexpr int EXPLOSION_BLEND = 4;  // additive
 
 }  // namespace
 
@@ -66,22 +63,10 @@ void TVulcanTower::throwBomb() {
   bomb->speed = BOMB_SPEED;
   bomb->acc = 0;
   bomb->image = bulletimage;
-
-  auto lava = TAreaDamageEffect::Create();
-  lava->wait();
-  lava->impactDamage = LAVA_IMPACT;
-  lava->damage = LAVA_PER_SECOND;
-  lava->color = color;
-  lava->range = LAVA_RANGE;
-  lava->lifetimemax = LAVA_MS;
-  lava->lifetime = LAVA_MS;
-  bomb->areaEffectDamage = lava;
-
-  auto explosion = TParticleExplosionEmitter::Create(explosionImage, explosionColorGradient, 0, 0,
-                                                     EXPLOSION_SPEED, EXPLOSION_MIN_MS,
-                                                     EXPLOSION_MAX_MS, EXPLOSION_BLEND);
-  explosion->wait();
-  bomb->impactEffect = explosion;
+  bomb->areaEffectDamage =
+      MakeWaitingFire(LAVA_IMPACT, LAVA_PER_SECOND, color, LAVA_RANGE, LAVA_MS);
+  // The bomb moves the burst to where it lands.
+  bomb->impactEffect = MakeWaitingFireBurst(explosionImage, explosionColorGradient, 0, 0);
 }
 
 void TVulcanTower::draw(TTileMap& map) { drawTintedTower(*this, image, color, map); }

@@ -61,6 +61,19 @@ void FillRound(cairo_t* cr, double x0, double x1, double dark, double light) {
   cairo_pattern_destroy(p);
 }
 
+// Fills the current path (kept) with a round shading: `light` at the highlight (hx, hy), `mid`
+// half way and `dark` at radius r round (cx, cy).
+void FillBall(cairo_t* cr, double hx, double hy, double cx, double cy, double r, double light,
+              double mid, double dark) {
+  cairo_pattern_t* p = cairo_pattern_create_radial(hx, hy, 0.5, cx, cy, r);
+  cairo_pattern_add_color_stop_rgb(p, 0, light, light, light);
+  cairo_pattern_add_color_stop_rgb(p, 0.5, mid, mid, mid);
+  cairo_pattern_add_color_stop_rgb(p, 1, dark, dark, dark);
+  cairo_set_source(cr, p);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(p);
+}
+
 void Outline(cairo_t* cr, double grey = 0.18, double width = 1.0) {
   SetRgb(cr, Grey(grey));
   cairo_set_line_width(cr, width);
@@ -195,13 +208,7 @@ assetgen::Bitmap DrawPoisonTower() {
   }
   // The bulb.
   Ellipse(cr, kCx, 33, 15, 14);
-  cairo_pattern_t* p = cairo_pattern_create_radial(kCx - 5, 28, 1, kCx, 33, 16);
-  cairo_pattern_add_color_stop_rgb(p, 0, 1, 1, 1);
-  cairo_pattern_add_color_stop_rgb(p, 0.5, 0.8, 0.8, 0.8);
-  cairo_pattern_add_color_stop_rgb(p, 1, 0.4, 0.4, 0.4);
-  cairo_set_source(cr, p);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
+  FillBall(cr, kCx - 5, 28, kCx, 33, 16, 1, 0.8, 0.4);
   Outline(cr);
   // A band with a gauge window.
   cairo_save(cr);
@@ -333,12 +340,7 @@ assetgen::Bitmap DrawWeakenTower() {
     cairo_fill(cr);
   }
   Ellipse(cr, kCx, 15, 5, 5);
-  cairo_pattern_t* p = cairo_pattern_create_radial(kCx - 2, 13, 0.5, kCx, 15, 5);
-  cairo_pattern_add_color_stop_rgb(p, 0, 1, 1, 1);
-  cairo_pattern_add_color_stop_rgb(p, 1, 0.55, 0.55, 0.55);
-  cairo_set_source(cr, p);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
+  FillBall(cr, kCx - 2, 13, kCx, 15, 5, 1, 0.78, 0.55);
   Outline(cr);
   return Finish(canvas);
 }
@@ -371,13 +373,7 @@ assetgen::Bitmap DrawFocusTower() {
   cairo_stroke(cr);
   // The lens: a bright disc with a rim and a glint.
   Ellipse(cr, kCx, 14, 7, 7);
-  cairo_pattern_t* p = cairo_pattern_create_radial(kCx - 2, 12, 0.5, kCx, 14, 7);
-  cairo_pattern_add_color_stop_rgb(p, 0, 1, 1, 1);
-  cairo_pattern_add_color_stop_rgb(p, 0.7, 0.85, 0.85, 0.85);
-  cairo_pattern_add_color_stop_rgb(p, 1, 0.6, 0.6, 0.6);
-  cairo_set_source(cr, p);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
+  FillBall(cr, kCx - 2, 12, kCx, 14, 7, 1, 0.9, 0.6);
   Outline(cr, 0.25, 1.5);
   Polygon(cr, {{kCx - 4, 11}, {kCx - 1, 9}, {kCx - 2, 12}});
   SetRgb(cr, 0xffffff);
@@ -508,12 +504,8 @@ assetgen::Bitmap DrawVulcanTower() {
   SetRgb(cr, Grey(0.22));
   cairo_fill(cr);
   Ellipse(cr, kCx, 18.4, 6.5, 2.6);
-  cairo_pattern_t* g = cairo_pattern_create_radial(kCx, 18.4, 0.5, kCx, 18.4, 6.5);
-  cairo_pattern_add_color_stop_rgb(g, 0, 1, 1, 1);
-  cairo_pattern_add_color_stop_rgb(g, 1, 0.8, 0.8, 0.8);
-  cairo_set_source(cr, g);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
+  FillBall(cr, kCx, 18.4, kCx, 18.4, 6.5, 1, 0.9, 0.8);
+  cairo_new_path(cr);
   for (const auto& [x, y, rr] : {std::tuple{29.0, 11.0, 3.5}, std::tuple{35.0, 7.0, 4.5},
                                  std::tuple{31.0, 3.5, 3.0}}) {
     Ellipse(cr, x, y, rr, rr * 0.85);
