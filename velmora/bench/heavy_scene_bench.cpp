@@ -84,7 +84,9 @@ std::unique_ptr<TTileMap> WarmScene(int enemies, double hp) {
   heavyscene::BuildTowers(*map);
   int vulcan = 0;
   for (const auto& tower : TTower::list) {
-    if (auto* v = dynamic_cast<TVulcanTower*>(tower.get())) v->nextShot = VULCAN_STAGGER_MS * vulcan++;
+    if (auto* v = dynamic_cast<TVulcanTower*>(tower.get())) {
+      v->nextShot = VULCAN_STAGGER_MS * vulcan++;
+    }
   }
   heavyscene::SpawnEnemies(*map, enemies, hp);
   // A view on the middle of the maze, where the corridors are full.

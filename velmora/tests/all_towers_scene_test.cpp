@@ -70,8 +70,8 @@ TEST_F(AllTowersSceneTest, ElevenKindsFightOneWave) {
   auto wave = TWave::Create("all kinds", 100);
   for (size_t i = 0; i < kinds.size(); ++i) {
     const std::string name = "kind" + std::to_string(i);
-    MakeKind(name, kinds[i].second, 500, 0.0015, 5, kinds[i].first);
-    wave->addSpawner(TSpawner::Create(name, "winding", 5, 400.0 * i, 3200));
+    MakeKind(name, kinds[i].second, 300, 0.0025, 5, kinds[i].first);
+    wave->addSpawner(TSpawner::Create(name, "winding", 5, 400.0 * i, 1600));
   }
 
   std::map<int, bool> worked;  // by kind id

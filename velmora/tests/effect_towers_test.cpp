@@ -66,7 +66,9 @@ TEST_F(EffectTowerTest, SingleTargetKindsHitTheEnemyCarryingLeastOfTheirEffect) 
   const std::vector<ChoiceCase> cases = {
       {"equal scores: the first", {{true, 0, false}, {true, 0, false}, {true, 0, false}}, 0},
       {"a fresh enemy before a treated one", {{true, 6, false}, {true, 0, false}}, 1},
-      {"the fresh one after two treated", {{true, 3, false}, {true, 2, false}, {true, 0, false}}, 2},
+      {"the fresh one after two treated",
+       {{true, 3, false}, {true, 2, false}, {true, 0, false}},
+       2},
       {"a dead enemy is passed over", {{true, 0, true}, {true, 2, false}}, 1},
       // 1 / (1 + 0) against 1.5 / (1 + distance): the far colour wins although it carries more.
       {"a far colour takes more", {{true, 1, false}, {false, 1.5, false}}, 1},

@@ -48,10 +48,14 @@ inline std::vector<std::string> MazeRows() {
   std::vector<std::string> rows(SIZE, std::string(SIZE, 'o'));
   for (int k = 0; k < CORRIDORS; ++k) {
     const int row = 1 + 4 * k;
-    for (int r = 1; r < SIZE - 1; ++r) rows[static_cast<size_t>(row)][static_cast<size_t>(r)] = '#';
+    for (int r = 1; r < SIZE - 1; ++r) {
+      rows[static_cast<size_t>(row)][static_cast<size_t>(r)] = '#';
+    }
     if (k + 1 < CORRIDORS) {
       const int joint = k % 2 == 0 ? SIZE - 2 : 1;
-      for (int l = row + 1; l < row + 4; ++l) rows[static_cast<size_t>(l)][static_cast<size_t>(joint)] = '#';
+      for (int l = row + 1; l < row + 4; ++l) {
+        rows[static_cast<size_t>(l)][static_cast<size_t>(joint)] = '#';
+      }
     }
   }
   for (auto& row : rows) row.front() = row.back() = '.';

@@ -30,7 +30,7 @@ constexpr double CORE_SCALE = static_cast<double>(0.9f);  // the beam's white co
 
 }  // namespace
 
-// ---- carrier --------------------------------------------------------------------------------------
+// ---- carrier ------------------------------------------------------------------------------
 
 void TCarrierTower::process(double, TTileMap&) {
   if (_init) {
@@ -59,7 +59,7 @@ void TCarrierTower::spawnFighter() {
   fighter->_towerLink = fighters.AddLast(fighter);
 }
 
-// ---- fighter --------------------------------------------------------------------------------------
+// ---- fighter ------------------------------------------------------------------------------
 
 void TFighter::remove() {
   tower.reset();

@@ -15,15 +15,6 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kCentreX = 32, kTileCentreY = 48, kMuzzleY = 16;
 
-void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy);
-  cairo_scale(cr, rx, ry);
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-  cairo_restore(cr);
-}
-
 // Horizontal gradient over the current path (kept): the light falls from the upper left, so the
 // left side is lit and the right side in shade.
 void FillAcross(cairo_t* cr, double x0, double x1, uint32_t left, uint32_t mid, uint32_t right) {

@@ -60,6 +60,15 @@ void Diamond(cairo_t* cr, double x, double y, double w, double h) {
   cairo_close_path(cr);
 }
 
+void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_scale(cr, rx, ry);
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+  cairo_restore(cr);
+}
+
 Lettering::Lettering(const std::string& ttfPath) {
   FT_Face face = nullptr;
   if (FT_Init_FreeType(&gFace.library) != 0) assetgen::Fail("cannot start FreeType");

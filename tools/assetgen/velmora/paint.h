@@ -17,6 +17,8 @@ void FillVertical(cairo_t* cr, double y0, double y1, uint32_t top, uint32_t bott
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 // Diamond path with its top corner at (x, y): the game's tile shape when w = 2 h.
 void Diamond(cairo_t* cr, double x, double y, double w, double h);
+// Adds an ellipse centred on (cx, cy) with half axes rx, ry to the current path, as a new sub-path.
+void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
 
 // The face of every lettering, loaded from a TrueType file with FreeType so that every machine
 // draws the same letters. While one exists, the text helpers below use it.
