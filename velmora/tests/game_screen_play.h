@@ -79,8 +79,20 @@ class Player {
     return condition();
   }
 
+  // The window pixel that shows the virtual point (x, y); the same point on an 800 x 600
+  // display.
+  static std::pair<int, int> toWindow(int x, int y) {
+    const TGraphicsManager* g = TProgramManager::getInstance()->graphicsManager();
+    return {static_cast<int>(std::lround((x + g->resolutionOffset[0]) * g->scale)),
+            static_cast<int>(std::lround((y + g->resolutionOffset[1]) * g->scale))};
+  }
+  static void pushMove(int x, int y) {
+    const auto [wx, wy] = toWindow(x, y);
+    platform::testing::PushMouseMove(wx, wy);
+  }
+
   void moveTo(int x, int y) {
-    platform::testing::PushMouseMove(x, y);
+    pushMove(x, y);
     run_.frame();
   }
   void rest() { moveTo(REST_X, REST_Y); }
@@ -88,10 +100,11 @@ class Player {
   // Moves there (a frame, so the GUI knows what is under the cursor), then presses and releases
   // (a frame), then goes back to rest.
   void click(int x, int y, int button = platform::MOUSE_LEFT) {
-    platform::testing::PushMouseMove(x, y);
+    pushMove(x, y);
     run_.frame();
-    platform::testing::PushMouseDown(button, x, y);
-    platform::testing::PushMouseUp(button, x, y);
+    const auto [wx, wy] = toWindow(x, y);
+    platform::testing::PushMouseDown(button, wx, wy);
+    platform::testing::PushMouseUp(button, wx, wy);
     run_.frame();
   }
   void clickCentre(const TGuiObject& object, int button = platform::MOUSE_LEFT) {

@@ -27,9 +27,15 @@ constexpr int LEVELS = 5;
 // The shipped game folder's levels, copied next to the scratch copy of res/.
 class ShippedGame {
  public:
-  ShippedGame() : home_(std::filesystem::current_path()), folder_() {
+  // smallWindow: a 400 x 300 window, the whole game drawn at half scale, a quarter of the
+  // pixels to fill per frame: long plays run faster through the same code.
+  explicit ShippedGame(bool smallWindow = true) : home_(std::filesystem::current_path()), folder_() {
     std::filesystem::copy(home_ / "level", std::filesystem::current_path() / "level",
                           std::filesystem::copy_options::recursive);
+    if (smallWindow) {
+      folder_.write("res/settings.ini",
+                    "<program gfxwidth=\"400\" gfxheight=\"300\" fullscreen=\"0\" playername=\"Player\"/>\n");
+    }
   }
   GameFolder& folder() { return folder_; }
 
@@ -150,7 +156,7 @@ TEST(ShippedLevelTuning, DISABLED_Play) {
     if (levels != nullptr && std::string(levels).find(std::to_string(n)) == std::string::npos) continue;
     for (const bool fast : {true, false}) {
       if (speed != nullptr && std::string(speed) != (fast ? "fast" : "normal")) continue;
-      ShippedGame game;
+      ShippedGame game(shots == nullptr);
       game.folder().write("save/progress.xml", progressUpTo(n));
       GameRun run(std::make_shared<ViewLevelSelection>());
       const LevelResult r = playFromTheSelection(n, std::getenv("VELMORA_NO_TOWERS") == nullptr, run,
