@@ -18,7 +18,7 @@ namespace velmora {
 namespace {
 
 namespace pt = platform::testing;
-using testplay::GameScreen;
+using testplay::LevelOnScreen;
 using testplay::Player;
 using testplay::WriteLevel;
 using testsupport::GameFolder;
@@ -108,13 +108,13 @@ void settle(Player& p) {
 }
 
 TEST(GameScreenDrawing, BannerStatisticsAndPreview) {
-  GameFolder folder;
-  GameRun run(GameScreen(StripLevel(folder, "leftthroughtoleranceabsolute=\"4\" "
-                                            "leftthroughtolerancerelative=\"0.5\""),
-                         "strip"));
-  Player p(run);
+  LevelOnScreen game(
+      [](GameFolder& f) {
+        return StripLevel(f, "leftthroughtoleranceabsolute=\"4\" leftthroughtolerancerelative=\"0.5\"");
+      },
+      "strip");
+  auto& [folder, run, p, g] = game;
   settle(p);
-  const ViewGameMap& g = p.game();
   ASSERT_GT(g.nextWaveCounter, 59000);
   // 25 characters, 200 wide: centred at x 300. The rows stand 20 apart from y 20; the preview
   // leaves one row empty, its texts centred on x 75.
@@ -169,11 +169,12 @@ TEST(GameScreenDrawing, BannerStatisticsAndPreview) {
 }
 
 TEST(GameScreenDrawing, LeakRateDigits) {
-  GameFolder folder;
-  GameRun run(GameScreen(StripLevel(folder, "leftthroughtoleranceabsolute=\"-1\" "
-                                            "leftthroughtolerancerelative=\"0.5\""),
-                         "strip"));
-  Player p(run);
+  LevelOnScreen game(
+      [](GameFolder& f) {
+        return StripLevel(f, "leftthroughtoleranceabsolute=\"-1\" leftthroughtolerancerelative=\"0.5\"");
+      },
+      "strip");
+  auto& [folder, run, p, g] = game;
   settle(p);
   p.key(platform::KEY_P);  // paused: the counters set below stay as they are
   TTileMap& map = p.map();
@@ -200,9 +201,8 @@ TEST(GameScreenDrawing, LeakRateDigits) {
 }
 
 TEST(GameScreenDrawing, WithoutLeakLimitsThreeRowsAndThePreviewMovesUp) {
-  GameFolder folder;
-  GameRun run(GameScreen(StripLevel(folder, ""), "strip"));
-  Player p(run);
+  LevelOnScreen game([](GameFolder& f) { return StripLevel(f, ""); }, "strip");
+  auto& [folder, run, p, g] = game;
   settle(p);
   expectDrawn({
       {"Kills:0", 10, 20, 0x800000},

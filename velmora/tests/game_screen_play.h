@@ -91,6 +91,11 @@ class Player {
     platform::testing::PushMouseMove(wx, wy);
   }
 
+  // Runs frames until the level selection is shown; false when the limit came first.
+  bool backOnTheLevelSelection(int limit) {
+    return frameUntil([&] { return run_.viewAs<ViewLevelSelection>() != nullptr; }, limit);
+  }
+
   void moveTo(int x, int y) {
     pushMove(x, y);
     run_.frame();
@@ -195,6 +200,19 @@ class Player {
 
  private:
   GameRun& run_;
+};
+
+// A game screen as the program's first screen, on a level that `write` puts into a scratch game
+// folder, with a player. Tests take its parts apart: auto& [folder, run, p, g] = game.
+struct LevelOnScreen {
+  template <class Write>
+  LevelOnScreen(Write write, const std::string& id)
+      : run(GameScreen(write(folder), id)), p(run), g(p.game()) {}
+
+  GameFolder folder;
+  GameRun run;
+  Player p;
+  ViewGameMap& g;
 };
 
 }  // namespace velmora::testplay

@@ -19,7 +19,7 @@ namespace velmora {
 namespace {
 
 namespace pt = platform::testing;
-using testplay::GameScreen;
+using testplay::LevelOnScreen;
 using testplay::Player;
 using testplay::WriteLevel;
 using testsupport::GameFolder;
@@ -69,10 +69,8 @@ std::string WideLevel(GameFolder& folder) {
 }
 
 TEST(GameScreenWaves, BuildSpawnBuildAgainThenWinAndSaveTheScore) {
-  GameFolder folder;
-  GameRun run(GameScreen(TinyLevel(folder), "tiny"));
-  Player p(run);
-  ViewGameMap& g = p.game();
+  LevelOnScreen game(TinyLevel, "tiny");
+  auto& [folder, run, p, g] = game;
   EXPECT_EQ(g.gameplaystate, BUILDING);
   EXPECT_DOUBLE_EQ(g.nextWaveCounter, ViewGameMap::FIRSTBUILDTIME);
   ASSERT_NE(g.nextWave, nullptr);
@@ -147,16 +145,14 @@ TEST(GameScreenWaves, BuildSpawnBuildAgainThenWinAndSaveTheScore) {
   p.clickCentre(next);
   EXPECT_TRUE(g.shutdown);
   EXPECT_FALSE(g.gui->active);
-  ASSERT_TRUE(p.frameUntil([&] { return run.viewAs<ViewLevelSelection>() != nullptr; }, 30));
+  ASSERT_TRUE(p.backOnTheLevelSelection(30));
   EXPECT_EQ(TTower::list.Count(), 0u);  // the world went with the screen
   EXPECT_EQ(TWave::list.Count(), 0u);
 }
 
 TEST(GameScreenWaves, LeaksEndTheLevelInTheLossBoxAndSaveNothing) {
-  GameFolder folder;
-  GameRun run(GameScreen(TinyLevel(folder), "tiny"));
-  Player p(run);
-  ViewGameMap& g = p.game();
+  LevelOnScreen game(TinyLevel, "tiny");
+  auto& [folder, run, p, g] = game;
   p.rest();
   p.clickCentre(*g.nextWaveButton);
   p.rest();
@@ -182,17 +178,15 @@ TEST(GameScreenWaves, LeaksEndTheLevelInTheLossBoxAndSaveNothing) {
   EXPECT_EQ(TWave::list.Count(), 1u);
   p.key(platform::KEY_ESCAPE);
   EXPECT_TRUE(g.shutdown);
-  ASSERT_TRUE(p.frameUntil([&] { return run.viewAs<ViewLevelSelection>() != nullptr; }, 30));
+  ASSERT_TRUE(p.backOnTheLevelSelection(30));
   EXPECT_EQ(TLevelScore::get("tiny"), nullptr);
 }
 
 // The refusals of a build, each shown in dark red until the cursor next enters a build button,
 // which shows that tower's text in light cyan.
 TEST(GameScreenBuilding, RefusalsShowTheirTexts) {
-  GameFolder folder;
-  GameRun run(GameScreen(TinyLevel(folder), "tiny"));
-  Player p(run);
-  ViewGameMap& g = p.game();
+  LevelOnScreen game(TinyLevel, "tiny");
+  auto& [folder, run, p, g] = game;
   const TGuiTextbox& info = *g.infobox;
 
   // In the very first frame the build phase has not begun: a maze field is refused.
@@ -245,10 +239,8 @@ TEST(GameScreenBuilding, RefusalsShowTheirTexts) {
 }
 
 TEST(GameScreenBuilding, ALeftAndARightClickInOneFrameBuildNowAndSellInTheNext) {
-  GameFolder folder;
-  GameRun run(GameScreen(TinyLevel(folder), "tiny"));
-  Player p(run);
-  ViewGameMap& g = p.game();
+  LevelOnScreen game(TinyLevel, "tiny");
+  auto& [folder, run, p, g] = game;
   p.rest();
   ASSERT_TRUE(p.bringIntoView(2, 2));
   const auto [x, y] = p.tilePoint(2, 2);
@@ -295,10 +287,8 @@ bool barPointOverASlot(const TTileMap& map, int& x, int& y) {
 }
 
 TEST(GameScreenBuilding, ClicksOnTheBarOrTheEndBoxNeverReachTheTileUnderThem) {
-  GameFolder folder;
-  GameRun run(GameScreen(TinyLevel(folder), "tiny"));
-  Player p(run);
-  ViewGameMap& g = p.game();
+  LevelOnScreen game(TinyLevel, "tiny");
+  auto& [folder, run, p, g] = game;
   p.rest();
   TTileMap& map = *g.tilemap;
 
@@ -361,10 +351,8 @@ TEST(GameScreenLeaving, GiveUpThenLeave) {
   };
   for (const Case c : {Case{"in the build phase", false}, Case{"during a wave", true}}) {
     SCOPED_TRACE(c.what);
-    GameFolder folder;
-    GameRun run(GameScreen(TinyLevel(folder), "tiny"));
-    Player p(run);
-    ViewGameMap& g = p.game();
+    LevelOnScreen game(TinyLevel, "tiny");
+    auto& [folder, run, p, g] = game;
     p.rest();
     if (c.duringWave) {
       p.clickCentre(*g.nextWaveButton);
@@ -385,16 +373,14 @@ TEST(GameScreenLeaving, GiveUpThenLeave) {
     EXPECT_FALSE(g.gui->active);
     p.frames(20);
     EXPECT_EQ(run.viewAs<ViewLevelSelection>(), nullptr);  // 20 frames: the fade is still on
-    ASSERT_TRUE(p.frameUntil([&] { return run.viewAs<ViewLevelSelection>() != nullptr; }, 3));
+    ASSERT_TRUE(p.backOnTheLevelSelection(3));
     EXPECT_EQ(TLevelScore::get("tiny"), nullptr);
   }
 }
 
 TEST(GameScreenPause, NextWaveAndEscapeWhilePausedTakeEffectWhenTheGameGoesOn) {
-  GameFolder folder;
-  GameRun run(GameScreen(TinyLevel(folder), "tiny"));
-  Player p(run);
-  ViewGameMap& g = p.game();
+  LevelOnScreen game(TinyLevel, "tiny");
+  auto& [folder, run, p, g] = game;
   p.rest();
   p.key(platform::KEY_P);
   EXPECT_TRUE(g.pause);
@@ -424,10 +410,8 @@ TEST(GameScreenPause, NextWaveAndEscapeWhilePausedTakeEffectWhenTheGameGoesOn) {
 // Pausing in the very frame after the last wave was cleared, then leaving with Escape, used to
 // leave without saving: the win box and the save waited for the next unpaused step.
 TEST(GameScreenPause, AWinCannotBeLostByPauseAndEscape) {
-  GameFolder folder;
-  GameRun run(GameScreen(TinyLevel(folder), "tiny"));
-  Player p(run);
-  ViewGameMap& g = p.game();
+  LevelOnScreen game(TinyLevel, "tiny");
+  auto& [folder, run, p, g] = game;
   p.rest();
   ASSERT_TRUE(p.build(TTowerType::TOWER_BASIC, 0, 3));
   ASSERT_TRUE(p.build(TTowerType::TOWER_BASIC, 2, 4));
@@ -441,16 +425,14 @@ TEST(GameScreenPause, AWinCannotBeLostByPauseAndEscape) {
   ASSERT_TRUE(g.pause);
   p.key(platform::KEY_ESCAPE);
   EXPECT_TRUE(g.shutdown);
-  ASSERT_TRUE(p.frameUntil([&] { return run.viewAs<ViewLevelSelection>() != nullptr; }, 30));
+  ASSERT_TRUE(p.backOnTheLevelSelection(30));
   ASSERT_NE(TLevelScore::get("tiny"), nullptr);
   EXPECT_NE(folder.read("save/progress.xml").find("id=\"tiny\""), std::string::npos);
 }
 
 TEST(GameScreenTime, SpaceSpeedsTheGameTenfoldButNotTheScrolling) {
-  GameFolder folder;
-  GameRun run(GameScreen(WideLevel(folder), "wide"));
-  Player p(run);
-  ViewGameMap& g = p.game();
+  LevelOnScreen game(WideLevel, "wide");
+  auto& [folder, run, p, g] = game;
   p.rest();
   const float x0 = g.tilemap->offset_x;
   const double counter = g.nextWaveCounter;
@@ -466,10 +448,8 @@ TEST(GameScreenTime, SpaceSpeedsTheGameTenfoldButNotTheScrolling) {
 }
 
 TEST(GameScreenTime, ANegativeFrameTimeCountsAsNone) {
-  GameFolder folder;
-  GameRun run(GameScreen(TinyLevel(folder), "tiny"));
-  Player p(run);
-  ViewGameMap& g = p.game();
+  LevelOnScreen game(TinyLevel, "tiny");
+  auto& [folder, run, p, g] = game;
   p.rest();
   const double counter = g.nextWaveCounter;
   const double fade = g.fadeeffect->timecounter;
@@ -481,10 +461,8 @@ TEST(GameScreenTime, ANegativeFrameTimeCountsAsNone) {
 }
 
 TEST(GameScreenScrolling, TheScreenEdgesScrollFasterTheCloserTheCursor) {
-  GameFolder folder;
-  GameRun run(GameScreen(WideLevel(folder), "wide"));
-  Player p(run);
-  ViewGameMap& g = p.game();
+  LevelOnScreen game(WideLevel, "wide");
+  auto& [folder, run, p, g] = game;
   p.moveTo(400, 300);
   struct Case {
     int x, y;

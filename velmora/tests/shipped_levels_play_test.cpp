@@ -24,18 +24,26 @@ using testsupport::GameRun;
 
 constexpr int LEVELS = 5;
 
-// The shipped game folder's levels, copied next to the scratch copy of res/.
+// Levels 1 .. n-1 already won, so level n is open.
+std::string progressUpTo(int n) {
+  std::string xml = "<progress>\n";
+  for (int i = 1; i < n; ++i) xml += "\t<levelscore id=\"l" + std::to_string(i) + "\" score=\"1\"/>\n";
+  return xml + "</progress>\n";
+}
+
+// The shipped game's levels copied next to the scratch copy of res/, the levels before level n
+// won. smallWindow: a 400 x 300 window, the whole game drawn at half scale, a quarter of the
+// pixels to fill per frame: long plays run faster through the same code.
 class ShippedGame {
  public:
-  // smallWindow: a 400 x 300 window, the whole game drawn at half scale, a quarter of the
-  // pixels to fill per frame: long plays run faster through the same code.
-  explicit ShippedGame(bool smallWindow = true) : home_(std::filesystem::current_path()), folder_() {
+  ShippedGame(int n, bool smallWindow) : home_(std::filesystem::current_path()), folder_() {
     std::filesystem::copy(home_ / "level", std::filesystem::current_path() / "level",
                           std::filesystem::copy_options::recursive);
     if (smallWindow) {
       folder_.write("res/settings.ini",
                     "<program gfxwidth=\"400\" gfxheight=\"300\" fullscreen=\"0\" playername=\"Player\"/>\n");
     }
+    folder_.write("save/progress.xml", progressUpTo(n));
   }
   GameFolder& folder() { return folder_; }
 
@@ -43,13 +51,6 @@ class ShippedGame {
   std::filesystem::path home_;
   GameFolder folder_;
 };
-
-// Levels 1 .. n-1 already won, so level n is open.
-std::string progressUpTo(int n) {
-  std::string xml = "<progress>\n";
-  for (int i = 1; i < n; ++i) xml += "\t<levelscore id=\"l" + std::to_string(i) + "\" score=\"1\"/>\n";
-  return xml + "</progress>\n";
-}
 
 // The level selection's button of level n (1 for the first).
 TGuiImageButton* levelButton(GameRun& run, int n) {
@@ -93,53 +94,61 @@ void leave(GameRun& run) {
   ASSERT_NE(game, nullptr);
   ASSERT_NE(game->finalMessage, nullptr);
   p.clickCentre(*game->finalMessage->children()->First());
-  ASSERT_TRUE(p.frameUntil([&] { return run.viewAs<ViewLevelSelection>() != nullptr; }, 40));
+  ASSERT_TRUE(p.backOnTheLevelSelection(40));
   run.frames(25);
 }
+
+// Level n started from the level selection and played to its end box.
+struct PlayedLevel {
+  PlayedLevel(int n, bool buildTowers)
+      : game(n, true), run(std::make_shared<ViewLevelSelection>()),
+        result(playFromTheSelection(n, buildTowers, run)) {
+    std::cout << "level " << n << (buildTowers ? " with a maze: " : " without towers: ") << result
+              << std::endl;
+  }
+  // Leaves the end box; true when level n + 1 is open then.
+  bool nextOpens(int n) {
+    leave(run);
+    const TGuiImageButton* next = levelButton(run, n + 1);
+    EXPECT_NE(next, nullptr);
+    return next != nullptr && next->active;
+  }
+
+  ShippedGame game;
+  GameRun run;
+  LevelResult result;
+};
 
 class ShippedLevelPlay : public ::testing::TestWithParam<int> {};
 
 // A sensible maze wins the level: the score is saved and the next level opens.
 TEST_P(ShippedLevelPlay, AMazeWinsIt) {
   const int n = GetParam();
-  ShippedGame game;
-  game.folder().write("save/progress.xml", progressUpTo(n));
-  GameRun run(std::make_shared<ViewLevelSelection>());
-  const LevelResult result = playFromTheSelection(n, true, run);
-  std::cout << "level " << n << " with a maze: " << result << std::endl;
+  PlayedLevel played(n, true);
+  const LevelResult& result = played.result;
   ASSERT_TRUE(result.won) << result;
   EXPECT_EQ(result.wavesCleared, result.waves);
   const auto score = TLevelScore::get("l" + std::to_string(n));
   ASSERT_NE(score, nullptr);
   EXPECT_EQ(score->score, result.points);
-  EXPECT_NE(game.folder().read("save/progress.xml").find("<levelscore id=\"l" + std::to_string(n) +
-                                                          "\" playername=\"Player\" score=\"" +
-                                                          std::to_string(result.points) + "\"/>"),
+  EXPECT_NE(played.game.folder().read("save/progress.xml")
+                .find("<levelscore id=\"l" + std::to_string(n) + "\" playername=\"Player\" score=\"" +
+                      std::to_string(result.points) + "\"/>"),
             std::string::npos);
-  leave(run);
   if (n < LEVELS) {
-    const TGuiImageButton* next = levelButton(run, n + 1);
-    ASSERT_NE(next, nullptr);
-    EXPECT_TRUE(next->active) << "level " << n + 1 << " stays locked";
+    EXPECT_TRUE(played.nextOpens(n)) << "level " << n + 1 << " stays locked";
   }
 }
 
 // Without a single tower the level is lost: nothing is saved and the next level stays shut.
 TEST_P(ShippedLevelPlay, NoTowersLoseIt) {
   const int n = GetParam();
-  ShippedGame game;
-  game.folder().write("save/progress.xml", progressUpTo(n));
-  GameRun run(std::make_shared<ViewLevelSelection>());
-  const LevelResult result = playFromTheSelection(n, false, run);
-  std::cout << "level " << n << " without towers: " << result << std::endl;
-  ASSERT_TRUE(result.lost) << result;
-  EXPECT_EQ(result.towers, 0);
+  PlayedLevel played(n, false);
+  ASSERT_TRUE(played.result.lost) << played.result;
+  EXPECT_EQ(played.result.towers, 0);
   EXPECT_EQ(TLevelScore::get("l" + std::to_string(n)), nullptr);
-  leave(run);
   if (n < LEVELS) {
-    const TGuiImageButton* next = levelButton(run, n + 1);
-    ASSERT_NE(next, nullptr);
-    EXPECT_FALSE(next->active);
+    EXPECT_FALSE(played.nextOpens(n));
   }
 }
 
@@ -156,8 +165,7 @@ TEST(ShippedLevelTuning, DISABLED_Play) {
     if (levels != nullptr && std::string(levels).find(std::to_string(n)) == std::string::npos) continue;
     for (const bool fast : {true, false}) {
       if (speed != nullptr && std::string(speed) != (fast ? "fast" : "normal")) continue;
-      ShippedGame game(shots == nullptr);
-      game.folder().write("save/progress.xml", progressUpTo(n));
+      ShippedGame game(n, shots == nullptr);
       GameRun run(std::make_shared<ViewLevelSelection>());
       const LevelResult r = playFromTheSelection(n, std::getenv("VELMORA_NO_TOWERS") == nullptr, run,
                                                  shots != nullptr ? shots : "", fast);

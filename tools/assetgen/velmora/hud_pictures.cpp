@@ -122,20 +122,13 @@ assetgen::Bitmap DrawBar() {
   return canvas.ToBitmap();
 }
 
-// A plate with a rim, a gloss along its top and lettering with a drop shadow.
+// A plate lettered with a drop shadow.
 assetgen::Bitmap LetteredPlate(int w, int h, uint32_t top, uint32_t bottom, uint32_t rim,
                                const std::string& text, uint32_t letters, uint32_t shadow,
                                double size) {
   assetgen::Canvas canvas(w, h);
   cairo_t* cr = canvas.cr();
-  RoundedRect(cr, 1.5, 1.5, w - 3, h - 3, 9);
-  FillVertical(cr, 1.5, h - 1.5, top, bottom);
-  SetRgb(cr, rim);
-  cairo_set_line_width(cr, 2);
-  cairo_stroke(cr);
-  RoundedRect(cr, 5, 4, w - 10, h / 2.0 - 4, 6);
-  SetRgb(cr, 0xffffff, 0.18);
-  cairo_fill(cr);
+  Plate(cr, w, h, top, bottom, rim, 9, 2, 0.18);
   CentredTextPath(cr, text, w / 2.0 + 1, h / 2.0 + 1.5, size);
   SetRgb(cr, shadow, 0.6);
   cairo_fill(cr);
@@ -152,16 +145,6 @@ constexpr double kMid = kButton / 2.0;
 void Circle(cairo_t* cr, double x, double y, double radius) {
   cairo_new_sub_path(cr);
   cairo_arc(cr, x, y, radius, 0, 2 * kPi);
-}
-
-void Polygon(cairo_t* cr, std::initializer_list<std::pair<double, double>> points) {
-  bool first = true;
-  for (const auto& [x, y] : points) {
-    if (first) cairo_move_to(cr, x, y);
-    else cairo_line_to(cr, x, y);
-    first = false;
-  }
-  cairo_close_path(cr);
 }
 
 // Fills the current path with a radial shading of one colour, lit from the upper left.
