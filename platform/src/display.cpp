@@ -10,6 +10,7 @@
 #include "internal.h"
 #include "platform/display.h"
 #include "platform/error.h"
+#include "platform/testing.h"
 #include "render_internal.h"
 
 namespace platform {
@@ -206,6 +207,9 @@ void Cls() {
 }
 
 void Flip(bool vsync) {
+  // On the manual clock the test paces the frames: waiting for a (simulated) refresh would only
+  // make scripted play slow.
+  if (testing::ManualClock()) vsync = false;
   if (g_renderer) {
     if (g_vsync != static_cast<int>(vsync)) {
       SDL_RenderSetVSync(g_renderer, vsync ? 1 : 0);  // unsupported: ignored

@@ -10,6 +10,7 @@
 #include "platform/draw.h"
 #include "platform/input.h"
 #include "screens/view_credits.h"
+#include "screens/view_game_map.h"
 #include "xml/level_list.h"
 #include "xml/progress.h"
 
@@ -86,9 +87,12 @@ platform::Event* ViewLevelSelection::onEvent(int id, platform::Event* event, voi
   return gui->onEvent(id, event, context);
 }
 
-void ViewLevelSelection::startLevel(const TLevelEntry& /*entry*/) {
-  // The game screen takes over here: a new ViewGameMap with the entry's file and id, switched to
-  // at once, and this screen's gui made inactive.
+void ViewLevelSelection::startLevel(const TLevelEntry& entry) {
+  auto game = std::make_shared<ViewGameMap>();
+  game->levelfile = entry.file;
+  game->levelid = entry.id;
+  TProgramManager::getInstance()->_setCurrentView(game);
+  gui->setActive(false);
 }
 
 void ViewLevelSelection::onProcess(double dt) {

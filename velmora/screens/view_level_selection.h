@@ -28,8 +28,8 @@ class ViewLevelSelection : public TView {
   void onProcess(double dt) override;
   void onDraw() override;
 
-  // What a click on an open level's button does: the one place where the chosen level starts.
-  // There is no game screen yet, so for now a level button starts nothing.
+  // What a click on an open level's button does: the one place where the chosen level starts
+  // (a new game screen for the entry's file and id).
   virtual void startLevel(const TLevelEntry& entry);
 };
 

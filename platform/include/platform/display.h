@@ -41,7 +41,8 @@ void SetClsColor(int r, int g, int b);
 // Fill the current viewport with the clear colour (the rest of the back buffer is kept).
 void Cls();
 
-// Present the back buffer; vsync true waits for the vertical sync. Processes pending system events.
+// Present the back buffer; vsync true waits for the vertical sync (never on the manual clock of
+// testing.h). Processes pending system events.
 void Flip(bool vsync);
 
 }  // namespace platform

@@ -39,5 +39,8 @@ void WriteLevels(const Output& out);
 std::vector<std::string> EnemyPictureFiles();
 // tower_pictures.cpp: the projectile and beam towers, their shots and beam strips.
 void DrawTowerPictures(const Output& out);
+// hud_pictures.cpp: the game screen's bar, next-wave plate, eleven build buttons and the two
+// continue plates.
+void DrawHudPictures(const Output& out);
 
 }  // namespace velgen

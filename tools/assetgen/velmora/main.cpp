@@ -17,5 +17,6 @@ int main(int argc, char** argv) {
   velgen::DrawEnemyPictures(out);
   velgen::WriteLevels(out);
   velgen::DrawTowerPictures(out);
+  velgen::DrawHudPictures(out);
   return 0;
 }

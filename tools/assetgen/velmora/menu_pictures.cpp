@@ -131,18 +131,6 @@ assetgen::Bitmap DrawSelectionLogo() {
   return canvas.ToBitmap();
 }
 
-// A plate with a light rim and a faint highlight along its top.
-void Plate(cairo_t* cr, double w, double h, uint32_t top, uint32_t bottom, uint32_t rim) {
-  RoundedRect(cr, 1.5, 1.5, w - 3, h - 3, 8);
-  FillVertical(cr, 1.5, h - 1.5, top, bottom);
-  SetRgb(cr, rim);
-  cairo_set_line_width(cr, 1.5);
-  cairo_stroke(cr);
-  RoundedRect(cr, 4, 3.5, w - 8, h / 2 - 3, 6);
-  SetRgb(cr, 0xffffff, 0.10);
-  cairo_fill(cr);
-}
-
 assetgen::Bitmap DrawLevelButton() {
   assetgen::Canvas canvas(180, 40);
   Plate(canvas.cr(), 180, 40, kPlateTop, kPlateBottom, kPlateRim);

@@ -69,6 +69,28 @@ void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
   cairo_restore(cr);
 }
 
+void Polygon(cairo_t* cr, std::initializer_list<std::pair<double, double>> points) {
+  bool first = true;
+  for (const auto& [x, y] : points) {
+    if (first) cairo_move_to(cr, x, y);
+    else cairo_line_to(cr, x, y);
+    first = false;
+  }
+  cairo_close_path(cr);
+}
+
+void Plate(cairo_t* cr, double w, double h, uint32_t top, uint32_t bottom, uint32_t rim,
+           double radius, double rimWidth, double gloss) {
+  RoundedRect(cr, 1.5, 1.5, w - 3, h - 3, radius);
+  FillVertical(cr, 1.5, h - 1.5, top, bottom);
+  SetRgb(cr, rim);
+  cairo_set_line_width(cr, rimWidth);
+  cairo_stroke(cr);
+  RoundedRect(cr, 4, 3.5, w - 8, h / 2 - 3, 6);
+  SetRgb(cr, 0xffffff, gloss);
+  cairo_fill(cr);
+}
+
 Lettering::Lettering(const std::string& ttfPath) {
   FT_Face face = nullptr;
   if (FT_Init_FreeType(&gFace.library) != 0) assetgen::Fail("cannot start FreeType");

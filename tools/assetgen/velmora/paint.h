@@ -4,6 +4,8 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 #include <string>
 
 #include "platform/math.h"
@@ -19,6 +21,12 @@ void FillVertical(cairo_t* cr, double y0, double y1, uint32_t top, uint32_t bott
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 // Diamond path with its top corner at (x, y): the game's tile shape when w = 2 h.
 void Diamond(cairo_t* cr, double x, double y, double w, double h);
+// Closed polygon path through the points.
+void Polygon(cairo_t* cr, std::initializer_list<std::pair<double, double>> points);
+// A button plate of w x h: rounded, filled top to bottom, with a rim and a faint gloss along its
+// top half.
+void Plate(cairo_t* cr, double w, double h, uint32_t top, uint32_t bottom, uint32_t rim,
+           double radius = 8, double rimWidth = 1.5, double gloss = 0.10);
 // Adds an ellipse centred on (cx, cy) with half axes rx, ry to the current path, as a new sub-path.
 void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
 

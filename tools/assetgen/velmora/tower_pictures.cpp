@@ -22,25 +22,6 @@ constexpr int kTower = 64;
 constexpr double kCx = 32;      // horizontal middle of the tile
 constexpr double kFloor = 48;   // centre of the tile diamond
 
-void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy);
-  cairo_scale(cr, rx, ry);
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-  cairo_restore(cr);
-}
-
-void Polygon(cairo_t* cr, std::initializer_list<std::pair<double, double>> points) {
-  bool first = true;
-  for (const auto& [x, y] : points) {
-    if (first) cairo_move_to(cr, x, y);
-    else cairo_line_to(cr, x, y);
-    first = false;
-  }
-  cairo_close_path(cr);
-}
-
 // Grey from a 0..1 brightness.
 uint32_t Grey(double v) {
   const auto c = static_cast<uint32_t>(std::lround(std::fmin(1.0, std::fmax(0.0, v)) * 255));
