@@ -124,6 +124,7 @@ void Translate(const SDL_Event& sdl) {
       e.id = EVENT_MOUSEMOVE;
       e.x = sdl.motion.x;
       e.y = sdl.motion.y;
+      internal::WindowToDisplay(e.x, e.y);
       Dispatch(e);
       break;
     case SDL_MOUSEBUTTONDOWN:
@@ -132,6 +133,7 @@ void Translate(const SDL_Event& sdl) {
       e.data = internal::ButtonFromSdl(sdl.button.button);
       e.x = sdl.button.x;
       e.y = sdl.button.y;
+      internal::WindowToDisplay(e.x, e.y);
       Dispatch(e);
       break;
     case SDL_MOUSEWHEEL:

@@ -58,13 +58,10 @@ Event* Record(int, Event* e, void*) {
     case EVENT_MOUSEUP:
       if (ValidButton(e->data)) state.mouseDown[e->data] = false;
       break;
-    case EVENT_MOUSEMOVE: {
-      int x = e->x, y = e->y;
-      internal::WindowToDisplay(x, y);
-      state.mouseX = x;
-      state.mouseY = y;
+    case EVENT_MOUSEMOVE:
+      state.mouseX = e->x;
+      state.mouseY = e->y;
       break;
-    }
     case EVENT_APPTERMINATE:
       state.terminate = true;
       break;

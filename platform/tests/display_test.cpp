@@ -60,7 +60,7 @@ TEST_F(ScaledFullScreen, ThePolledPointerIsInTheUnitsDrawingUses) {
   EXPECT_EQ(MouseY(), -1);
 }
 
-TEST_F(ScaledFullScreen, EventsKeepWindowPixels) {
+TEST_F(ScaledFullScreen, EventsCarryTheUnitsDrawingUsesToo) {
   int seenX = -1, seenY = -1;
   AddHook([&](int, Event* e, void*) {
     if (e->id == EVENT_MOUSEMOVE) {
@@ -71,8 +71,11 @@ TEST_F(ScaledFullScreen, EventsKeepWindowPixels) {
   }, nullptr, 1);
   testing::PushMouseMove(windowW_ / 2, windowH_ / 2);
   EXPECT_EQ(MouseX(), 400);
-  EXPECT_EQ(seenX, windowW_ / 2);
-  EXPECT_EQ(seenY, windowH_ / 2);
+  EXPECT_EQ(seenX, 400);
+  EXPECT_EQ(seenY, 300);
+  testing::PushMouseDown(MOUSE_LEFT, windowW_ - 1, windowH_ - 1);
+  EXPECT_EQ(MouseHit(MOUSE_LEFT), 1);
+  EXPECT_EQ(seenX, 400) << "a press is no move";
 }
 
 TEST_F(ScaledFullScreen, WhatIsDrawnUnderThePointerIsWhereThePointerIs) {

@@ -321,6 +321,33 @@ TEST_F(ProgramManagerTest, MouseMovesArriveInVirtualUnits) {
   }
 }
 
+TEST_F(ProgramManagerTest, InAFullScreenShownInAnotherModeTheMouseStillMeetsWhatIsDrawn) {
+  testsupport::writeFile(dir_.file("res/settings.ini"),
+                         "<program gfxwidth=\"800\" gfxheight=\"600\" fullscreen=\"1\"/>\r\n");
+  std::filesystem::current_path(dir_.path());
+  int windowW = 0, windowH = 0, polledX = -1, polledY = -1;
+  auto screen = start("A", [&](TestScreen& self) {
+    if (self.frames == 1) {
+      pt::WindowSize(windowW, windowH);
+      pt::PushMouseMove(windowW / 2, windowH / 2);
+    }
+    if (self.frames == 2) {
+      polledX = platform::MouseX();
+      polledY = platform::MouseY();
+      TProgramManager::getInstance()->shutdown();
+    }
+  });
+  runMain();
+  if (windowW == 800 && windowH == 600) GTEST_SKIP() << "the driver showed 800 x 600 itself";
+  const auto move = std::find_if(screen->events.begin(), screen->events.end(),
+                                 [](const auto& e) { return e.id == platform::EVENT_MOUSEMOVE; });
+  ASSERT_NE(move, screen->events.end());
+  EXPECT_EQ(move->x, 400);
+  EXPECT_EQ(move->y, 300);
+  EXPECT_EQ(polledX, 400);
+  EXPECT_EQ(polledY, 300);
+}
+
 TEST_F(ProgramManagerTest, StartUpOpensTheShippedWindowAndAllocatesTheGuiEvents) {
   // The shipped settings, from the game's runtime folder.
   ASSERT_TRUE(std::filesystem::exists("res/settings.ini"));

@@ -2,8 +2,8 @@
 // Pictures and fonts may be loaded before a display exists and stay valid across CloseDisplay and
 // a later OpenDisplay: textures are made lazily for whichever renderer is current.
 // Headless runs use SDL's dummy video driver (SDL_VIDEODRIVER=dummy) and its software renderer.
-// Mouse positions: events carry window pixels; the polled position (MouseX, MouseY) is in the
-// display units drawing uses; the two differ only in a full screen shown in another mode.
+// Mouse positions, in events and polled alike, are in the display units drawing uses: window pixels,
+// except in a full screen shown in another mode, where they are scaled as the picture is.
 #pragma once
 #include <string>
 

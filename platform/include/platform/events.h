@@ -17,9 +17,9 @@ enum SystemEvent : int {
   EVENT_KEYDOWN = 513,    // data = key code
   EVENT_KEYUP = 514,      // data = key code
   EVENT_KEYCHAR = 515,    // data = character code
-  EVENT_MOUSEDOWN = 1025, // data = button (1 left, 2 right, 3 middle); x, y = window pixels
-  EVENT_MOUSEUP = 1026,   // data = button; x, y = window pixels
-  EVENT_MOUSEMOVE = 1027, // x, y = window pixels (see MouseX for the polled position)
+  EVENT_MOUSEDOWN = 1025, // data = button (1 left, 2 right, 3 middle); x, y = display units
+  EVENT_MOUSEUP = 1026,   // data = button; x, y = display units
+  EVENT_MOUSEMOVE = 1027, // x, y = display units (display.h)
   EVENT_MOUSEWHEEL = 1028,
   EVENT_USERBASE = 0x10000,  // user ids are handed out from here up
 };

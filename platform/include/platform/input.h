@@ -28,12 +28,8 @@ bool KeyDown(int key);    // held now
 int MouseHit(int button); // presses since last read; resets the count
 bool MouseDown(int button);
 
-// Position of the last mouse-move event that reached the polled input, in display units: the
-// coordinates of the size the display was opened with, in which a game without a virtual
-// resolution draws. The event's window pixels are scaled by display size / window size on each
-// axis, which changes nothing in a window or in a full screen that got the size asked for; in a
-// full screen shown in another mode, the picture and the pointer are scaled alike. A position
-// that a hook rewrote into units of its own is scaled the same way.
+// Position of the last mouse-move event that reached the polled input, as the event carried it: in
+// display units (display.h), or in whatever units a hook before the polled input rewrote it into.
 int MouseX();
 int MouseY();
 
