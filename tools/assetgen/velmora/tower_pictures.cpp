@@ -22,22 +22,20 @@ constexpr int kTower = 64;
 constexpr double kCx = 32;      // horizontal middle of the tile
 constexpr double kFloor = 48;   // centre of the tile diamond
 
-void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy);
-  cairo_scale(cr, rx, ry);
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-  cairo_restore(cr);
-}
+using Points = std::initializer_list<std::pair<double, double>>;
 
-void Polygon(cairo_t* cr, std::initializer_list<std::pair<double, double>> points) {
+// Adds the open line through the points to the current path.
+void Polyline(cairo_t* cr, Points points) {
   bool first = true;
   for (const auto& [x, y] : points) {
     if (first) cairo_move_to(cr, x, y);
     else cairo_line_to(cr, x, y);
     first = false;
   }
+}
+
+void Polygon(cairo_t* cr, Points points) {
+  Polyline(cr, points);
   cairo_close_path(cr);
 }
 
@@ -55,9 +53,7 @@ void FillRound(cairo_t* cr, double x0, double x1, double dark, double light) {
   cairo_pattern_add_color_stop_rgb(p, 0.0, mid, mid, mid);
   cairo_pattern_add_color_stop_rgb(p, 0.32, light, light, light);
   cairo_pattern_add_color_stop_rgb(p, 1.0, dark, dark, dark);
-  cairo_set_source(cr, p);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
+  FillWith(cr, p);
 }
 
 // Fills the current path (kept) with a round shading: `light` at the highlight (hx, hy), `mid`
@@ -68,9 +64,7 @@ void FillBall(cairo_t* cr, double hx, double hy, double cx, double cy, double r,
   cairo_pattern_add_color_stop_rgb(p, 0, light, light, light);
   cairo_pattern_add_color_stop_rgb(p, 0.5, mid, mid, mid);
   cairo_pattern_add_color_stop_rgb(p, 1, dark, dark, dark);
-  cairo_set_source(cr, p);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
+  FillWith(cr, p);
 }
 
 void Outline(cairo_t* cr, double grey = 0.18, double width = 1.0) {
@@ -84,15 +78,7 @@ void Outline(cairo_t* cr, double grey = 0.18, double width = 1.0) {
 void Cylinder(cairo_t* cr, double cx, double yb, double yt, double rx, double dark, double light,
               double topGrey) {
   const double ry = rx / 2;
-  cairo_move_to(cr, cx - rx, yt);
-  cairo_line_to(cr, cx - rx, yb);
-  cairo_save(cr);
-  cairo_translate(cr, cx, yb);
-  cairo_scale(cr, rx, ry);
-  cairo_arc_negative(cr, 0, 0, 1, kPi, 0);
-  cairo_restore(cr);
-  cairo_line_to(cr, cx + rx, yt);
-  cairo_close_path(cr);
+  CylinderSide(cr, cx, yb, yt, rx, ry);
   FillRound(cr, cx - rx, cx + rx, dark, light);
   Outline(cr);
   Ellipse(cr, cx, yt, rx, ry);
@@ -465,9 +451,7 @@ assetgen::Bitmap DrawVulcanTower() {
   cairo_pattern_add_color_stop_rgb(p, 0, 0.42, 0.42, 0.42);
   cairo_pattern_add_color_stop_rgb(p, 0.35, 0.55, 0.55, 0.55);
   cairo_pattern_add_color_stop_rgb(p, 1, 0.18, 0.18, 0.18);
-  cairo_set_source(cr, p);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
+  FillWith(cr, p);
   Outline(cr, 0.08);
   // Ledges of rock.
   for (const auto& [x, y, w] : {std::tuple{14.0, 46.0, 8.0}, std::tuple{40.0, 49.0, 9.0},
@@ -479,13 +463,8 @@ assetgen::Bitmap DrawVulcanTower() {
     cairo_stroke(cr);
   }
   // Lava runs down from the crater: bright, so they glow in the tint.
-  const auto run = [cr](std::initializer_list<std::pair<double, double>> points, double width) {
-    bool first = true;
-    for (const auto& [x, y] : points) {
-      if (first) cairo_move_to(cr, x, y);
-      else cairo_line_to(cr, x, y);
-      first = false;
-    }
+  const auto run = [cr](Points points, double width) {
+    Polyline(cr, points);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     SetRgb(cr, Grey(0.85));
@@ -541,9 +520,7 @@ assetgen::Bitmap DrawBullet() {
     cairo_pattern_add_color_stop_rgb(core, 0, 0.95, 0.85, 0.45);
     cairo_pattern_add_color_stop_rgb(core, 0.35, 1.0, 1.0, 0.8);
     cairo_pattern_add_color_stop_rgb(core, 1, 0.8, 0.62, 0.25);
-    cairo_set_source(cr, core);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(core);
+    FillWith(cr, core);
     SetRgb(cr, 0x6a4a10);
     cairo_set_line_width(cr, 0.7);
     cairo_stroke(cr);
@@ -583,9 +560,7 @@ assetgen::Bitmap DrawLava() {
     cairo_pattern_t* rock = cairo_pattern_create_radial(4.5, 4, 0.5, 6, 6, 6.5);
     cairo_pattern_add_color_stop_rgb(rock, 0, 0.62, 0.16, 0.08);
     cairo_pattern_add_color_stop_rgb(rock, 1, 0.25, 0.05, 0.03);
-    cairo_set_source(cr, rock);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(rock);
+    FillWith(cr, rock);
     SetRgb(cr, 0x1a0604);
     cairo_set_line_width(cr, 0.8);
     cairo_stroke(cr);
