@@ -603,43 +603,62 @@ assetgen::Bitmap BeamStrip(int w, int h, uint32_t core, uint32_t rim, double cor
   return bitmap;
 }
 
-// A small lopsided spark for the spun chains: one long ray, three short ones and a hot centre,
-// so the turning shows. Drawn additive and untinted, so it carries its own colour.
-assetgen::Bitmap Spark(uint32_t colour, uint32_t hot, bool curved) {
+// A soft round glow of colour (0xRRGGBB) round the middle of a 12 x 12 chain link, fading from
+// alpha at the centre to nothing at radius.
+void LinkGlow(cairo_t* cr, uint32_t colour, double alpha, double radius) {
+  cairo_pattern_t* glow = cairo_pattern_create_radial(6, 6, 0, 6, 6, radius);
+  const double r = ((colour >> 16) & 0xFF) / 255.0, g = ((colour >> 8) & 0xFF) / 255.0,
+               b = (colour & 0xFF) / 255.0;
+  cairo_pattern_add_color_stop_rgba(glow, 0, r, g, b, alpha);
+  cairo_pattern_add_color_stop_rgba(glow, 1, r, g, b, 0.0);
+  cairo_set_source(cr, glow);
+  cairo_paint(cr);
+  cairo_pattern_destroy(glow);
+}
+
+// The poison chain's link: a small lopsided spark, one long ray, three short ones and a hot
+// centre, so the turning shows. Drawn additive and untinted, so it carries its own colour.
+assetgen::Bitmap Spark(uint32_t colour, uint32_t hot) {
   return Shot(12, 12, [=](cairo_t* cr) {
-    cairo_pattern_t* glow = cairo_pattern_create_radial(6, 6, 0, 6, 6, 6);
-    const double r = ((colour >> 16) & 0xFF) / 255.0, g = ((colour >> 8) & 0xFF) / 255.0,
-                 b = (colour & 0xFF) / 255.0;
-    cairo_pattern_add_color_stop_rgba(glow, 0, r, g, b, 0.7);
-    cairo_pattern_add_color_stop_rgba(glow, 1, r, g, b, 0.0);
-    cairo_set_source(cr, glow);
-    cairo_paint(cr);
-    cairo_pattern_destroy(glow);
+    LinkGlow(cr, colour, 0.7, 6);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     SetRgb(cr, colour);
-    if (curved) {
-      // An arc with a hook, like a field line.
-      cairo_arc(cr, 6, 6, 4.3, -0.3 * kPi, 0.9 * kPi);
-      cairo_set_line_width(cr, 1.6);
-      cairo_stroke(cr);
-      cairo_move_to(cr, 6 + 4.3 * std::cos(-0.3 * kPi), 6 + 4.3 * std::sin(-0.3 * kPi));
-      cairo_line_to(cr, 10.5, 0.8);
-      cairo_set_line_width(cr, 1.2);
-      cairo_stroke(cr);
-    } else {
+    cairo_move_to(cr, 6, 6);
+    cairo_line_to(cr, 11.3, 1.2);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    for (const auto& [x, y] : {std::pair{2.0, 4.5}, std::pair{4.8, 10.5}, std::pair{9.5, 9.0}}) {
       cairo_move_to(cr, 6, 6);
-      cairo_line_to(cr, 11.3, 1.2);
-      cairo_set_line_width(cr, 1.5);
+      cairo_line_to(cr, x, y);
+      cairo_set_line_width(cr, 1.1);
       cairo_stroke(cr);
-      for (const auto& [x, y] : {std::pair{2.0, 4.5}, std::pair{4.8, 10.5}, std::pair{9.5, 9.0}}) {
-        cairo_move_to(cr, 6, 6);
-        cairo_line_to(cr, x, y);
-        cairo_set_line_width(cr, 1.1);
-        cairo_stroke(cr);
-      }
     }
     Ellipse(cr, 6, 6, 1.7, 1.7);
     SetRgb(cr, hot);
+    cairo_fill(cr);
+  });
+}
+
+// The magnetic chain's link: a thin hooked arc, like a piece of a field line, in a dim blue.
+// The tower draws one chain to every enemy in reach, additively, a link every 6 pixels; a crowd
+// of fifteen stacks up near the tower, so each link is faint and small enough that the chains
+// stay apart instead of adding up to a white band.
+assetgen::Bitmap FieldLink() {
+  constexpr uint32_t kInk = 0x5c84e0, kCore = 0x98b0ee;
+  constexpr double kRadius = 3.2;
+  return Shot(12, 12, [=](cairo_t* cr) {
+    LinkGlow(cr, kInk, 0.3, 3.5);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    SetRgb(cr, kInk);
+    cairo_arc(cr, 6, 6, kRadius, -0.3 * kPi, 0.9 * kPi);
+    cairo_set_line_width(cr, 1.1);
+    cairo_stroke(cr);
+    cairo_move_to(cr, 6 + kRadius * std::cos(-0.3 * kPi), 6 + kRadius * std::sin(-0.3 * kPi));
+    cairo_line_to(cr, 9.4, 2.2);
+    cairo_set_line_width(cr, 0.9);
+    cairo_stroke(cr);
+    Ellipse(cr, 6, 6, 1.0, 1.0);
+    SetRgb(cr, kCore);
     cairo_fill(cr);
   });
 }
@@ -664,8 +683,8 @@ void DrawTowerPictures(const Output& out) {
   out.picture("res/frostlaser.png", BeamStrip(8, 8, 0xc8ecff, 0x2f8cff, 0.2));
   out.picture("res/blacklaser.png", BeamStrip(8, 8, 0xd8a0ff, 0xb020ff, 0.2));
   out.picture("res/laser.png", BeamStrip(6, 8, 0xffffa0, 0xffd400, 0.25));
-  out.picture("res/poison.png", Spark(0x3cff3c, 0xd0ffb0, false));
-  out.picture("res/magnetic.png", Spark(0xaac8ff, 0xf0f6ff, true));
+  out.picture("res/poison.png", Spark(0x3cff3c, 0xd0ffb0));
+  out.picture("res/magnetic.png", FieldLink());
 }
 
 }  // namespace velgen
