@@ -66,7 +66,8 @@ class Picture {
   // nothing, where no kept copy serves (another renderer, solid or shade blend, a large copy).
   // NOTE: that renderer turns every rotated copy afresh (a new surface, a rotation, a blit), which
   // costs five unturned copies; the chains, beams and glows of a busy scene draw hundreds of
-  // copies of a few small pictures at a few angles and scales per frame. Turned copies come out
+  // copies of a few small pictures at a few angles and scales per frame. A copy is kept from the
+  // second time it is asked for. Turned copies come out
   // identical, since SDL turns the kept copy itself; scaled ones can differ by one step in a
   // channel where a plain alpha blend's opacity is partial (SDL blends unscaled copies faster).
   bool DrawTransformed(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& dst,
@@ -86,6 +87,7 @@ class Picture {
     SDL_Rect at;       // offset and size of tex
     uint64_t lastUse;
   };
+  static bool SameCopy(const Transformed& a, const Transformed& b);
   SDL_Texture* Make(bool mask);
   Transformed* MakeTransformed(SDL_Renderer* r, SDL_Texture* t, const Transformed& key);
   void DropTransformed(size_t index);
@@ -96,6 +98,7 @@ class Picture {
   uint32_t mods_[2] = {0, 0};
   int blendSet_[2] = {-1, -1};
   std::vector<Transformed> transformed_;  // bounded: kMaxTransformed copies, kMaxTransformedPixels
+  std::vector<Transformed> seen_;         // asked for once lately, not kept (a few)
 };
 
 // Kept transformed copies: at most this many per picture and this many pixels per picture.

@@ -20,6 +20,9 @@ size_t g_transformedCopies = 0;
 bool g_useTransformed = true;
 uint64_t g_useClock = 0;
 
+// Copies seen once and not kept, per picture: a copy is kept when asked for again meanwhile.
+constexpr size_t kSeen = 8;
+
 // True when r is SDL's software renderer; asked once per renderer.
 bool IsSoftwareRenderer(SDL_Renderer* r) {
   static unsigned askedFor = 0;
@@ -56,8 +59,15 @@ Picture::~Picture() {
   g_transformedCopies -= transformed_.size();
 }
 
+bool Picture::SameCopy(const Transformed& a, const Transformed& b) {
+  return a.variant == b.variant && SDL_RectEquals(&a.src, &b.src) && a.w == b.w && a.h == b.h &&
+         a.angle == b.angle && a.centre.x == b.centre.x && a.centre.y == b.centre.y &&
+         a.flip == b.flip;
+}
+
 void Picture::ForgetTextures() {
   tex_[0] = tex_[1] = nullptr;
+  seen_.clear();
   g_transformedCopies -= transformed_.size();
   transformed_.clear();
 }
@@ -129,15 +139,25 @@ bool Picture::DrawTransformed(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& s
   if (key.w <= 0 || key.h <= 0) return false;
   Transformed* copy = nullptr;
   for (Transformed& kept : transformed_) {
-    if (kept.variant == key.variant && SDL_RectEquals(&kept.src, &key.src) && kept.w == key.w &&
-        kept.h == key.h && kept.angle == key.angle && kept.centre.x == key.centre.x &&
-        kept.centre.y == key.centre.y && kept.flip == key.flip) {
+    if (SameCopy(kept, key)) {
       copy = &kept;
       break;
     }
   }
-  if (!copy) copy = MakeTransformed(r, t, key);
-  if (!copy) return false;
+  if (!copy) {
+    // NOTE: a copy is made when asked for a second time: a particle spinning on its own draws
+    // each turn once, and making a copy costs more than SDL's drawing of it.
+    const auto seen = std::find_if(seen_.begin(), seen_.end(),
+                                   [&key](const Transformed& s) { return SameCopy(s, key); });
+    if (seen == seen_.end()) {
+      if (seen_.size() == kSeen) seen_.erase(seen_.begin());
+      seen_.push_back(key);
+      return false;
+    }
+    seen_.erase(seen);
+    copy = MakeTransformed(r, t, key);
+    if (!copy) return false;
+  }
   copy->lastUse = ++g_useClock;
   if (!copy->tex) return true;  // nothing but transparent pixels
   ApplyMods(copy->tex);

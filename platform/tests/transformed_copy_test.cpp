@@ -1,5 +1,6 @@
 // Turned and scaled image copies kept by the pictures on SDL's software renderer: drawn from a
-// kept copy they give the pixels SDL gives drawing them afresh, and the kept copies stay few.
+// kept copy (made the second time a copy is asked for) they give the pixels SDL gives drawing
+// them afresh, and the kept copies stay few.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -122,7 +123,8 @@ TEST_F(TransformedCopies, GiveThePixelsOfSdlsOwnDrawing) {
         render::UseTransformedCopies(false);
         const std::vector<uint32_t> fresh = Draw(image, c, style);
         render::UseTransformedCopies(true);
-        const std::vector<uint32_t> made = Draw(image, c, style);  // the copy is made
+        EXPECT_EQ(fresh, Draw(image, c, style));                   // asked for once: SDL draws it
+        const std::vector<uint32_t> made = Draw(image, c, style);  // again: the copy is made
         const std::vector<uint32_t> kept = Draw(image, c, style);  // and drawn again
         size_t at = 0;
         // NOTE: unturned, unsmoothed scaled copies in plain alpha blend may differ by one step:
@@ -149,8 +151,7 @@ TEST_F(TransformedCopies, ScaledDisplaysGiveThePixelsOfSdlsOwnDrawing) {
       render::UseTransformedCopies(false);
       const std::vector<uint32_t> fresh = Draw(image, c, style);
       render::UseTransformedCopies(true);
-      EXPECT_EQ(fresh, Draw(image, c, style));
-      EXPECT_EQ(fresh, Draw(image, c, style));
+      for (int time = 0; time < 3; ++time) EXPECT_EQ(fresh, Draw(image, c, style));
     }
   }
 }
@@ -164,6 +165,8 @@ TEST_F(TransformedCopies, StayFewAndGoWithTheirPicture) {
     for (int i = 0; i < 500; ++i) {
       SetRotation(i * 0.7 + 0.1);
       DrawImage(image, 100, 75, 0);
+      EXPECT_EQ(render::TransformedCopies(), before + std::min<size_t>(i, render::kMaxTransformed));
+      DrawImage(image, 100, 75, 0);
     }
     SetRotation(0);
     EXPECT_EQ(render::TransformedCopies(), before + render::kMaxTransformed);
@@ -171,6 +174,7 @@ TEST_F(TransformedCopies, StayFewAndGoWithTheirPicture) {
     const Image large = rtest::SolidImage(600, 600, 0xFFFFFFFF);
     MidHandleImage(large);
     SetRotation(10);
+    DrawImage(large, 100, 75, 0);
     DrawImage(large, 100, 75, 0);
     SetRotation(0);
     EXPECT_EQ(render::TransformedCopies(), before + render::kMaxTransformed);
@@ -183,6 +187,7 @@ TEST_F(TransformedCopies, AreForgottenWithTheRenderer) {
   const size_t before = render::TransformedCopies();
   SetRotation(45);
   DrawImage(image, 100, 75, 0);
+  DrawImage(image, 100, 75, 0);
   EXPECT_EQ(render::TransformedCopies(), before + 1);
   CloseDisplay();
   OpenDisplay(200, 150, 0);
@@ -190,6 +195,7 @@ TEST_F(TransformedCopies, AreForgottenWithTheRenderer) {
   SetBlend(ALPHABLEND);
   const std::vector<uint32_t> onNewRenderer = *GrabPixmap(0, 0, 200, 150).pixels;
   DrawImage(image, 100, 75, 0);  // a copy for the new renderer, not the dead one's
+  DrawImage(image, 100, 75, 0);
   SetRotation(0);
   EXPECT_EQ(render::TransformedCopies(), before + 1);
   EXPECT_NE(onNewRenderer, *GrabPixmap(0, 0, 200, 150).pixels);
