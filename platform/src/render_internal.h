@@ -67,9 +67,9 @@ class Picture {
   // NOTE: that renderer turns every rotated copy afresh (a new surface, a rotation, a blit), which
   // costs five unturned copies; the chains, beams and glows of a busy scene draw hundreds of
   // copies of a few small pictures at a few angles and scales per frame. A copy is kept from the
-  // second time it is asked for. Turned copies come out
-  // identical, since SDL turns the kept copy itself; scaled ones can differ by one step in a
-  // channel where a plain alpha blend's opacity is partial (SDL blends unscaled copies faster).
+  // second time it is asked for. Turned copies come out identical, since SDL turns the kept copy
+  // itself; unsmoothed scaled ones can differ by one step in a channel where a plain alpha
+  // blend's opacity is partial (SDL blends unscaled copies with a faster rounding).
   bool DrawTransformed(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& dst,
                        double angle, SDL_FPoint centre, int flip);
 

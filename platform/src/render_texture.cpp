@@ -128,12 +128,12 @@ SDL_Texture* Picture::Prepare() {
 bool Picture::DrawTransformed(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src,
                               const SDL_FRect& dst, double angle, SDL_FPoint centre, int flip) {
   const DrawState& s = g_state;
-  if (!g_useTransformed || !(s.blend == ALPHABLEND || s.blend == LIGHTBLEND || s.blend == MASKBLEND) ||
-      !IsSoftwareRenderer(r)) {
+  // NOTE: solid and shade blends stay with SDL: under them a transparent pixel is no no-op, and
+  // SDL turns copies for them with masks and white margins of their own.
+  const bool keepable = s.blend == ALPHABLEND || s.blend == LIGHTBLEND || s.blend == MASKBLEND;
+  if (!g_useTransformed || !keepable || !IsSoftwareRenderer(r)) {
     return false;
   }
-  // NOTE: solid and shade blends are left to SDL: it blends the transparent margin of a turned
-  // copy into them differently.
   Transformed key{s.blend == MASKBLEND ? 1 : 0, src, static_cast<int>(dst.w),
                   static_cast<int>(dst.h), angle, centre, flip, nullptr, SDL_Rect{}, 0};
   if (key.w <= 0 || key.h <= 0) return false;
@@ -187,14 +187,16 @@ Picture::Transformed* Picture::MakeTransformed(SDL_Renderer* r, SDL_Texture* t,
     }
   }
   if (!PixelSafe(minX) || !PixelSafe(maxX) || !PixelSafe(minY) || !PixelSafe(maxY)) return nullptr;
-  const int left = static_cast<int>(std::floor(minX)) - 2, top = static_cast<int>(std::floor(minY)) - 2;
+  const int left = static_cast<int>(std::floor(minX)) - 2;
+  const int top = static_cast<int>(std::floor(minY)) - 2;
   const int w = static_cast<int>(std::ceil(maxX)) + 2 - left;
   const int h = static_cast<int>(std::ceil(maxY)) + 2 - top;
   if (static_cast<int64_t>(w) * h > kMaxTransformedPixels / 4) return nullptr;
 
   // SDL draws the copy once, unblended and untinted, into a transparent target; what it drew is
   // what it would have blended into the screen.
-  SDL_Texture* target = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  SDL_Texture* target =
+      SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!target) return nullptr;
   std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
   bool drawn = false;

@@ -69,8 +69,8 @@ struct Style {
   double alpha;
 };
 const Style kStyles[] = {
-    {ALPHABLEND, 255, 255, 255, 1},   {ALPHABLEND, 255, 128, 40, 0.6}, {LIGHTBLEND, 255, 255, 255, 1},
-    {LIGHTBLEND, 0, 200, 90, 0.5},    {MASKBLEND, 90, 255, 255, 1},    {SOLIDBLEND, 255, 255, 255, 1},
+    {ALPHABLEND, 255, 255, 255, 1}, {ALPHABLEND, 255, 128, 40, 0.6}, {LIGHTBLEND, 255, 255, 255, 1},
+    {LIGHTBLEND, 0, 200, 90, 0.5},  {MASKBLEND, 90, 255, 255, 1},    {SOLIDBLEND, 255, 255, 255, 1},
     {SHADEBLEND, 200, 150, 255, 1},
 };
 
@@ -102,7 +102,8 @@ int LargestDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t
   int largest = 0;
   for (size_t i = 0; i < a.size(); ++i) {
     for (const int shift : {0, 8, 16}) {
-      const int d = std::abs(static_cast<int>((a[i] >> shift) & 255) - static_cast<int>((b[i] >> shift) & 255));
+      const int d = std::abs(static_cast<int>((a[i] >> shift) & 255) -
+                             static_cast<int>((b[i] >> shift) & 255));
       if (d > largest) {
         largest = d;
         at = i;
@@ -134,7 +135,8 @@ TEST_F(TransformedCopies, GiveThePixelsOfSdlsOwnDrawing) {
                               style.blend == ALPHABLEND && style.alpha == 1 && style.r == 255 &&
                               style.g == 255 && style.b == 255;
         const int allowed = mayRound ? 1 : 0;
-        EXPECT_LE(LargestDifference(fresh, made, at), allowed) << "pixel " << at % 200 << ", " << at / 200;
+        EXPECT_LE(LargestDifference(fresh, made, at), allowed)
+            << "pixel " << at % 200 << ", " << at / 200;
         EXPECT_EQ(made, kept);
       }
     }
