@@ -87,7 +87,7 @@ void DrawFrame(const Image& image, double x, double y, int frame, double mx, dou
   const render::DrawState& s = render::g_state;
   const double fx = s.sx * mx * s.kx, fy = s.sy * my * s.ky;  // pixels per image pixel
   render::CopyRegion(internal::Renderer(), t, d.frames[frame], (x + s.ox) * s.kx, (y + s.oy) * s.ky,
-                     d.hx, d.hy, fx, fy);
+                     d.hx, d.hy, fx, fy, &d.picture);
 }
 
 }  // namespace

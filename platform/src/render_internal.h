@@ -60,14 +60,54 @@ class Picture {
   // blend of the drawing state applied; nullptr without a renderer or with an empty viewport.
   SDL_Texture* Prepare();
 
+  // On SDL's software renderer, draws region src of the prepared texture t as
+  // SDL_RenderCopyExF(r, t, &src, &dst, angle, &centre, flip) would (SDL_RenderCopyF when angle
+  // is 0 and flip none), from a copy turned and scaled once and kept; false, having drawn
+  // nothing, where no kept copy serves (another renderer, solid or shade blend, a large copy).
+  // NOTE: that renderer turns every rotated copy afresh (a new surface, a rotation, a blit), which
+  // costs five unturned copies; the chains, beams and glows of a busy scene draw hundreds of
+  // copies of a few small pictures at a few angles and scales per frame. A copy is kept from the
+  // second time it is asked for. Turned copies come out identical, since SDL turns the kept copy
+  // itself; unsmoothed scaled ones can differ by one step in a channel where a plain alpha
+  // blend's opacity is partial (SDL blends unscaled copies with a faster rounding).
+  bool DrawTransformed(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& dst,
+                       double angle, SDL_FPoint centre, int flip);
+
  private:
+  // A region of the picture turned and scaled, and where it lands relative to the whole pixel
+  // that SDL's software renderer starts the destination rectangle at.
+  struct Transformed {
+    int variant;  // 0 plain, 1 mask
+    SDL_Rect src;
+    int w, h;  // destination size in whole pixels
+    double angle;
+    SDL_FPoint centre;
+    int flip;
+    SDL_Texture* tex;  // nullptr when every pixel is transparent
+    SDL_Rect at;       // offset and size of tex
+    uint64_t lastUse;
+  };
+  static bool SameCopy(const Transformed& a, const Transformed& b);
   SDL_Texture* Make(bool mask);
+  Transformed* MakeTransformed(SDL_Renderer* r, SDL_Texture* t, const Transformed& key);
+  void DropTransformed(size_t index);
+  void ForgetTextures();
   SDL_Texture* tex_[2] = {nullptr, nullptr};
   unsigned gen_ = 0;
   // Last mods set on each texture, to skip redundant SDL calls.
   uint32_t mods_[2] = {0, 0};
   int blendSet_[2] = {-1, -1};
+  std::vector<Transformed> transformed_;  // bounded: kMaxTransformed copies, kMaxTransformedPixels
+  std::vector<Transformed> seen_;         // asked for once lately, not kept (a few)
 };
+
+// Kept transformed copies: at most this many per picture and this many pixels per picture.
+constexpr size_t kMaxTransformed = 32;
+constexpr int kMaxTransformedPixels = 1 << 20;
+// Transformed copies kept now, over all pictures.
+size_t TransformedCopies();
+// Switches the keeping of transformed copies off (for comparing against SDL's own drawing).
+void UseTransformedCopies(bool on);
 
 // True when v can be a display pixel coordinate: a finite number well inside the range of an int.
 // NOTE: positions and sizes that fail it (NaN, infinities, 1e300) are drawn nowhere; converting
@@ -76,9 +116,10 @@ inline bool PixelSafe(double v) { return v > -1e9 && v < 1e9; }
 
 // Copy `src` of texture `t` so that source point (hx, hy) lands on display pixel (px, py), with
 // fx, fy display pixels per source pixel (negative mirrors) and the state's rotation about that
-// point. Unrotated, unscaled copies snap to whole pixels: exact texels on every renderer.
+// point. Unrotated, unscaled copies snap to whole pixels: exact texels on every renderer. With the
+// picture t belongs to, turned and scaled copies go through its kept copies where they serve.
 void CopyRegion(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, double px, double py,
-                double hx, double hy, double fx, double fy);
+                double hx, double hy, double fx, double fy, Picture* picture = nullptr);
 
 // ---------------------------------------------------------------------------------------------
 // PNG decoding with libpng: exact 8-bit values, no gamma correction. On success fills argb

@@ -1,6 +1,7 @@
 // Shared helpers of the asset generators: pictures drawn with Cairo or pixel by pixel, written
 // as plain PNG files (8-bit RGB/RGBA, no gamma or colour-profile chunks, exact pixel values),
-// music encoded as Ogg Vorbis, and small file helpers.
+// the paths and lettering several generators draw with, music encoded as Ogg Vorbis, and small
+// file helpers.
 #pragma once
 #include <cairo.h>
 
@@ -39,6 +40,27 @@ class Canvas {
   cairo_surface_t* surface_;
   cairo_t* cr_;
 };
+
+// Adds a rectangle with corners rounded by radius r to the current path, as a new sub-path.
+void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
+
+// The face of all lettering, read from a TrueType file with FreeType rather than looked up
+// through the system's font configuration, so that every machine draws the same letters. One
+// exists at a time; while it does, the lettering helpers below use it.
+class Lettering {
+ public:
+  explicit Lettering(const std::string& ttfPath);
+  ~Lettering();
+  Lettering(const Lettering&) = delete;
+  Lettering& operator=(const Lettering&) = delete;
+};
+
+// Selects the lettering face at size pixels; ends the generator when no Lettering exists.
+void UseLettering(cairo_t* cr, double size);
+
+// Selects the face at size pixels and moves the current point to where text must start for its
+// ink to be centred on (x, y).
+void MoveToCentredText(cairo_t* cr, const std::string& text, double x, double y, double size);
 
 // Write `bitmap` as a PNG (RGBA, or RGB when withAlpha is false). Creates missing folders.
 // Ends the generator with a message naming the file on failure.

@@ -12,7 +12,6 @@ namespace velgen {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kCentreX = 32, kTileCentreY = 48, kMuzzleY = 16;
 
 // Horizontal gradient over the current path (kept): the light falls from the upper left, so the
@@ -25,9 +24,7 @@ void FillAcross(cairo_t* cr, double x0, double x1, uint32_t left, uint32_t mid, 
     cairo_pattern_add_color_stop_rgb(gradient, i * 0.5, channel(stops[i], 16),
                                      channel(stops[i], 8), channel(stops[i], 0));
   }
-  cairo_set_source(cr, gradient);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(gradient);
+  FillWith(cr, gradient);
 }
 
 // An upright cylinder: its bottom ellipse centred on (cx, bottomY), its top `height` higher.
@@ -35,15 +32,7 @@ void Cylinder(cairo_t* cr, double cx, double bottomY, double rx, double ry, doub
               uint32_t lit, uint32_t mid, uint32_t shade, uint32_t top) {
   const double topY = bottomY - height;
   cairo_new_path(cr);
-  cairo_move_to(cr, cx - rx, topY);
-  cairo_line_to(cr, cx - rx, bottomY);
-  cairo_save(cr);
-  cairo_translate(cr, cx, bottomY);
-  cairo_scale(cr, rx, ry);
-  cairo_arc_negative(cr, 0, 0, 1, kPi, 0);
-  cairo_restore(cr);
-  cairo_line_to(cr, cx + rx, topY);
-  cairo_close_path(cr);
+  CylinderSide(cr, cx, bottomY, topY, rx, ry);
   FillAcross(cr, cx - rx, cx + rx, lit, mid, shade);
   cairo_new_path(cr);
   Ellipse(cr, cx, topY, rx, ry);
@@ -169,9 +158,7 @@ assetgen::Bitmap DrawChameleonTop() {
   cairo_pattern_add_color_stop_rgb(shade, 0.6, 0.86, 0.86, 0.86);
   cairo_pattern_add_color_stop_rgb(shade, 1, 0.52, 0.52, 0.55);
   cairo_arc(cr, cx, cy, radius, 0, 2 * kPi);
-  cairo_set_source(cr, shade);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(shade);
+  FillWith(cr, shade);
   SetRgb(cr, 0x404048);
   cairo_set_line_width(cr, 1.2);
   cairo_stroke(cr);

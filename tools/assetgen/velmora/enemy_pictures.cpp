@@ -15,7 +15,7 @@ namespace velgen {
 
 namespace {
 
-constexpr double kTau = 2 * M_PI;
+constexpr double kTau = 2 * kPi;
 constexpr uint32_t kOutline = 0x383838;
 
 // Lit from the upper left: white there, mid grey at the far side.
@@ -26,21 +26,10 @@ void FillBody(cairo_t* cr, double cx, double cy, double radius) {
   cairo_pattern_add_color_stop_rgb(p, 0, 1, 1, 1);
   cairo_pattern_add_color_stop_rgb(p, 0.55, 0.86, 0.86, 0.86);
   cairo_pattern_add_color_stop_rgb(p, 1, 0.52, 0.52, 0.52);
-  cairo_set_source(cr, p);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
+  FillWith(cr, p);
   SetRgb(cr, kOutline);
   cairo_set_line_width(cr, 1.2);
   cairo_stroke(cr);
-}
-
-void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy);
-  cairo_scale(cr, rx, ry);
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, 0, 0, 1, 0, kTau);
-  cairo_restore(cr);
 }
 
 // The soft shadow the enemy stands on.
@@ -138,7 +127,7 @@ void Ember(cairo_t* cr) {
   Shadow(cr, 16, 24, 8);
   const int kPoints = 7;
   for (int i = 0; i <= 2 * kPoints; ++i) {
-    const double angle = kTau * i / (2 * kPoints) - M_PI / 2;
+    const double angle = kTau * i / (2 * kPoints) - kPi / 2;
     const double radius = (i % 2 == 0) ? 9 : 5;
     const double x = 16 + std::cos(angle) * radius, y = 16.5 + std::sin(angle) * radius * 0.9;
     if (i == 0) cairo_move_to(cr, x, y); else cairo_line_to(cr, x, y);

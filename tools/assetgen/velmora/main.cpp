@@ -8,7 +8,7 @@
 int main(int argc, char** argv) {
   if (argc != 4) assetgen::Fail("usage: velmora_assetgen DATA_DIR RUN_DIR FONT_FILE");
   const velgen::Output out{argv[1], argv[2]};
-  const velgen::Lettering lettering(argv[3]);
+  const assetgen::Lettering lettering(argv[3]);
 
   velgen::WriteDataFiles(out);
   velgen::DrawMenuPictures(out);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <string>
 
+#include "assetgen.h"
 #include "platform/math.h"
 
 namespace velgen {
@@ -18,28 +19,27 @@ using platform::kPi;
 void SetRgb(cairo_t* cr, uint32_t rgb, double alpha = 1.0);
 // Vertical gradient over the current path (kept), top colour to bottom colour.
 void FillVertical(cairo_t* cr, double y0, double y1, uint32_t top, uint32_t bottom);
-void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
+using assetgen::RoundedRect;
 // Diamond path with its top corner at (x, y): the game's tile shape when w = 2 h.
 void Diamond(cairo_t* cr, double x, double y, double w, double h);
+using Points = std::initializer_list<std::pair<double, double>>;
+// Open line through the points, added to the current path.
+void Polyline(cairo_t* cr, Points points);
 // Closed polygon path through the points.
-void Polygon(cairo_t* cr, std::initializer_list<std::pair<double, double>> points);
+void Polygon(cairo_t* cr, Points points);
 // A button plate of w x h: rounded, filled top to bottom, with a rim and a faint gloss along its
 // top half.
 void Plate(cairo_t* cr, double w, double h, uint32_t top, uint32_t bottom, uint32_t rim,
            double radius = 8, double rimWidth = 1.5, double gloss = 0.10);
 // Adds an ellipse centred on (cx, cy) with half axes rx, ry to the current path, as a new sub-path.
 void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
+// Adds the outline of an upright cylinder's side to the current path: straight sides from topY
+// down to the front half of the bottom ellipse (centre (cx, bottomY), half axes rx, ry).
+void CylinderSide(cairo_t* cr, double cx, double bottomY, double topY, double rx, double ry);
+// Fills the current path (kept) with a pattern, then lets the pattern go.
+void FillWith(cairo_t* cr, cairo_pattern_t* pattern);
 
-// The face of every lettering, loaded from a TrueType file with FreeType so that every machine
-// draws the same letters. While one exists, the text helpers below use it.
-class Lettering {
- public:
-  explicit Lettering(const std::string& ttfPath);
-  ~Lettering();
-  Lettering(const Lettering&) = delete;
-  Lettering& operator=(const Lettering&) = delete;
-};
-
+// The lettering helpers below draw with the face of the one assetgen::Lettering.
 // Adds the outline of text, centred on (x, y) by its ink, at size pixels, to the current path.
 void CentredTextPath(cairo_t* cr, const std::string& text, double x, double y, double size);
 // Width and height of the ink of text at size pixels.

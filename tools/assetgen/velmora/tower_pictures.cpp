@@ -36,9 +36,7 @@ void FillRound(cairo_t* cr, double x0, double x1, double dark, double light) {
   cairo_pattern_add_color_stop_rgb(p, 0.0, mid, mid, mid);
   cairo_pattern_add_color_stop_rgb(p, 0.32, light, light, light);
   cairo_pattern_add_color_stop_rgb(p, 1.0, dark, dark, dark);
-  cairo_set_source(cr, p);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
+  FillWith(cr, p);
 }
 
 // Fills the current path (kept) with a round shading: `light` at the highlight (hx, hy), `mid`
@@ -49,9 +47,7 @@ void FillBall(cairo_t* cr, double hx, double hy, double cx, double cy, double r,
   cairo_pattern_add_color_stop_rgb(p, 0, light, light, light);
   cairo_pattern_add_color_stop_rgb(p, 0.5, mid, mid, mid);
   cairo_pattern_add_color_stop_rgb(p, 1, dark, dark, dark);
-  cairo_set_source(cr, p);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
+  FillWith(cr, p);
 }
 
 void Outline(cairo_t* cr, double grey = 0.18, double width = 1.0) {
@@ -65,15 +61,7 @@ void Outline(cairo_t* cr, double grey = 0.18, double width = 1.0) {
 void Cylinder(cairo_t* cr, double cx, double yb, double yt, double rx, double dark, double light,
               double topGrey) {
   const double ry = rx / 2;
-  cairo_move_to(cr, cx - rx, yt);
-  cairo_line_to(cr, cx - rx, yb);
-  cairo_save(cr);
-  cairo_translate(cr, cx, yb);
-  cairo_scale(cr, rx, ry);
-  cairo_arc_negative(cr, 0, 0, 1, kPi, 0);
-  cairo_restore(cr);
-  cairo_line_to(cr, cx + rx, yt);
-  cairo_close_path(cr);
+  CylinderSide(cr, cx, yb, yt, rx, ry);
   FillRound(cr, cx - rx, cx + rx, dark, light);
   Outline(cr);
   Ellipse(cr, cx, yt, rx, ry);
@@ -446,9 +434,7 @@ assetgen::Bitmap DrawVulcanTower() {
   cairo_pattern_add_color_stop_rgb(p, 0, 0.42, 0.42, 0.42);
   cairo_pattern_add_color_stop_rgb(p, 0.35, 0.55, 0.55, 0.55);
   cairo_pattern_add_color_stop_rgb(p, 1, 0.18, 0.18, 0.18);
-  cairo_set_source(cr, p);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
+  FillWith(cr, p);
   Outline(cr, 0.08);
   // Ledges of rock.
   for (const auto& [x, y, w] : {std::tuple{14.0, 46.0, 8.0}, std::tuple{40.0, 49.0, 9.0},
@@ -460,13 +446,8 @@ assetgen::Bitmap DrawVulcanTower() {
     cairo_stroke(cr);
   }
   // Lava runs down from the crater: bright, so they glow in the tint.
-  const auto run = [cr](std::initializer_list<std::pair<double, double>> points, double width) {
-    bool first = true;
-    for (const auto& [x, y] : points) {
-      if (first) cairo_move_to(cr, x, y);
-      else cairo_line_to(cr, x, y);
-      first = false;
-    }
+  const auto run = [cr](Points points, double width) {
+    Polyline(cr, points);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     SetRgb(cr, Grey(0.85));
@@ -522,9 +503,7 @@ assetgen::Bitmap DrawBullet() {
     cairo_pattern_add_color_stop_rgb(core, 0, 0.95, 0.85, 0.45);
     cairo_pattern_add_color_stop_rgb(core, 0.35, 1.0, 1.0, 0.8);
     cairo_pattern_add_color_stop_rgb(core, 1, 0.8, 0.62, 0.25);
-    cairo_set_source(cr, core);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(core);
+    FillWith(cr, core);
     SetRgb(cr, 0x6a4a10);
     cairo_set_line_width(cr, 0.7);
     cairo_stroke(cr);
@@ -564,9 +543,7 @@ assetgen::Bitmap DrawLava() {
     cairo_pattern_t* rock = cairo_pattern_create_radial(4.5, 4, 0.5, 6, 6, 6.5);
     cairo_pattern_add_color_stop_rgb(rock, 0, 0.62, 0.16, 0.08);
     cairo_pattern_add_color_stop_rgb(rock, 1, 0.25, 0.05, 0.03);
-    cairo_set_source(cr, rock);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(rock);
+    FillWith(cr, rock);
     SetRgb(cr, 0x1a0604);
     cairo_set_line_width(cr, 0.8);
     cairo_stroke(cr);
@@ -609,43 +586,62 @@ assetgen::Bitmap BeamStrip(int w, int h, uint32_t core, uint32_t rim, double cor
   return bitmap;
 }
 
-// A small lopsided spark for the spun chains: one long ray, three short ones and a hot centre,
-// so the turning shows. Drawn additive and untinted, so it carries its own colour.
-assetgen::Bitmap Spark(uint32_t colour, uint32_t hot, bool curved) {
+// A soft round glow of colour (0xRRGGBB) round the middle of a 12 x 12 chain link, fading from
+// alpha at the centre to nothing at radius.
+void LinkGlow(cairo_t* cr, uint32_t colour, double alpha, double radius) {
+  cairo_pattern_t* glow = cairo_pattern_create_radial(6, 6, 0, 6, 6, radius);
+  const double r = ((colour >> 16) & 0xFF) / 255.0, g = ((colour >> 8) & 0xFF) / 255.0,
+               b = (colour & 0xFF) / 255.0;
+  cairo_pattern_add_color_stop_rgba(glow, 0, r, g, b, alpha);
+  cairo_pattern_add_color_stop_rgba(glow, 1, r, g, b, 0.0);
+  cairo_set_source(cr, glow);
+  cairo_paint(cr);
+  cairo_pattern_destroy(glow);
+}
+
+// The poison chain's link: a small lopsided spark, one long ray, three short ones and a hot
+// centre, so the turning shows. Drawn additive and untinted, so it carries its own colour.
+assetgen::Bitmap Spark(uint32_t colour, uint32_t hot) {
   return Shot(12, 12, [=](cairo_t* cr) {
-    cairo_pattern_t* glow = cairo_pattern_create_radial(6, 6, 0, 6, 6, 6);
-    const double r = ((colour >> 16) & 0xFF) / 255.0, g = ((colour >> 8) & 0xFF) / 255.0,
-                 b = (colour & 0xFF) / 255.0;
-    cairo_pattern_add_color_stop_rgba(glow, 0, r, g, b, 0.7);
-    cairo_pattern_add_color_stop_rgba(glow, 1, r, g, b, 0.0);
-    cairo_set_source(cr, glow);
-    cairo_paint(cr);
-    cairo_pattern_destroy(glow);
+    LinkGlow(cr, colour, 0.7, 6);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     SetRgb(cr, colour);
-    if (curved) {
-      // An arc with a hook, like a field line.
-      cairo_arc(cr, 6, 6, 4.3, -0.3 * kPi, 0.9 * kPi);
-      cairo_set_line_width(cr, 1.6);
-      cairo_stroke(cr);
-      cairo_move_to(cr, 6 + 4.3 * std::cos(-0.3 * kPi), 6 + 4.3 * std::sin(-0.3 * kPi));
-      cairo_line_to(cr, 10.5, 0.8);
-      cairo_set_line_width(cr, 1.2);
-      cairo_stroke(cr);
-    } else {
+    cairo_move_to(cr, 6, 6);
+    cairo_line_to(cr, 11.3, 1.2);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    for (const auto& [x, y] : {std::pair{2.0, 4.5}, std::pair{4.8, 10.5}, std::pair{9.5, 9.0}}) {
       cairo_move_to(cr, 6, 6);
-      cairo_line_to(cr, 11.3, 1.2);
-      cairo_set_line_width(cr, 1.5);
+      cairo_line_to(cr, x, y);
+      cairo_set_line_width(cr, 1.1);
       cairo_stroke(cr);
-      for (const auto& [x, y] : {std::pair{2.0, 4.5}, std::pair{4.8, 10.5}, std::pair{9.5, 9.0}}) {
-        cairo_move_to(cr, 6, 6);
-        cairo_line_to(cr, x, y);
-        cairo_set_line_width(cr, 1.1);
-        cairo_stroke(cr);
-      }
     }
     Ellipse(cr, 6, 6, 1.7, 1.7);
     SetRgb(cr, hot);
+    cairo_fill(cr);
+  });
+}
+
+// The magnetic chain's link: a thin hooked arc, like a piece of a field line, in a dim blue.
+// The tower draws one chain to every enemy in reach, additively, a link every 6 pixels; a crowd
+// of fifteen stacks up near the tower, so each link is faint and small enough that the chains
+// stay apart instead of adding up to a white band.
+assetgen::Bitmap FieldLink() {
+  constexpr uint32_t kInk = 0x5c84e0, kCore = 0x98b0ee;
+  constexpr double kRadius = 3.2;
+  return Shot(12, 12, [=](cairo_t* cr) {
+    LinkGlow(cr, kInk, 0.3, 3.5);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    SetRgb(cr, kInk);
+    cairo_arc(cr, 6, 6, kRadius, -0.3 * kPi, 0.9 * kPi);
+    cairo_set_line_width(cr, 1.1);
+    cairo_stroke(cr);
+    cairo_move_to(cr, 6 + kRadius * std::cos(-0.3 * kPi), 6 + kRadius * std::sin(-0.3 * kPi));
+    cairo_line_to(cr, 9.4, 2.2);
+    cairo_set_line_width(cr, 0.9);
+    cairo_stroke(cr);
+    Ellipse(cr, 6, 6, 1.0, 1.0);
+    SetRgb(cr, kCore);
     cairo_fill(cr);
   });
 }
@@ -670,8 +666,8 @@ void DrawTowerPictures(const Output& out) {
   out.picture("res/frostlaser.png", BeamStrip(8, 8, 0xc8ecff, 0x2f8cff, 0.2));
   out.picture("res/blacklaser.png", BeamStrip(8, 8, 0xd8a0ff, 0xb020ff, 0.2));
   out.picture("res/laser.png", BeamStrip(6, 8, 0xffffa0, 0xffd400, 0.25));
-  out.picture("res/poison.png", Spark(0x3cff3c, 0xd0ffb0, false));
-  out.picture("res/magnetic.png", Spark(0xaac8ff, 0xf0f6ff, true));
+  out.picture("res/poison.png", Spark(0x3cff3c, 0xd0ffb0));
+  out.picture("res/magnetic.png", FieldLink());
 }
 
 }  // namespace velgen

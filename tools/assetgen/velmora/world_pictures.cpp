@@ -161,19 +161,19 @@ assetgen::Bitmap DrawBuildSlotTile() {
   cairo_fill(cr);
   PavingStone(cr, 0.02, 0.02, 0.96, 0x58a05a);
   // The socket: a dark ring with a lighter floor.
-  cairo_arc(cr, 0.5, 0.5, 0.25, 0, 2 * M_PI);
+  cairo_arc(cr, 0.5, 0.5, 0.25, 0, 2 * kPi);
   SetRgb(cr, 0x27462a);
   cairo_fill(cr);
-  cairo_arc(cr, 0.5, 0.5, 0.19, 0, 2 * M_PI);
+  cairo_arc(cr, 0.5, 0.5, 0.19, 0, 2 * kPi);
   SetRgb(cr, 0x7cc07a);
   cairo_fill(cr);
-  cairo_arc(cr, 0.5, 0.5, 0.10, 0, 2 * M_PI);
+  cairo_arc(cr, 0.5, 0.5, 0.10, 0, 2 * kPi);
   SetRgb(cr, 0x4a8a4c);
   cairo_fill(cr);
   for (int corner = 0; corner < 4; ++corner) {
     const double cx = (corner & 1) ? 0.84 : 0.16;
     const double cy = (corner & 2) ? 0.84 : 0.16;
-    cairo_arc(cr, cx, cy, 0.05, 0, 2 * M_PI);
+    cairo_arc(cr, cx, cy, 0.05, 0, 2 * kPi);
     SetRgb(cr, 0xd8e8c8);
     cairo_fill(cr);
   }
@@ -194,7 +194,7 @@ void GroundBase(cairo_t* cr, uint32_t seed) {
   // Patches of lighter and darker grass.
   for (int i = 0; i < 9; ++i) {
     cairo_arc(cr, noise.real(0.05, 0.95), noise.real(0.05, 0.95), noise.real(0.08, 0.17), 0,
-              2 * M_PI);
+              2 * kPi);
     SetRgb(cr, Shade(kGrass, noise.real(0.86, 1.14)));
     cairo_fill(cr);
   }
@@ -228,23 +228,19 @@ assetgen::Bitmap DrawGround(int variant) {
     Noise noise(42);
     for (int i = 0; i < 4; ++i) {
       const double r = noise.real(0.2, 0.8), l = noise.real(0.2, 0.8);
-      cairo_arc(cr, kTileW / 2.0 + (r - l) * 32, (r + l) * 16, 1.2, 0, 2 * M_PI);
+      cairo_arc(cr, kTileW / 2.0 + (r - l) * 32, (r + l) * 16, 1.2, 0, 2 * kPi);
       SetRgb(cr, i % 2 ? 0xf0e070 : 0xe8e8f0);
       cairo_fill(cr);
     }
   } else if (variant == 3) {
     // A patch of bare earth.
     TileSpace(cr);
-    cairo_save(cr);
-    cairo_translate(cr, 0.5, 0.5);
-    cairo_scale(cr, 0.26, 0.2);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
+    Ellipse(cr, 0.5, 0.5, 0.26, 0.2);
     SetRgb(cr, 0x7e6c4c);
     cairo_fill(cr);
     Noise noise(43);
     for (int i = 0; i < 6; ++i) {
-      cairo_arc(cr, noise.real(0.38, 0.62), noise.real(0.4, 0.6), 0.022, 0, 2 * M_PI);
+      cairo_arc(cr, noise.real(0.38, 0.62), noise.real(0.4, 0.6), 0.022, 0, 2 * kPi);
       SetRgb(cr, 0xb09878);
       cairo_fill(cr);
     }
@@ -257,14 +253,14 @@ assetgen::Bitmap DrawGround(int variant) {
       cairo_save(cr);
       cairo_translate(cr, s[0], s[1]);
       cairo_scale(cr, 1, 0.6);
-      cairo_arc(cr, 0, 1.5, s[2], 0, 2 * M_PI);
+      cairo_arc(cr, 0, 1.5, s[2], 0, 2 * kPi);
       cairo_restore(cr);
       SetRgb(cr, 0x4c5a34);
       cairo_fill(cr);
       cairo_save(cr);
       cairo_translate(cr, s[0], s[1]);
       cairo_scale(cr, 1, 0.6);
-      cairo_arc(cr, 0, 0, s[2], 0, 2 * M_PI);
+      cairo_arc(cr, 0, 0, s[2], 0, 2 * kPi);
       cairo_restore(cr);
       cairo_pattern_t* p = cairo_pattern_create_radial(s[0] - 2, s[1] - 2, 0, s[0], s[1], s[2]);
       cairo_pattern_add_color_stop_rgb(p, 0, 0.78, 0.78, 0.74);

@@ -62,7 +62,7 @@ void Generate(const std::string& data, const std::string& out) {
 
 int main(int argc, char** argv) {
   if (argc != 4) assetgen::Fail("usage: voltline_gfxgen DATA_DIR OUT_DIR FONT_FILE");
-  const voltgen::TextFont font(argv[3]);
+  const assetgen::Lettering lettering(argv[3]);
   try {
     Generate(argv[1], argv[2]);
   } catch (const voltgen::SourceError& e) {

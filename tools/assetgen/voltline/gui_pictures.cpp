@@ -57,7 +57,7 @@ void Bolt(cairo_t* cr, double x, double y, double s) {
 
 // Title lettering with a dark outline and a cool glow.
 void Title(cairo_t* cr, const char* text, double x, double y, double size) {
-  UseTextFont(cr, size);
+  assetgen::UseLettering(cr, size);
   cairo_text_extents_t e;
   cairo_text_extents(cr, text, &e);
   const double tx = x - e.width / 2 - e.x_bearing, ty = y - e.height / 2 - e.y_bearing;

@@ -1,13 +1,5 @@
-// Painting frames into sprite sheets, rounded boxes and centred text in the bundled font.
+// Painting frames into sprite sheets and centred text in the bundled font.
 #include "sheet.h"
-
-#include <cairo-ft.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
-#include <cmath>
-
-#include "platform/math.h"
 
 namespace voltgen {
 
@@ -55,50 +47,8 @@ void BitmapSurface::PaintFrame(cairo_t* cr, int frame, int size, double x, doubl
 
 void SetColour(cairo_t* cr, Rgb c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
 
-void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-  const double pi = platform::kPi;
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -pi / 2, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, pi / 2);
-  cairo_arc(cr, x + r, y + h - r, r, pi / 2, pi);
-  cairo_arc(cr, x + r, y + r, r, pi, 3 * pi / 2);
-  cairo_close_path(cr);
-}
-
-namespace {
-FT_Library gFreeType = nullptr;
-cairo_font_face_t* gFace = nullptr;
-const cairo_user_data_key_t kFaceKey{};
-}  // namespace
-
-TextFont::TextFont(const std::string& ttfPath) {
-  FT_Face face = nullptr;
-  if (FT_Init_FreeType(&gFreeType) != 0 || FT_New_Face(gFreeType, ttfPath.c_str(), 0, &face) != 0)
-    assetgen::Fail("cannot load font " + ttfPath);
-  gFace = cairo_ft_font_face_create_for_ft_face(face, 0);
-  // Cairo may keep the face in its caches; the FreeType face goes when Cairo lets it go.
-  cairo_font_face_set_user_data(gFace, &kFaceKey, face, [](void* f) { FT_Done_Face(static_cast<FT_Face>(f)); });
-}
-
-TextFont::~TextFont() {
-  cairo_font_face_destroy(gFace);
-  gFace = nullptr;
-  cairo_debug_reset_static_data();
-  FT_Done_FreeType(gFreeType);
-  gFreeType = nullptr;
-}
-
-void UseTextFont(cairo_t* cr, double size) {
-  if (!gFace) assetgen::Fail("no text font loaded");
-  cairo_set_font_face(cr, gFace);
-  cairo_set_font_size(cr, size);
-}
-
 void CentredText(cairo_t* cr, const char* text, double x, double y, double size) {
-  UseTextFont(cr, size);
-  cairo_text_extents_t e;
-  cairo_text_extents(cr, text, &e);
-  cairo_move_to(cr, x - e.width / 2 - e.x_bearing, y - e.height / 2 - e.y_bearing);
+  assetgen::MoveToCentredText(cr, text, x, y, size);
   cairo_show_text(cr, text);
 }
 

@@ -35,20 +35,9 @@ class BitmapSurface {
 
 // Convenience for the pictures' own drawing.
 void SetColour(cairo_t* cr, Rgb c, double alpha = 1.0);
-void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
-// The face of all lettering in the pictures, read from a TrueType file with FreeType rather
-// than looked up through the system's font configuration, so that every machine draws the
-// same letters. While one exists, UseTextFont selects it.
-class TextFont {
- public:
-  explicit TextFont(const std::string& ttfPath);
-  ~TextFont();
-  TextFont(const TextFont&) = delete;
-  TextFont& operator=(const TextFont&) = delete;
-};
-void UseTextFont(cairo_t* cr, double size);
+using assetgen::RoundedRect;
 
-// Centred text at `size` pixels.
+// Centred text at `size` pixels, in the face of the one assetgen::Lettering.
 void CentredText(cairo_t* cr, const char* text, double x, double y, double size);
 
 // Deterministic random numbers for the pictures: the same build gives the same files.

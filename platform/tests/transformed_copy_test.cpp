@@ -1,0 +1,206 @@
+// Turned and scaled image copies kept by the pictures on SDL's software renderer: drawn from a
+// kept copy (made the second time a copy is asked for) they give the pixels SDL gives drawing
+// them afresh, and the kept copies stay few.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "render_internal.h"
+#include "render_test_util.h"
+
+using namespace platform;
+
+namespace {
+
+class TransformedCopies : public rtest::DisplayTest {
+ protected:
+  void TearDown() override {
+    render::UseTransformedCopies(true);
+    rtest::DisplayTest::TearDown();
+  }
+};
+
+// 13 x 9 pixels of every kind of opacity and colour, none alike, so a turn or a mirror shows.
+Image Patchwork(int flags) {
+  Pixmap p = CreatePixmap(13, 9);
+  uint32_t seed = 7;
+  for (int y = 0; y < 9; ++y) {
+    for (int x = 0; x < 13; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      const uint32_t alphas[5] = {0, 40, 128, 200, 255};
+      const uint32_t a = alphas[(seed >> 16) % 5];
+      p.Write(x, y, (a << 24) | ((seed >> 4) & 0xFFFFFFu));
+    }
+  }
+  return LoadImage(p, flags);
+}
+
+struct Case {
+  const char* name;
+  double rotation, sx, sy;
+  double x, y;  // drawing position
+  double hx, hy;  // image handle
+};
+
+// Turns, mirrors and scales, placed inside the display and across its edges.
+const Case kCases[] = {
+    {"turned", 30, 1, 1, 100.3, 70.6, 6.5, 4.5},
+    {"turned far", 123.4, 1, 1, 60.5, 40.25, 6.5, 4.5},
+    {"turned back", -47.5, 1, 1, 140.7, 90.1, 0, 0},
+    {"quarter turn", 90, 1, 1, 100, 70, 6.5, 4.5},
+    {"half turn", 180, 1, 1, 100.5, 70.5, 3, 2},
+    {"over a full turn", 725.3, 1, 1, 100, 70, 6.5, 4.5},
+    {"turned and scaled", 33, 1.6, 1.3, 90.2, 60.9, 6.5, 4.5},
+    {"turned and shrunk", 210, 0.7, 0.8, 90.2, 60.9, 6.5, 4.5},
+    {"mirrored", 0, -1, 1, 50.4, 50.6, 6.5, 4.5},
+    {"mirrored and turned", 15, 1.2, -1.5, 50.4, 50.6, 6.5, 4.5},
+    {"turned about a far handle", 70, 1, 1, 100, 75, -30, 4},
+    {"turned across the left edge", 20, 1.4, 1.4, 2.5, 3.2, 6.5, 4.5},
+    {"turned across the bottom right", 250, 2, 2, 197.7, 148.2, 6.5, 4.5},
+    {"scaled", 0, 1.2, 1.2, 100.3, 70.6, 6.5, 4.5},
+    {"scaled across the edge", 0, 3, 2.5, 195.6, 2.1, 6.5, 4.5},
+};
+
+struct Style {
+  int blend;
+  int r, g, b;
+  double alpha;
+};
+const Style kStyles[] = {
+    {ALPHABLEND, 255, 255, 255, 1}, {ALPHABLEND, 255, 128, 40, 0.6}, {LIGHTBLEND, 255, 255, 255, 1},
+    {LIGHTBLEND, 0, 200, 90, 0.5},  {MASKBLEND, 90, 255, 255, 1},    {SOLIDBLEND, 255, 255, 255, 1},
+    {SHADEBLEND, 200, 150, 255, 1},
+};
+
+// The display after drawing `image` in `style` as `c` says over a background of stripes.
+std::vector<uint32_t> Draw(const Image& image, const Case& c, const Style& style) {
+  SetBlend(SOLIDBLEND);
+  SetColor(255, 255, 255);
+  SetAlpha(1);
+  SetRotation(0);
+  SetScale(1, 1);
+  for (int stripe = 0; stripe < 10; ++stripe) {
+    SetColor(20 + stripe * 23, 200 - stripe * 17, 90 + (stripe % 3) * 60);
+    DrawRect(stripe * 20, 0, 20, 150);
+  }
+  SetImageHandle(image, c.hx, c.hy);
+  SetBlend(style.blend);
+  SetColor(style.r, style.g, style.b);
+  SetAlpha(style.alpha);
+  SetRotation(c.rotation);
+  SetScale(c.sx, c.sy);
+  DrawImage(image, c.x, c.y, 0);
+  SetRotation(0);
+  SetScale(1, 1);
+  return *GrabPixmap(0, 0, 200, 150).pixels;
+}
+
+// Largest difference of one channel between two screens, and where it is.
+int LargestDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, size_t& at) {
+  int largest = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    for (const int shift : {0, 8, 16}) {
+      const int d = std::abs(static_cast<int>((a[i] >> shift) & 255) -
+                             static_cast<int>((b[i] >> shift) & 255));
+      if (d > largest) {
+        largest = d;
+        at = i;
+      }
+    }
+  }
+  return largest;
+}
+
+TEST_F(TransformedCopies, GiveThePixelsOfSdlsOwnDrawing) {
+  for (const int flags : {0, int{FILTEREDIMAGE}}) {
+    const Image image = Patchwork(flags);
+    for (const Case& c : kCases) {
+      for (const Style& style : kStyles) {
+        SCOPED_TRACE(std::string(c.name) + ", blend " + std::to_string(style.blend) + ", colour " +
+                     std::to_string(style.r) + " " + std::to_string(style.g) + " " +
+                     std::to_string(style.b) + (flags ? ", smoothed" : ", not smoothed"));
+        render::UseTransformedCopies(false);
+        const std::vector<uint32_t> fresh = Draw(image, c, style);
+        render::UseTransformedCopies(true);
+        EXPECT_EQ(fresh, Draw(image, c, style));                   // asked for once: SDL draws it
+        const std::vector<uint32_t> made = Draw(image, c, style);  // again: the copy is made
+        const std::vector<uint32_t> kept = Draw(image, c, style);  // and drawn again
+        size_t at = 0;
+        // NOTE: unturned, unsmoothed scaled copies in plain alpha blend may differ by one step:
+        // SDL blends an unscaled copy of a partly transparent pixel with a faster rounding than a
+        // scaled one, which it scales as it blends (smoothed ones it scales first, as kept).
+        const bool mayRound = flags == 0 && c.rotation == 0 && c.sx > 0 && c.sy > 0 &&
+                              style.blend == ALPHABLEND && style.alpha == 1 && style.r == 255 &&
+                              style.g == 255 && style.b == 255;
+        const int allowed = mayRound ? 1 : 0;
+        EXPECT_LE(LargestDifference(fresh, made, at), allowed)
+            << "pixel " << at % 200 << ", " << at / 200;
+        EXPECT_EQ(made, kept);
+      }
+    }
+  }
+}
+
+TEST_F(TransformedCopies, ScaledDisplaysGiveThePixelsOfSdlsOwnDrawing) {
+  // A virtual screen smaller than the display scales every copy, turned or not.
+  SetVirtualResolution(160, 120);
+  const Image image = Patchwork(FILTEREDIMAGE);
+  for (const Case& c : {kCases[0], kCases[6], kCases[9], kCases[11]}) {
+    for (const Style& style : {kStyles[1], kStyles[3], kStyles[4]}) {
+      SCOPED_TRACE(std::string(c.name) + ", blend " + std::to_string(style.blend));
+      render::UseTransformedCopies(false);
+      const std::vector<uint32_t> fresh = Draw(image, c, style);
+      render::UseTransformedCopies(true);
+      for (int time = 0; time < 3; ++time) EXPECT_EQ(fresh, Draw(image, c, style));
+    }
+  }
+}
+
+TEST_F(TransformedCopies, StayFewAndGoWithTheirPicture) {
+  const size_t before = render::TransformedCopies();
+  {
+    const Image image = Patchwork(FILTEREDIMAGE);
+    MidHandleImage(image);
+    SetBlend(LIGHTBLEND);
+    for (int i = 0; i < 500; ++i) {
+      SetRotation(i * 0.7 + 0.1);
+      DrawImage(image, 100, 75, 0);
+      EXPECT_EQ(render::TransformedCopies(), before + std::min<size_t>(i, render::kMaxTransformed));
+      DrawImage(image, 100, 75, 0);
+    }
+    SetRotation(0);
+    EXPECT_EQ(render::TransformedCopies(), before + render::kMaxTransformed);
+    // One picture keeps few pixels however large its turned copies would be.
+    const Image large = rtest::SolidImage(600, 600, 0xFFFFFFFF);
+    MidHandleImage(large);
+    SetRotation(10);
+    DrawImage(large, 100, 75, 0);
+    DrawImage(large, 100, 75, 0);
+    SetRotation(0);
+    EXPECT_EQ(render::TransformedCopies(), before + render::kMaxTransformed);
+  }
+  EXPECT_EQ(render::TransformedCopies(), before);
+}
+
+TEST_F(TransformedCopies, AreForgottenWithTheRenderer) {
+  const Image image = Patchwork(FILTEREDIMAGE);
+  const size_t before = render::TransformedCopies();
+  SetRotation(45);
+  DrawImage(image, 100, 75, 0);
+  DrawImage(image, 100, 75, 0);
+  EXPECT_EQ(render::TransformedCopies(), before + 1);
+  CloseDisplay();
+  OpenDisplay(200, 150, 0);
+  SetRotation(45);
+  SetBlend(ALPHABLEND);
+  const std::vector<uint32_t> onNewRenderer = *GrabPixmap(0, 0, 200, 150).pixels;
+  DrawImage(image, 100, 75, 0);  // a copy for the new renderer, not the dead one's
+  DrawImage(image, 100, 75, 0);
+  SetRotation(0);
+  EXPECT_EQ(render::TransformedCopies(), before + 1);
+  EXPECT_NE(onNewRenderer, *GrabPixmap(0, 0, 200, 150).pixels);
+}
+
+}  // namespace
