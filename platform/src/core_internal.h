@@ -18,6 +18,14 @@ void ResetHookChain();
 // events.cpp: throw away pending SDL events without running them through the chain.
 void DiscardSystemEvents();
 
+// events.cpp: true while pending events are being run through the chain (inside a hook).
+bool PumpingSystemEvents();
+
+// input.cpp: a flush made while events were being pumped clears again what the rest of that
+// pump recorded: every hit, held state and character pending when the flush was asked for.
+// Called by the pump once it is done.
+void FinishFlushesMadeWhilePumping();
+
 // input.cpp: forget every key, button, position, character and the close request.
 void ClearPolledInput();
 // input.cpp: add the polled-input hook if it is missing (tests of input without a display).

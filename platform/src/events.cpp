@@ -200,7 +200,11 @@ void PumpSystemEvents() {
   SDL_Event sdl;
   while (SDL_PollEvent(&sdl)) Translate(sdl);
   pumping = false;
+  // A flush made by a hook on the way could not clear what was still to come in this pump.
+  FinishFlushesMadeWhilePumping();
 }
+
+bool PumpingSystemEvents() { return pumping; }
 
 void DiscardSystemEvents() {
   EnsureSdl(SDL_INIT_EVENTS);

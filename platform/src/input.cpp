@@ -27,6 +27,9 @@ struct PolledInput {
 };
 
 PolledInput state;
+// Flushes asked for from inside a hook, to be done again once the pump that ran it has finished.
+bool keysFlushedWhilePumping = false;
+bool mouseFlushedWhilePumping = false;
 int hookHandle = 0;          // 0 while the hook is not in the chain
 bool addedByDisplay = false;  // added by the first OpenDisplay (not just for an input test)
 
@@ -72,6 +75,17 @@ Event* Record(int, Event* e, void*) {
 }
 
 void Pump() { internal::PumpSystemEvents(); }
+
+void ClearKeys() {
+  state.keyHits.fill(0);
+  state.keyDown.fill(false);
+  state.chars.clear();
+}
+
+void ClearMouse() {
+  state.mouseHits.fill(0);
+  state.mouseDown.fill(false);
+}
 
 }  // namespace
 
@@ -119,17 +133,18 @@ int GetChar() {
   return c;
 }
 
+// NOTE: inside a hook the pump cannot run again, so the events still queued behind the one being
+// handled come after the flush; the pump clears once more when it is done with them.
 void FlushKeys() {
   Pump();
-  state.keyHits.fill(0);
-  state.keyDown.fill(false);
-  state.chars.clear();
+  ClearKeys();
+  if (internal::PumpingSystemEvents()) keysFlushedWhilePumping = true;
 }
 
 void FlushMouse() {
   Pump();
-  state.mouseHits.fill(0);
-  state.mouseDown.fill(false);
+  ClearMouse();
+  if (internal::PumpingSystemEvents()) mouseFlushedWhilePumping = true;
 }
 
 bool AppTerminate() {
@@ -158,7 +173,16 @@ void ForgetPolledInputHook() {
   addedByDisplay = false;
 }
 
-void ClearPolledInput() { state = PolledInput(); }
+void FinishFlushesMadeWhilePumping() {
+  if (keysFlushedWhilePumping) ClearKeys();
+  if (mouseFlushedWhilePumping) ClearMouse();
+  keysFlushedWhilePumping = mouseFlushedWhilePumping = false;
+}
+
+void ClearPolledInput() {
+  state = PolledInput();
+  keysFlushedWhilePumping = mouseFlushedWhilePumping = false;
+}
 
 }  // namespace internal
 

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -232,6 +233,70 @@ TEST_F(InputTest, HookThatQueriesInputDoesNotPumpAgain) {
   EXPECT_EQ(hitsSeenInsideHook, 0);
   EXPECT_EQ(keyAOrder, 1);
   EXPECT_EQ(order, 2);
+}
+
+// A game that switches screens while handling an event flushes from inside a hook. The events
+// still queued behind that one (a double-click, Escape and a click in one burst) run through the
+// chain afterwards, and so does the rest of the handled event's own way (Escape's character):
+// none of their hits may survive the flush. Events that come after the pump count again.
+TEST_F(InputTest, AFlushFromInsideAHookClearsWhatWasStillQueued) {
+  struct Case {
+    const char* what;
+    int triggerId;
+    std::function<void()> flush;
+    std::function<void()> burst;  // the first event of which triggers the flush
+    int mouseHitsLeft, keyHitsLeft, charsLeft;
+  };
+  const std::vector<Case> cases = {
+      {"a double-click, mouse flushed", EVENT_MOUSEDOWN, [] { FlushMouse(); },
+       [] {
+         testing::Click(MOUSE_LEFT, 5, 5);
+         testing::Click(MOUSE_LEFT, 5, 5);
+         testing::PressKey(KEY_Q);  // not the mouse's
+       },
+       0, 1, 0},
+      {"Escape and a click, both flushed", EVENT_KEYDOWN,
+       [] {
+         FlushKeys();
+         FlushMouse();
+       },
+       [] {
+         testing::PressKey(KEY_ESCAPE);
+         testing::Click(MOUSE_LEFT, 5, 5);
+         testing::PushKeyDown(KEY_Q);
+         testing::PushText("q");
+       },
+       0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::ResetHooks();
+    testing::ResetInput();
+    int seen = 0;
+    bool flushed = false;
+    AddHook([&](int, Event* e, void*) {
+      ++seen;
+      if (e->id == c.triggerId && !flushed) {
+        flushed = true;
+        c.flush();
+      }
+      return e;
+    }, nullptr, 1);
+    c.burst();
+    MouseX();  // one pump takes the whole burst
+    EXPECT_TRUE(flushed);
+    EXPECT_GT(seen, 4);  // the events behind the trigger still ran through the chain
+    EXPECT_EQ(MouseHit(MOUSE_LEFT), c.mouseHitsLeft);
+    EXPECT_EQ(KeyHit(KEY_ESCAPE) + KeyHit(KEY_Q), c.keyHitsLeft);
+    EXPECT_EQ(static_cast<int>(TypedChars().size()), c.charsLeft);
+    if (c.keyHitsLeft == 0) EXPECT_FALSE(KeyDown(KEY_Q));
+
+    // The next pump records as ever.
+    testing::Click(MOUSE_LEFT, 5, 5);
+    testing::PressKey(KEY_A);
+    EXPECT_EQ(MouseHit(MOUSE_LEFT), 1);
+    EXPECT_EQ(KeyHit(KEY_A), 1);
+  }
 }
 
 TEST_F(InputTest, ResetInputForgetsStateAndPendingEvents) {

@@ -170,6 +170,64 @@ TEST_F(ProgramManagerTest, PendingEventsReachTheNewScreenDuringTheSwitch) {
   EXPECT_FALSE(a->sawEvent(platform::EVENT_KEYDOWN, platform::KEY_Q));
 }
 
+// A screen that switches to `next` while it handles the first key-down, as the level selection
+// does on Escape.
+class SwitchingOnKey : public TestScreen {
+ public:
+  SwitchingOnKey(Log& log, std::shared_ptr<TView> next, Script script)
+      : TestScreen("A", log, std::move(script)), next_(std::move(next)) {}
+  platform::Event* onEvent(int id, platform::Event* event, void* context) override {
+    if (event->id == platform::EVENT_KEYDOWN && next_) {
+      TProgramManager::getInstance()->_setCurrentView(std::move(next_));
+    }
+    return TestScreen::onEvent(id, event, context);
+  }
+
+ private:
+  std::shared_ptr<TView> next_;
+};
+
+// Key and mouse hits pending before a switch are gone afterwards, whether the switch is made in
+// a screen's processing (the events are still in the queue) or while it handles an event (the
+// rest of the burst is still queued behind that one); the events themselves reach the new screen.
+TEST_F(ProgramManagerTest, InputPendingAtASwitchIsGoneWhereverTheSwitchIsMade) {
+  for (const bool fromEvent : {false, true}) {
+    SCOPED_TRACE(fromEvent ? "switched while handling an event" : "switched while processing");
+    pt::ResetHooks();
+    pt::ResetInput();
+    useDisplay(320, 240);
+    int hitsInB = -1;
+    auto b = std::make_shared<TestScreen>("B", log_, [&](TestScreen& self) {
+      if (self.frames != 1) return;
+      hitsInB = platform::KeyHit(platform::KEY_ESCAPE) + platform::MouseHit(platform::MOUSE_LEFT) +
+                platform::GetChar();
+      TProgramManager::getInstance()->shutdown();
+    });
+    auto burst = [] {
+      pt::PressKey(platform::KEY_ESCAPE);
+      pt::Click(platform::MOUSE_LEFT, 10, 10);
+      pt::Click(platform::MOUSE_LEFT, 10, 10);
+    };
+    std::shared_ptr<TestScreen> a;
+    if (fromEvent) {
+      a = std::make_shared<SwitchingOnKey>(log_, b, [&](TestScreen& self) {
+        if (self.frames == 1) burst();  // taken by the next frame's event processing
+      });
+    } else {
+      a = std::make_shared<TestScreen>("A", log_, [&](TestScreen& self) {
+        if (self.frames != 1) return;
+        burst();
+        TProgramManager::getInstance()->_setCurrentView(b);
+      });
+    }
+    TProgramSettings::startview = a;
+    runMain();
+    EXPECT_EQ(hitsInB, 0);
+    EXPECT_TRUE(b->sawEvent(platform::EVENT_MOUSEDOWN));
+    EXPECT_EQ(a->frames, 1);
+  }
+}
+
 TEST_F(ProgramManagerTest, FrameTimeIsCappedAt25Milliseconds) {
   useDisplay(320, 240);
   const std::vector<int> frameLengths = {16, 40, 25, 26, 3, 1000};

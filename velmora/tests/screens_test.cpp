@@ -11,6 +11,7 @@
 
 #include "framework/run_game.h"
 #include "game_run.h"
+#include "game_screen_play.h"
 #include "gui/gui_image_button.h"
 #include "platform/display.h"
 #include "platform/input.h"
@@ -241,6 +242,70 @@ TEST(LevelSelectionScreen, EscapeOrTheLeaveButtonOpenTheCreditsAndNoOtherKeyDoes
     run.frame();
     clickAt(run, 720, 570);
     EXPECT_NE(run.viewAs<ViewCredits>(), nullptr);
+    run.frames(3);
+    EXPECT_FALSE(run.ending());
+  }
+}
+
+// The level selection switches screens while it handles the click or the key; what the player
+// did in the same burst must not reach the next screen as a hit: a double-click on a level is no
+// build click on the new map, and a double-click on "leave" or Escape with a click does not end
+// the credits in their first frame.
+TEST(ScreenSwitch, ABurstOfInputEndsWithTheSwitchItCaused) {
+  struct Case {
+    const char* what;
+    std::function<void()> burst;  // all of it pending before one frame
+    bool toGame;                  // else to the credits
+  };
+  const std::vector<Case> cases = {
+      {"a double-click on a level",
+       [] {
+         for (int i = 0; i < 2; ++i) {
+           pt::PushMouseDown(platform::MOUSE_LEFT, 400, 210);
+           pt::PushMouseUp(platform::MOUSE_LEFT, 400, 210);
+         }
+       },
+       true},
+      {"a double-click on leave",
+       [] {
+         for (int i = 0; i < 2; ++i) {
+           pt::PushMouseDown(platform::MOUSE_LEFT, 720, 570);
+           pt::PushMouseUp(platform::MOUSE_LEFT, 720, 570);
+         }
+       },
+       false},
+      {"Escape and a click",
+       [] {
+         pt::PressKey(platform::KEY_ESCAPE);
+         pt::Click(platform::MOUSE_LEFT, 400, 300);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameFolder folder;
+    folder.write(LEVELLIST_FILE, chainOf(1));
+    // Maze fields everywhere: a click that reached the map in its first frame would be refused
+    // (no building on them before the build phase has begun) and say so.
+    testplay::WriteLevel(folder, "level1", std::vector<std::string>(5, "+++++"),
+                         "startcredits=\"1000\" leftthroughtoleranceabsolute=\"5\"", "");
+    GameRun run(std::make_shared<ViewLevelSelection>());
+    run.frame();
+    const int x = c.toGame ? 400 : 720, y = c.toGame ? 210 : 570;
+    pt::PushMouseMove(x, y);
+    run.frame();
+    c.burst();
+    run.frame();
+    if (c.toGame) {
+      const auto* game = run.viewAs<ViewGameMap>();
+      ASSERT_NE(game, nullptr);
+      EXPECT_EQ(game->infobox->Gettext(), "");
+    } else {
+      ASSERT_NE(run.viewAs<ViewCredits>(), nullptr);
+      EXPECT_FALSE(run.ending());
+    }
+    EXPECT_EQ(platform::MouseHit(platform::MOUSE_LEFT), 0);
+    EXPECT_EQ(platform::KeyHit(platform::KEY_ESCAPE), 0);
     run.frames(3);
     EXPECT_FALSE(run.ending());
   }

@@ -36,9 +36,12 @@ int MouseY();
 // Next typed character from the queue, or 0 when it is empty.
 int GetChar();
 
-// Empty the character queue and clear every key's hit count and held state.
+// Empty the character queue and clear every key's hit count and held state. Pending events are
+// processed first and leave nothing behind either; called from inside a hook, the events still
+// queued behind the one being handled (and the rest of that one's way along the chain) run after
+// the flush, and their hits are cleared once they have.
 void FlushKeys();
-// Clear every mouse button's hit count and held state.
+// Clear every mouse button's hit count and held state; pending events as for FlushKeys.
 void FlushMouse();
 
 // True once after the window's close button or an application quit (event 259 reached the
