@@ -43,16 +43,27 @@ bool DeleteFile(const std::string& path) {
   return unlink(mapped.c_str()) == 0 || errno == ENOENT;
 }
 
-bool ReplaceFile(const std::string& from, const std::string& to) {
+bool ReplaceFile(const std::string& from, const std::string& to, std::string* error) {
+  const auto failed = [error](const char* why) {
+    if (error) *error = why;
+    return false;
+  };
   const std::string source = MapPath(from), target = MapPath(to);
   // On disk before the name moves: after a crash `to` never names a file whose data was lost.
   const int fd = open(source.c_str(), O_RDONLY);
-  if (fd < 0) return false;
+  if (fd < 0) return failed(std::strerror(errno));
   struct stat info;
-  const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-  const bool synced = regular && fsync(fd) == 0;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return failed("not a plain file");
+  }
+  if (fsync(fd) != 0) {
+    const int why = errno;
+    close(fd);
+    return failed(std::strerror(why));
+  }
   close(fd);
-  if (!synced || std::rename(source.c_str(), target.c_str()) != 0) return false;
+  if (std::rename(source.c_str(), target.c_str()) != 0) return failed(std::strerror(errno));
   // And the folder's new entry.
   const size_t slash = target.find_last_of('/');
   const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);

@@ -165,14 +165,27 @@ TEST_F(StreamTest, ReplaceFileSwapsInTheNewContentInOneStep) {
   EXPECT_EQ(Contents(fresh), "first");
 }
 
-TEST_F(StreamTest, AReplaceThatCannotBeDoneLeavesTheTargetAsItWas) {
+TEST_F(StreamTest, AReplaceThatCannotBeDoneLeavesTheTargetAsItWasAndSaysWhy) {
   const std::string target = File("kept.xml", "old content");
-  EXPECT_FALSE(ReplaceFile(dir + "/no-such.tmp", target));
-  EXPECT_EQ(Contents(target), "old content");
-  // A folder is not a file to move in.
   ASSERT_TRUE(MakeDirectory(dir + "/sub"));
-  EXPECT_FALSE(ReplaceFile(dir + "/sub", target));
-  EXPECT_EQ(Contents(target), "old content");
+  const std::string temp = File("new.tmp", "new content");
+  struct Case {
+    std::string from, to, why;
+  };
+  const std::vector<Case> cases = {
+      {dir + "/no-such.tmp", target, "No such file or directory"},
+      {dir + "/sub", target, "not a plain file"},  // a folder is not a file to move in
+      {temp, dir + "/sub", "Is a directory"},      // nor to move over
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from + " -> " + c.to);
+    std::string why;
+    EXPECT_FALSE(ReplaceFile(c.from, c.to, &why));
+    EXPECT_EQ(why, c.why);
+    EXPECT_EQ(Contents(target), "old content");
+    EXPECT_EQ(Contents(temp), "new content");
+  }
+  EXPECT_FALSE(ReplaceFile(dir + "/no-such.tmp", target));  // the reason is optional
 }
 
 TEST_F(StreamTest, DeleteFileRemovesAFileAndCountsAMissingOneAsGone) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -134,11 +135,105 @@ TEST_F(ProgressFile, AFailedSaveKeepsTheOldFileAndTheScores) {
   EXPECT_EQ(scores(), before);
 }
 
-TEST_F(ProgressFile, ASaveFolderThatCannotBeMadeFailsQuietly) {
-  writeFile(dir_.file("save"), "a file where the folder should be");
-  TLevelScore::Create("l1", 1, "P");
-  EXPECT_FALSE(TProgressManager::save());
-  EXPECT_EQ(scores(), "l1=1/P");
+// A save that cannot be made leaves the scores in memory for this run and says so in one line
+// naming the file and the reason.
+TEST_F(ProgressFile, ASaveThatCannotBeMadeSaysWhyAndKeepsTheScores) {
+  struct Case {
+    const char* what;
+    std::function<void()> spoil;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"save is a plain file", [&] { writeFile(dir_.file("save"), "a file, not a folder"); },
+       "Not a directory"},
+      {"progress.xml is a folder", [&] { std::filesystem::create_directories(path()); },
+       "Is a directory"},
+      {"a folder nobody may write to",
+       [&] {
+         std::filesystem::create_directories(dir_.file("save"));
+         std::filesystem::permissions(dir_.file("save"), std::filesystem::perms::owner_read |
+                                                             std::filesystem::perms::owner_exec);
+       },
+       "Permission denied"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (std::string(c.what) == cases[2].what && geteuid() == 0) continue;  // root writes anyway
+    std::filesystem::remove_all(dir_.file("save"));
+    TLevelScore::levelscores.Clear();
+    c.spoil();
+    TLevelScore::Create("l1", 1, "P");
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(TProgressManager::save());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              path() + ": cannot save the progress (" + c.reason +
+                  "); the scores hold for this run only\n");
+    EXPECT_EQ(scores(), "l1=1/P");
+    std::filesystem::permissions(dir_.file("save"), std::filesystem::perms::owner_all);
+  }
+}
+
+// A file that holds no progress element may still be all the player has: the save that would
+// write over it keeps it aside first, under a name no earlier copy has, and says where. The
+// scores read from it and the new win go into the new file.
+TEST_F(ProgressFile, ADamagedFileIsKeptAsideBeforeASaveWritesOverIt) {
+  const char raw[] = "\x89\x00\xff<levelscore id=\"x\"\x00\x1b";
+  const std::string binary(raw, sizeof raw - 1);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string loaded;  // what Load found in it
+  };
+  const std::vector<Case> cases = {
+      {"a damaged first line",
+       "<progres\r\n\t<levelscore id=\"l1\" playername=\"P\" score=\"120\"/>\r\n</progress>\r\n",
+       ""},
+      {"an XML declaration first",
+       "<?xml version=\"1.0\"?>\n<progress>\n<levelscore id=\"l1\" score=\"120\"/>\n</progress>\n",
+       ""},
+      {"empty", "", ""},
+      {"binary bytes", binary, ""},
+      {"another top element", "<saved><levelscore id=\"l1\" score=\"120\"/></saved>", "l1=120/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(dir_.file("save"));
+    TLevelScore::levelscores.Clear();
+    writeFile(path(), c.bytes);
+    TProgressManager::Load();
+    EXPECT_EQ(scores(), c.loaded);
+    TLevelScore::Create("l2", 7, "Q");
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(TProgressManager::save());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              path() + ": holds no progress element; it is kept as " + path() + ".damaged\n");
+    EXPECT_EQ(readFile(path() + ".damaged"), c.bytes);
+    TLevelScore::levelscores.Clear();
+    TProgressManager::Load();
+    EXPECT_EQ(scores(), c.loaded + (c.loaded.empty() ? "" : " ") + "l2=7/Q");
+  }
+
+  // A later damaged file never replaces the copy kept before; the same bytes again need no copy.
+  std::filesystem::remove_all(dir_.file("save"));
+  writeFile(path(), "garbage one");
+  ASSERT_TRUE(TProgressManager::save());
+  writeFile(path(), "garbage two");
+  ::testing::internal::CaptureStderr();
+  ASSERT_TRUE(TProgressManager::save());
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            path() + ": holds no progress element; it is kept as " + path() + ".damaged2\n");
+  writeFile(path(), "garbage one");
+  ASSERT_TRUE(TProgressManager::save());
+  EXPECT_EQ(readFile(path() + ".damaged"), "garbage one");
+  EXPECT_EQ(readFile(path() + ".damaged2"), "garbage two");
+  EXPECT_FALSE(std::filesystem::exists(path() + ".damaged3"));
+
+  // A file with its progress element is simply rewritten, nothing kept and nothing said.
+  ::testing::internal::CaptureStderr();
+  ASSERT_TRUE(TProgressManager::save());
+  ASSERT_TRUE(TProgressManager::save());
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_FALSE(std::filesystem::exists(path() + ".damaged3"));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Reading and writing the progress file.
 #include "xml/progress.h"
 
+#include "framework/messages.h"
+#include "platform/error.h"
 #include "platform/stream.h"
 #include "platform/text.h"
 #include "xml/xml_reader.h"
@@ -42,10 +44,68 @@ void TProgressManager::Load() {
 
 namespace {
 
+// Names tried for a damaged progress file kept aside: .damaged, then .damaged2 and so on.
+constexpr int MAX_KEPT_COPIES = 100;
+
 std::string folderOf(const std::string& path) {
   const std::string mapped = platform::MapPath(path);
   const size_t slash = mapped.find_last_of('/');
   return slash == std::string::npos ? std::string() : mapped.substr(0, slash);
+}
+
+// True when the file can be read and its first element is not "progress": a damaged progress
+// file (a broken first line, a declaration first, empty, binary bytes) or some other file.
+bool holdsNoProgress(const std::string& path, std::string& bytes) {
+  if (!platform::LoadBytes(path, bytes)) return false;  // none, or a folder: nothing to keep
+  platform::Stream stream = platform::ReadFile(path);
+  if (!stream) return false;
+  const std::shared_ptr<TXMLNode> top = TXMLReader::ReadXMLDocument(stream)->children.First();
+  return !top || top->name != "progress";
+}
+
+// A progress file without a progress element may still be all a player has: before a save
+// writes over it, it moves aside to the first free name (a copy with the same bytes kept
+// earlier already does), and the player is told where it went. False, with the reason, when it
+// could not be kept; the save must not go on then.
+bool keepDamagedFileAside(const std::string& file, std::string& why) {
+  std::string bytes;
+  if (!holdsNoProgress(file, bytes)) return true;
+  for (int n = 1; n <= MAX_KEPT_COPIES; ++n) {
+    const std::string kept = file + ".damaged" + (n > 1 ? std::to_string(n) : std::string());
+    std::string keptBytes;
+    const bool taken = platform::FileExists(kept);
+    if (taken && !(platform::LoadBytes(kept, keptBytes) && keptBytes == bytes)) continue;
+    if (!taken && !platform::ReplaceFile(file, kept, &why)) return false;
+    warn(platform::FileError(file, "holds no progress element; it is kept as " +
+                                       platform::MapPath(kept)));
+    return true;
+  }
+  why = "a damaged copy cannot be kept aside: " + std::to_string(MAX_KEPT_COPIES) +
+        " are kept already";
+  return false;
+}
+
+// Writes the tree to a temporary file beside the progress file and swaps it in; false with the
+// reason when any step fails, the old file then unchanged.
+bool writeProgress(const TXMLNode& progress, const std::string& file, std::string& why) {
+  const std::string folder = folderOf(file);
+  if (!folder.empty()) platform::MakeDirectory(folder);
+  if (!keepDamagedFileAside(file, why)) return false;
+  const std::string temporary = file + ".tmp";
+  platform::Stream stream = platform::WriteFileChecked(temporary);
+  if (!stream) {
+    why = stream.Error();
+    return false;
+  }
+  TXMLWriter::WriteXML(progress, stream, 0);
+  const std::string writeError = stream.Error();  // a failed write's reason, before closing
+  if (!stream.Close()) {
+    why = writeError.empty() ? "the disk did not take it" : writeError;
+  } else if (platform::ReplaceFile(temporary, file, &why)) {
+    return true;
+  }
+  platform::DeleteFile(temporary);
+  return false;
 }
 
 }  // namespace
@@ -63,14 +123,11 @@ bool TProgressManager::save() {
     progress.children.AddLast(element);
   }
 
-  const std::string folder = folderOf(progressfile);
-  if (!folder.empty()) platform::MakeDirectory(folder);
-  const std::string temporary = progressfile + ".tmp";
-  platform::Stream stream = platform::WriteFileChecked(temporary);
-  if (!stream) return false;
-  TXMLWriter::WriteXML(progress, stream, 0);
-  if (stream.Close() && platform::ReplaceFile(temporary, progressfile)) return true;
-  platform::DeleteFile(temporary);
+  std::string why;
+  if (writeProgress(progress, progressfile, why)) return true;
+  // The win still counts for this run: the scores stay in memory.
+  warn(platform::FileError(progressfile, "cannot save the progress", why) +
+       "; the scores hold for this run only");
   return false;
 }
 

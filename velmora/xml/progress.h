@@ -35,8 +35,11 @@ class TProgressManager {
   static void Load();
   // Rewrites the file from the map without ever losing it: the new content goes to a temporary
   // file beside it, which is closed and checked and only then swapped in. A missing folder is
-  // made. On any failure the old file stays as it was, the scores stay in memory, and false is
-  // returned; the game goes on either way.
+  // made. A file there that holds no progress element is not written over but kept aside as
+  // progress.xml.damaged (the first free one of .damaged, .damaged2, ...), with a line on
+  // standard error. On any failure the old file stays as it was, the scores stay in memory, a
+  // line on standard error names the file and the reason, and false is returned; the game goes
+  // on either way.
   static bool save();
 };
 

@@ -19,8 +19,9 @@ bool DeleteFile(const std::string& path);
 
 // Replace the file `to` by the file `from` in one step: `from` is flushed to disk and renamed
 // over `to`, so that `to` holds its old content or the whole new one, never a mix, even when the
-// program or the machine stops half way. False when it cannot be done; `to` is then unchanged.
-bool ReplaceFile(const std::string& from, const std::string& to);
+// program or the machine stops half way. False when it cannot be done; `to` is then unchanged,
+// and `error`, when given, says why.
+bool ReplaceFile(const std::string& from, const std::string& to, std::string* error = nullptr);
 
 class Stream {
  public:
