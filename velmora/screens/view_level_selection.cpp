@@ -52,7 +52,8 @@ void ViewLevelSelection::onStart() {
     const int col = i / LEVELS_PER_COLUMN, row = i % LEVELS_PER_COLUMN;
     button->SetPosition(200 * (col - m * 0.5), 45 * (row - 3), 0.5, 0.55);
     button->SetHandle(0, 0, 0.5, 0);
-    if (!entry->pre.empty() && !TLevelScore::get(entry->pre)) {
+    const bool waiting = !entry->pre.empty() && !TLevelScore::get(entry->pre);
+    if (waiting || !entry->playable) {
       button->setActive(false);
       button->buttonTextColor = LOCKED_CAPTION_COLOR;
       button->buttonTextColorMouseOver = LOCKED_CAPTION_COLOR;

@@ -61,6 +61,43 @@ TEST(GamePaths, OnlyRelativePathsInsideTheGamesFolderPass) {
   for (const auto& [path, ok] : cases) EXPECT_EQ(isGamePath(path), ok) << path;
 }
 
+// An entry the game cannot play (no file, or one outside the game's folder) stays on the list,
+// unplayable, with one line naming the list and the entry; the entries around it are untouched.
+TEST(LevelList, AnEntryWithoutAUsableFileStaysUnplayableWithOneLine) {
+  GameFolder folder;
+  struct Case {
+    const char* what;
+    std::string entry;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {"an absolute file", "<levelentry id=\"bad\" name=\"B\" file=\"/etc/passwd\"/>",
+       "res/levelreihenfolge.xml: entry \"bad\": level file \"/etc/passwd\" is not a relative "
+       "path inside the game's folder; the level is shown locked\n"},
+      {"a file leaving the folder", "<levelentry id=\"bad\" file=\"level\\..\\..\\x.xml\"/>",
+       "res/levelreihenfolge.xml: entry \"bad\": level file \"level\\..\\..\\x.xml\" is not a "
+       "relative path inside the game's folder; the level is shown locked\n"},
+      {"no file", "<levelentry id=\"bad\" name=\"no file\"/>",
+       "res/levelreihenfolge.xml: entry \"bad\": no level file; the level is shown locked\n"},
+      {"no file and a garbage id", "<levelentry id=\"b\x01\x1b[2Jd\"/>",
+       "res/levelreihenfolge.xml: entry \"b\\x01\\x1B[2Jd\": no level file; the level is shown "
+       "locked\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    folder.write(LEVELLIST_FILE, "<levels>\n<levelentry id=\"a\" file=\"level/a.xml\"/>\n" + c.entry +
+                                     "\n<levelentry id=\"c\" file=\"level/c.xml\" pre=\"bad\"/>\n"
+                                     "</levels>");
+    ::testing::internal::CaptureStderr();
+    TLevelEntry::Init();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.line);
+    ASSERT_EQ(TLevelEntry::list.Count(), 3u);
+    std::vector<bool> playable;
+    for (const auto& e : TLevelEntry::list) playable.push_back(e->playable);
+    EXPECT_EQ(playable, (std::vector<bool>{true, false, true}));
+  }
+}
+
 using LevelListDeathTest = ::testing::Test;
 
 TEST_F(LevelListDeathTest, AListThatCannotBeUsedEndsTheProgramNamingIt) {
@@ -68,12 +105,6 @@ TEST_F(LevelListDeathTest, AListThatCannotBeUsedEndsTheProgramNamingIt) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"", "res/levelreihenfolge\\.xml: the level list holds no element"},
       {"just text, no element", "res/levelreihenfolge\\.xml: the level list holds no element"},
-      {"<levels><levelentry id=\"a\" file=\"/etc/passwd\"/></levels>",
-       "res/levelreihenfolge\\.xml: level file \"/etc/passwd\" is not a relative path inside"},
-      {"<levels><levelentry id=\"a\" file=\"level\\..\\..\\x.xml\"/></levels>",
-       "res/levelreihenfolge\\.xml: level file .* is not a relative path inside"},
-      {"<levels><levelentry id=\"a\" name=\"no file\"/></levels>",
-       "res/levelreihenfolge\\.xml: level file \"\" is not a relative path inside"},
   };
   for (const auto& [bytes, message] : cases) {
     folder.write(LEVELLIST_FILE, bytes);

@@ -220,6 +220,34 @@ TEST(LevelSelectionScreen, AnOpenLevelsButtonStartsItAndALockedOneDoesNothing) {
   EXPECT_EQ(platform::MouseHit(platform::MOUSE_RIGHT), 0);
 }
 
+// One entry the game cannot play no longer ends the program at the selection: it is shown
+// locked, and every other level plays.
+TEST(LevelSelectionScreen, AnEntryWithoutAUsableFileIsLockedAndTheOthersPlay) {
+  GameFolder folder;
+  folder.write(LEVELLIST_FILE,
+               "<levels>\n<levelentry id=\"l1\" name=\"One\" file=\"level/level1.xml\"/>\n"
+               "<levelentry id=\"bad\" name=\"Outside\" file=\"../level/x.xml\"/>\n"
+               "<levelentry id=\"l3\" name=\"Three\" file=\"level/level3.xml\" pre=\"l1\"/>\n"
+               "</levels>\n");
+  folder.write("save/progress.xml",
+               "<progress><levelscore id=\"l1\"/><levelscore id=\"bad\"/></progress>");
+  auto view = std::make_shared<RecordingSelection>();
+  ::testing::internal::CaptureStderr();
+  GameRun run(view);
+  run.frame();
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("res/levelreihenfolge.xml: entry \"bad\""), std::string::npos) << said;
+  const auto levels = buttons(*view, "selectLevel");
+  ASSERT_EQ(levels.size(), 3u);
+  EXPECT_EQ((std::vector<bool>{levels[0]->active, levels[1]->active, levels[2]->active}),
+            (std::vector<bool>{true, false, true}));
+  EXPECT_EQ(levels[1]->buttonTextColor, ViewLevelSelection::LOCKED_CAPTION_COLOR);
+  EXPECT_FLOAT_EQ(levels[1]->imageLightMouseOver, 0);
+  clickAt(run, 400, 255);  // the unplayable one
+  clickAt(run, 400, 300);  // level 3
+  EXPECT_EQ(view->started, (std::vector<std::string>{"l3:level/level3.xml"}));
+}
+
 TEST(LevelSelectionScreen, EscapeOrTheLeaveButtonOpenTheCreditsAndNoOtherKeyDoesAnything) {
   {
     GameFolder folder;

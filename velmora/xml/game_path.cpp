@@ -1,7 +1,6 @@
 // The check that a path from a data file stays inside the game's folder.
 #include "xml/game_path.h"
 
-#include "platform/error.h"
 #include "platform/stream.h"
 
 namespace velmora {
@@ -18,12 +17,6 @@ bool isGamePath(const std::string& path) {
     begin = end + 1;
   }
   return true;
-}
-
-void requireGamePath(const std::string& path, const std::string& dataFile, const std::string& what) {
-  if (isGamePath(path)) return;
-  platform::Fatal(platform::MapPath(dataFile) + ": " + what + " \"" + path +
-                  "\" is not a relative path inside the game's folder");
 }
 
 }  // namespace velmora

@@ -8,8 +8,4 @@ namespace velmora {
 
 bool isGamePath(const std::string& path);
 
-// Ends the program with one line naming dataFile when path is not a game path; `what` says what
-// the path was meant to be, e.g. "level file".
-void requireGamePath(const std::string& path, const std::string& dataFile, const std::string& what);
-
 }  // namespace velmora

@@ -1,6 +1,7 @@
 // Reading the level list.
 #include "xml/level_list.h"
 
+#include "framework/messages.h"
 #include "platform/error.h"
 #include "platform/stream.h"
 #include "xml/game_path.h"
@@ -22,9 +23,18 @@ void TLevelEntry::Init() {
   if (!top) platform::Fatal(std::string(LEVELLIST_FILE) + ": the level list holds no element");
   for (const auto& element : top->children) {
     if (!element || element->name != "levelentry") continue;
+    const std::string id = element->getValue("id");
     const std::string file = element->getValue("file");
-    requireGamePath(file, LEVELLIST_FILE, "level file");
-    Create(element->getValue("id"), element->getValue("name"), file, element->getValue("pre"));
+    const auto entry = Create(id, element->getValue("name"), file, element->getValue("pre"));
+    if (isGamePath(file)) continue;
+    entry->playable = false;
+    warn(platform::FileError(LEVELLIST_FILE,
+                             "entry " + quotedText(id) + ": " +
+                                 (file.empty() ? std::string("no level file")
+                                               : "level file " + quotedText(file) +
+                                                     " is not a relative path inside the "
+                                                     "game's folder") +
+                                 "; the level is shown locked"));
   }
 }
 
