@@ -118,8 +118,11 @@ bool TTileMap::CheckGameOver() {
   if (leftThroughTolleranceAbsolute >= 0 && leftThrough >= leftThroughTolleranceAbsolute) {
     gameover = true;
   }
+  // The limit is a single-precision number, a little off the decimal it was written as: the
+  // quotient is taken to that precision too, so that 3 leaks of 20 reach a limit of 0.15.
+  const double leaked = static_cast<double>(leftThrough) / totalSpawnedEnemies;
   if (leftThroughTolleranceRelative >= 0 &&
-      static_cast<double>(leftThrough) / totalSpawnedEnemies >= leftThroughTolleranceRelative) {
+      static_cast<float>(leaked) >= leftThroughTolleranceRelative) {
     gameover = true;
   }
   return gameover;

@@ -134,7 +134,16 @@ TEST_F(TileMapTest, GameOverComesWithTheLeakLimitsAndStays) {
       {"relative 0, nothing spawned (0 / 0 is no number)", -1, 0, 0, 0, false},
       {"relative 0, one spawned", -1, 0, 0, 1, true},
       {"both, only the relative one reached", 20, 0.15f, 4, 20, true},
-      {"both, neither reached (3 / 20 lies below 0.15 as a float)", 20, 0.15f, 3, 20, false},
+      {"both, neither reached", 20, 0.15f, 2, 20, false},
+      // A limit is the float nearest its decimal, a little above it for these: an exact ratio
+      // still reaches it.
+      {"relative 0.1, 1 of 10", -1, 0.1f, 1, 10, true},
+      {"relative 0.15, 3 of 20 (level 5's limit)", 20, 0.15f, 3, 20, true},
+      {"relative 0.2, 1 of 5", -1, 0.2f, 1, 5, true},
+      {"relative 0.3, 3 of 10", -1, 0.3f, 3, 10, true},
+      {"relative 0.3, 300 of 1000", -1, 0.3f, 300, 1000, true},
+      {"relative 0.3, just below", -1, 0.3f, 2999999, 10000000, false},
+      {"relative 0.15, 149 of 1000", -1, 0.15f, 149, 1000, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
