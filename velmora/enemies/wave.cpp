@@ -28,8 +28,10 @@ bool TSpawner::process(double dt, TTileMap& map) {
   if (finished) return true;
   // The millisecond clock wraps after 24.8 days; a step back in time is no time at all.
   if (!(dt >= 0)) dt = 0;
+  const double before = passedTime;
   passedTime += dt;
   const double end = startms + msbetween * amount;
+  const double lastRelease = startms + msbetween * (amount - 1);
 
   if (passedTime > startms && passedTime < end) {
     // Release number k falls due at startms + k * msbetween.
@@ -41,9 +43,12 @@ bool TSpawner::process(double dt, TTileMap& map) {
     return false;
   }
 
-  // A step longer than msbetween (Space makes it up to 250 ms) may jump past the end with
-  // releases still due: make them, each as late as it is, before the spawner ends.
-  if (passedTime >= end && passedTime > startms && msbetween > 0 && amountSpawned < amount) {
+  // A step longer than msbetween (Space makes it up to 250 ms) may jump over the last release
+  // past the end with releases still due: make them, each as late as it is, before the spawner
+  // ends. Only such a step: a spawner whose window had passed before it began (a start before 0)
+  // owes nothing.
+  if (before <= lastRelease && passedTime >= end && passedTime > startms && msbetween > 0 &&
+      amountSpawned < amount) {
     const int due = amount - amountSpawned;
     const double late = passedTime - startms - (amount - 1) * msbetween;
     amountSpawned = amount;

@@ -36,16 +36,21 @@ TEST_F(WaveTest, SpawnersReleaseOnTimeEachAsLateAsItIs) {
     double dt;
     std::map<int, std::vector<double>> releases;  // step -> latenesses, ascending
     int finishStep;
+    int released;
   };
   const std::vector<Case> cases = {
-      {"one a second, 25 ms frames", 0, 1000, 3, 25, {{1, {25}}, {40, {0}}, {80, {0}}}, 121},
-      {"30 ms frames", 0, 100, 4, 30, {{1, {30}}, {4, {20}}, {7, {10}}, {10, {0}}}, 14},
-      {"250 ms steps (Space)", 0, 100, 5, 250, {{1, {50, 150, 250}}, {2, {100, 200}}}, 3},
-      {"250 ms steps, a later start", 500, 100, 3, 250, {{3, {50, 150, 250}}}, 4},
+      {"one a second, 25 ms frames", 0, 1000, 3, 25, {{1, {25}}, {40, {0}}, {80, {0}}}, 121, 3},
+      {"30 ms frames", 0, 100, 4, 30, {{1, {30}}, {4, {20}}, {7, {10}}, {10, {0}}}, 14, 4},
+      {"250 ms steps (Space)", 0, 100, 5, 250, {{1, {50, 150, 250}}, {2, {100, 200}}}, 3, 5},
+      {"250 ms steps, a later start", 500, 100, 3, 250, {{3, {50, 150, 250}}}, 4, 3},
       {"250 ms steps jumping past the end", 0, 100, 7, 250,
-       {{1, {50, 150, 250}}, {2, {0, 100, 200}}, {3, {150}}}, 3},
-      {"one step over the whole window", 0, 100, 5, 1000, {{1, {600, 700, 800, 900, 1000}}}, 1},
-      {"nothing to release", 100, 100, 0, 25, {}, 5},
+       {{1, {50, 150, 250}}, {2, {0, 100, 200}}, {3, {150}}}, 3, 7},
+      {"one step over the whole window", 0, 100, 5, 1000, {{1, {600, 700, 800, 900, 1000}}}, 1, 5},
+      {"one step over the only release", 0, 100, 1, 250, {{1, {250}}}, 1, 1},
+      {"nothing to release", 100, 100, 0, 25, {}, 5, 0},
+      // Its window was over before the wave began: the first step finishes it, releasing none
+      // (the loader refuses such a start; the spawner owes nothing either way).
+      {"a start long before 0", -100000, 100, 1000, 25, {}, 1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -65,10 +70,10 @@ TEST_F(WaveTest, SpawnersReleaseOnTimeEachAsLateAsItIs) {
     }
     EXPECT_EQ(seen, c.releases);
     EXPECT_EQ(finished, c.finishStep);
-    EXPECT_EQ(spawner->amountSpawned, c.amount);
-    EXPECT_EQ(static_cast<int>(TEnemy::list.Count()), c.amount);
+    EXPECT_EQ(spawner->amountSpawned, c.released);
+    EXPECT_EQ(static_cast<int>(TEnemy::list.Count()), c.released);
     EXPECT_TRUE(spawner->process(c.dt, *map));  // a finished spawner stays finished
-    EXPECT_EQ(static_cast<int>(TEnemy::list.Count()), c.amount);
+    EXPECT_EQ(static_cast<int>(TEnemy::list.Count()), c.released);
   }
 }
 
