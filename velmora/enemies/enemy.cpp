@@ -6,6 +6,7 @@
 #include "enemies/enemy_template.h"
 #include "framework/color_helpers.h"
 #include "framework/listed.h"
+#include "framework/saturated_sum.h"
 #include "map/tile_map.h"
 #include "particles/particle_emitter.h"
 #include "platform/draw.h"
@@ -90,8 +91,8 @@ void TEnemy::process(double dt, TTileMap& map) {
 
   if (!(hp > 0)) {
     map.kills += 1;
-    map.points += credits;
-    map.credits += credits;
+    map.points = saturatedSum(map.points, credits);
+    map.credits = saturatedSum(map.credits, credits);
     if (enemyTemplate) {
       TParticleExplosionEmitter::Create(enemyTemplate->explosionImage,
                                         enemyTemplate->explosionColorGradient, centerX, centerY,

@@ -1,8 +1,8 @@
 // Building and selling towers; every build re-plans all routes and is taken back if one fails.
 #include "map/tile_map.h"
 
+#include "framework/saturated_sum.h"
 #include "map/path.h"
-#include "platform/math.h"
 #include "towers/tower.h"
 #include "towers/tower_type.h"
 
@@ -37,7 +37,7 @@ int TTileMap::setTower(int kind, int l, int r) {
 void TTileMap::removeTower(int l, int r, bool refund) {
   const auto tower = towerObject(l, r);
   if (!tower) return;
-  if (refund) credits = platform::ToInt(credits + tower->cost * 0.75);
+  if (refund) credits = saturatedSum(credits, tower->cost * 0.75);
   tower->remove();
   towerObject(l, r) = nullptr;
 }

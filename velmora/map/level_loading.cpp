@@ -1,12 +1,14 @@
 // Level files: the level element, its paths, enemy kinds, waves and includes, and the map picture.
 // The loader checks what would otherwise break the game later (a level without a map, include
-// cycles, kinds that never die or never arrive, spawns naming nothing, paths leaving the game's
-// folder); each ends the program with one line naming the level file.
+// cycles, kinds that never die or never arrive, spawns naming nothing or releasing without end,
+// sums of money that could overflow, paths leaving the game's folder); each ends the program
+// with one line naming the level file.
 #include <cmath>
 
 #include "enemies/enemy_template.h"
 #include "enemies/wave.h"
 #include "framework/color_helpers.h"
+#include "framework/messages.h"
 #include "map/path.h"
 #include "map/tile_map.h"
 #include "platform/error.h"
@@ -39,7 +41,20 @@ constexpr TileColor TILE_COLORS[] = {
 // reads at most this many includes (a file including another twice, nested, multiplies).
 constexpr int MAX_INCLUDES = 64;
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+// The integer of an attribute when it lies from low to high. Read wide, so that a huge number is
+// not wrapped into the range by the 32-bit conversion.
+bool IntegerWithin(const std::string& text, int low, int high, int& value) {
+  const long long wide = platform::TextToLong(text);
+  if (wide < low || wide > high) return false;
+  value = static_cast<int>(wide);
+  return true;
+}
+
+std::string OutsideRange(const std::string& attribute, const std::string& text, int low,
+                         int high) {
+  return attribute + " " + quotedText(text) + " lies outside " + std::to_string(low) + " to " +
+         std::to_string(high);
+}
 
 // The path with a backslash as "/" and without "." segments or repeated "/", so that two spellings of
 // one file compare equal in the chain of includes.
@@ -84,8 +99,8 @@ bool PngSize(const std::string& file, uint32_t& width, uint32_t& height) {
 }  // namespace
 
 void TTileMap::levelError(const std::string& what) const {
-  std::string where = levelFile_.empty() ? std::string() : "level " + Quoted(levelFile_);
-  if (includeChain_.size() > 1) where += " (in " + Quoted(includeChain_.back()) + ")";
+  std::string where = levelFile_.empty() ? std::string() : "level " + quotedText(levelFile_);
+  if (includeChain_.size() > 1) where += " (in " + quotedText(includeChain_.back()) + ")";
   platform::Fatal(where.empty() ? what : where + ": " + what);
 }
 
@@ -102,16 +117,19 @@ void TTileMap::loadLevel(const std::string& file) {
   const std::shared_ptr<TXMLNode> level = document->children.First();
   if (!level) levelError("the file holds no element");
   if (level->name != "level") {
-    levelError("the first element is " + Quoted(level->name) + ", not \"level\"");
+    levelError("the first element is " + quotedText(level->name) + ", not \"level\"");
   }
 
   const std::string mapFile = level->getValue("map");
   if (mapFile.empty()) levelError("the level names no map picture");
   if (!isGamePath(mapFile)) {
-    levelError("map " + Quoted(mapFile) + " is not a relative path inside the game's folder");
+    levelError("map " + quotedText(mapFile) + " is not a relative path inside the game's folder");
   }
   loadMapFromPng(mapFile);
-  credits = platform::TextToInt(level->getValue("startcredits"));
+  const std::string startcredits = level->getValue("startcredits");
+  if (!IntegerWithin(startcredits, 0, MAX_LEVEL_CREDITS, credits)) {
+    levelError(OutsideRange("startcredits", startcredits, 0, MAX_LEVEL_CREDITS));
+  }
   const std::string absolute = level->getValue("leftthroughtoleranceabsolute");
   leftThroughTolleranceAbsolute = absolute.empty() ? -1 : platform::TextToInt(absolute);
   const std::string relative = level->getValue("leftthroughtolerancerelative");
@@ -136,48 +154,75 @@ void TTileMap::loadLevelContent(const TXMLNode& node) {
       const std::string image = element->getValue("image");
       const double hp = TextToDouble(element->getValue("hp"));
       const double speed = TextToDouble(element->getValue("speed"));
+      const std::string creditsText = element->getValue("credits");
+      int reward = 0;
       // A kind without hit points dies before it is placed; one without speed never arrives and
       // keeps its wave running for ever; a negative speed walks off the start of its route.
       if (!(hp > 0) || !std::isfinite(hp)) {
-        levelError("enemy kind " + Quoted(kind) + " needs hp above 0");
+        levelError("enemy kind " + quotedText(kind) + " needs hp above 0");
       }
       if (!(speed > 0) || !std::isfinite(speed)) {
-        levelError("enemy kind " + Quoted(kind) + " needs a speed above 0");
+        levelError("enemy kind " + quotedText(kind) + " needs a speed above 0");
+      }
+      if (!IntegerWithin(creditsText, 0, MAX_LEVEL_CREDITS, reward)) {
+        levelError("enemy kind " + quotedText(kind) + ": " +
+                   OutsideRange("credits", creditsText, 0, MAX_LEVEL_CREDITS));
       }
       if (!isGamePath(image)) {
-        levelError("enemy kind " + Quoted(kind) + ": picture " + Quoted(image) +
+        levelError("enemy kind " + quotedText(kind) + ": picture " + quotedText(image) +
                    " is not a relative path inside the game's folder");
       }
       TEnemyTemplate::Create(kind, image,
-                             static_cast<uint32_t>(TextToInt(element->getValue("color"))),
-                             TextToInt(element->getValue("credits")), hp, speed);
+                             static_cast<uint32_t>(TextToInt(element->getValue("color"))), reward,
+                             hp, speed);
     } else if (name == "wave") {
-      const auto wave = TWave::Create(element->getValue("displayname"),
-                                      TextToInt(element->getValue("credits")));
+      const std::string displayname = element->getValue("displayname");
+      const std::string creditsText = element->getValue("credits");
+      int reward = 0;
+      if (!IntegerWithin(creditsText, 0, MAX_LEVEL_CREDITS, reward)) {
+        levelError("wave " + quotedText(displayname) + ": " +
+                   OutsideRange("credits", creditsText, 0, MAX_LEVEL_CREDITS));
+      }
+      const auto wave = TWave::Create(displayname, reward);
       for (const auto& spawn : element->children) {
         if (spawn->name != "spawn") continue;
         const std::string kind = spawn->getValue("enemy");
         const std::string path = spawn->getValue("path");
         // Kinds and paths are looked up now, so they must come before the wave that uses them.
         if (!TEnemyTemplate::getByName(kind)) {
-          levelError("wave " + Quoted(wave->displayname) + " spawns the unknown enemy kind " +
-                     Quoted(kind));
+          levelError("wave " + quotedText(wave->displayname) + " spawns the unknown enemy kind " +
+                     quotedText(kind));
         }
         if (!TPath::getById(path)) {
-          levelError("wave " + Quoted(wave->displayname) + " spawns on the unknown path " +
-                     Quoted(path));
+          levelError("wave " + quotedText(wave->displayname) + " spawns on the unknown path " +
+                     quotedText(path));
         }
+        // msbetween is a whole number, so never infinite; 0 or less would release without end.
         const int msbetween = TextToInt(spawn->getValue("msbetween"));
         if (msbetween <= 0) {
-          levelError("wave " + Quoted(wave->displayname) + ": msbetween must be above 0");
+          levelError("wave " + quotedText(wave->displayname) + ": msbetween must be above 0");
         }
-        wave->addSpawner(TSpawner::Create(kind, path, TextToInt(spawn->getValue("amount")),
-                                          TextToDouble(spawn->getValue("startms")), msbetween));
+        // A start before 0 or an amount beyond reason releases a flood in one step, or more
+        // enemies than memory holds.
+        const std::string amountText = spawn->getValue("amount");
+        int amount = 0;
+        if (!IntegerWithin(amountText, 0, TSpawner::MAX_AMOUNT, amount)) {
+          levelError("wave " + quotedText(wave->displayname) + ": " +
+                     OutsideRange("amount", amountText, 0, TSpawner::MAX_AMOUNT));
+        }
+        const std::string startText = spawn->getValue("startms");
+        const double startms = TextToDouble(startText);
+        if (!(startms >= 0) || !std::isfinite(startms)) {
+          levelError("wave " + quotedText(wave->displayname) + ": startms " +
+                     quotedText(startText) + " must be a finite number of 0 or more");
+        }
+        wave->addSpawner(TSpawner::Create(kind, path, amount, startms, msbetween));
       }
     } else if (name == "include") {
       const std::string file = element->getValue("path");
       if (!isGamePath(file)) {
-        levelError("include " + Quoted(file) + " is not a relative path inside the game's folder");
+        levelError("include " + quotedText(file) +
+                   " is not a relative path inside the game's folder");
       }
       const std::string normalised = NormalisedGamePath(file);
       for (const std::string& open : includeChain_) {
@@ -190,7 +235,7 @@ void TTileMap::loadLevelContent(const TXMLNode& node) {
         levelError("more than " + std::to_string(MAX_INCLUDES) + " includes");
       }
       platform::Stream stream = platform::ReadFile(file);
-      if (!stream) levelError("cannot open include " + Quoted(file) + ": " + stream.Error());
+      if (!stream) levelError("cannot open include " + quotedText(file) + ": " + stream.Error());
       const std::shared_ptr<TXMLNode> document = TXMLReader::ReadXMLDocument(stream);
       stream.Close();
       includeChain_.push_back(normalised);
@@ -201,7 +246,7 @@ void TTileMap::loadLevelContent(const TXMLNode& node) {
 }
 
 void TTileMap::loadMapFromPng(const std::string& file) {
-  const std::string what = "map picture " + Quoted(file);
+  const std::string what = "map picture " + quotedText(file);
   uint32_t width = 0, height = 0;
   if (PngSize(file, width, height) &&
       (width > static_cast<uint32_t>(MAX_MAP_SIZE) || height > static_cast<uint32_t>(MAX_MAP_SIZE))) {

@@ -27,6 +27,9 @@ class TTileMap {
   static constexpr int FIELDOPTION_ALLOWBUILD = 2;
   // The largest map a level may bring, in tiles along each side.
   static constexpr int MAX_MAP_SIZE = 256;
+  // The most money one value of a level may name (start credits, a kind's or a wave's reward):
+  // far beyond any real level, and far below the 32-bit range, where sums stop (saturatedSum).
+  static constexpr int MAX_LEVEL_CREDITS = 1000000;
 
   // Build results of addTower / setTower.
   static constexpr int BUILD_OK = 1;

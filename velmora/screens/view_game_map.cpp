@@ -6,6 +6,7 @@
 #include "framework/pictures.h"
 #include "framework/program_manager.h"
 #include "framework/program_settings.h"
+#include "framework/saturated_sum.h"
 #include "gui/gui_dummy_box.h"
 #include "gui/gui_image.h"
 #include "map/tile_map.h"
@@ -236,7 +237,7 @@ void ViewGameMap::processGameplay(double dt) {
       if (tilemap->gameover) {
         gameplaystate = GAMEPLAYSTATE_GAMEOVER;
       } else if (done && TEnemy::list.Count() == 0) {
-        tilemap->credits += currentWave->credits;
+        tilemap->credits = saturatedSum(tilemap->credits, currentWave->credits);
         currentWave.reset();
         if (TWave::peekNextWave() == nullptr) {
           gameplaystate = GAMEPLAYSTATE_FINISHED;

@@ -3,6 +3,7 @@
 // as their texts, building and selling, giving up and leaving, pause, fast play and scrolling.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -148,6 +149,24 @@ TEST(GameScreenWaves, BuildSpawnBuildAgainThenWinAndSaveTheScore) {
   ASSERT_TRUE(p.backOnTheLevelSelection(30));
   EXPECT_EQ(TTower::list.Count(), 0u);  // the world went with the screen
   EXPECT_EQ(TWave::list.Count(), 0u);
+}
+
+// A cleared wave's reward on top of a fortune stops at the top of the money range; the next
+// build still costs what it costs.
+TEST(GameScreenWaves, AWaveRewardAtTheTopOfTheMoneyRangeStopsThere) {
+  LevelOnScreen game(TinyLevel, "tiny");
+  auto& [folder, run, p, g] = game;
+  p.rest();
+  ASSERT_TRUE(p.build(TTowerType::TOWER_BASIC, 0, 3));
+  ASSERT_TRUE(p.build(TTowerType::TOWER_BASIC, 2, 4));
+  g.tilemap->credits = INT_MAX - 10;  // the kill pays 5, the wave 20
+  p.clickCentre(*g.nextWaveButton);
+  ASSERT_TRUE(p.frameUntil([&] { return g.gameplaystate != SPAWNING; }, 400));
+  EXPECT_EQ(g.gameplaystate, BUILDING);
+  EXPECT_EQ(g.tilemap->kills, 1);
+  EXPECT_EQ(g.tilemap->credits, INT_MAX);
+  ASSERT_TRUE(p.build(TTowerType::TOWER_BASIC, 0, 4));
+  EXPECT_EQ(g.tilemap->credits, INT_MAX - 50);
 }
 
 TEST(GameScreenWaves, LeaksEndTheLevelInTheLossBoxAndSaveNothing) {

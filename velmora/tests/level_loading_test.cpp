@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/messages.h"
 #include "level_files.h"
 #include "test_support.h"
 #include "world_fixture.h"
@@ -226,6 +227,15 @@ TEST_F(LevelLoadingTest, LevelsTheGameCannotPlayEndWithOneLineNamingTheFile) {
   const std::string path = "<path name=\"p\" startx=\"0\" starty=\"0\" endx=\"2\" endy=\"0\"/>\n";
   const std::string wave = "<wave displayname=\"w\"><spawn enemy=\"grub\" path=\"p\" amount=\"1\" "
                            "msbetween=\"500\"/></wave>\n";
+  auto spawnOf = [](const std::string& attributes) {
+    return "<wave displayname=\"w\"><spawn enemy=\"grub\" path=\"p\" " + attributes +
+           "/></wave>\n";
+  };
+  // A level element with only the map and the given attributes.
+  auto levelWith = [&](const std::string& name, const std::string& attributes) {
+    scratch.map("map.png", {"###", "+++", "o.."});
+    return scratch.text(name, "<level map=\"" + scratch.file("map.png") + "\" " + attributes + "/>");
+  };
   scratch.text("a.xml", "<include path=\"" + scratch.file("b.xml") + "\"/>\n");
   scratch.text("b.xml", kind + "<include path=\"" + scratch.file("a.xml") + "\"/>\n");
   scratch.text("wide.png", "");
@@ -292,6 +302,36 @@ TEST_F(LevelLoadingTest, LevelsTheGameCannotPlayEndWithOneLineNamingTheFile) {
                                                   "<wave displayname=\"w\"><spawn enemy=\"grub\" "
                                                   "path=\"p\" amount=\"1\" msbetween=\"0.9\"/></wave>"),
        "msbetween"},
+      {"a start before 0",
+       Level("early.xml", kind + path + spawnOf("startms=\"-100000\" amount=\"1000\" msbetween=\"100\"")),
+       "startms \"-100000\""},
+      {"an infinite start",
+       Level("inf.xml", kind + path + spawnOf("startms=\"1e999\" amount=\"1\" msbetween=\"100\"")),
+       "startms \"1e999\""},
+      {"a billion from the far past",
+       Level("flood.xml",
+             kind + path + spawnOf("startms=\"-1e15\" amount=\"1000000000\" msbetween=\"1\"")),
+       "amount \"1000000000\" lies outside 0 to 10000"},
+      {"an amount below 0",
+       Level("minus.xml", kind + path + spawnOf("amount=\"-1\" msbetween=\"100\"")),
+       "amount \"-1\""},
+      {"an amount above the bound",
+       Level("many.xml", kind + path + spawnOf("amount=\"10001\" msbetween=\"100\"")),
+       "amount \"10001\""},
+      {"an amount that a 32-bit reading wraps to 1",
+       Level("wrap.xml", kind + path + spawnOf("amount=\"4294967297\" msbetween=\"100\"")),
+       "amount \"4294967297\""},
+      {"start credits of two billion", levelWith("rich.xml", "startcredits=\"2000000000\""),
+       "startcredits \"2000000000\" lies outside 0 to 1000000"},
+      {"start credits below 0", levelWith("debt.xml", "startcredits=\"-5\""),
+       "startcredits \"-5\""},
+      {"a kind paying two billion",
+       Level("bounty.xml", "<enemy name=\"k\" image=\"res/enemy_grub.png\" credits=\"2000000000\" "
+                           "hp=\"5\" speed=\"1\"/>"),
+       "enemy kind \"k\": credits \"2000000000\" lies outside 0 to 1000000"},
+      {"a wave paying two billion",
+       Level("reward.xml", kind + path + "<wave displayname=\"w\" credits=\"2000000000\"/>"),
+       "wave \"w\": credits \"2000000000\""},
       {"a spawn naming an unknown kind", Level("nokind.xml", path + wave), "\"grub\""},
       {"a spawn naming an unknown path", Level("nopath.xml", kind + wave), "\"p\""},
       {"a path defined after its wave", Level("late.xml", kind + wave + path), "\"p\""},
@@ -322,9 +362,36 @@ TEST_F(LevelLoadingTest, LevelsTheGameCannotPlayEndWithOneLineNamingTheFile) {
     }
   }
 
-  // The same level with everything in order loads.
+  // The same level with everything in order loads, also with every bound reached.
   const Outcome fine = LoadInChild(Level("fine.xml", kind + path + wave));
   EXPECT_TRUE(fine.loaded()) << fine.describe();
+  const Outcome edge = LoadInChild(scratch.text(
+      "edge.xml", "<level map=\"" + scratch.file("map.png") + "\" startcredits=\"1000000\">\n" +
+                      "<enemy name=\"grub\" image=\"res/enemy_grub.png\" credits=\"1000000\" "
+                      "hp=\"10\" speed=\"0.001\"/>\n" + path +
+                      "<wave displayname=\"w\" credits=\"1000000\"><spawn enemy=\"grub\" "
+                      "path=\"p\" amount=\"10000\" startms=\"0\" msbetween=\"1\"/>"
+                      "<spawn enemy=\"grub\" path=\"p\" amount=\"0\" startms=\"0.5\" "
+                      "msbetween=\"1\"/></wave>\n</level>\n"));
+  EXPECT_TRUE(edge.loaded()) << edge.describe();
+}
+
+// A file of random bytes has a garbage first element: its name is shown with the bytes a
+// terminal cannot show escaped and cut short, in one readable line.
+TEST_F(LevelLoadingTest, AGarbageElementNameIsShownReadably) {
+  const std::string name = "\x01\x02" "ab\x1b[2J\xff" + std::string(200, 'z');
+  const Outcome outcome = LoadInChild(scratch.bytes("garbage.xml", "<" + name + "/>"));
+  ASSERT_TRUE(outcome.refused()) << outcome.describe();
+  const std::string shown =
+      "\"\\x01\\x02ab\\x1B[2J\\xFF" + std::string(QUOTED_TEXT_MAX - 9, 'z') + "\"...";
+  EXPECT_NE(outcome.err.find("the first element is " + shown + ", not \"level\""),
+            std::string::npos)
+      << outcome.err;
+  for (const char c : outcome.err.substr(0, outcome.err.size() - 1)) {
+    const auto byte = static_cast<unsigned char>(c);
+    EXPECT_TRUE(byte >= 0x20 && byte < 0x7F) << "byte " << static_cast<int>(byte);
+  }
+  EXPECT_LT(outcome.err.size(), 200u);
 }
 
 TEST_F(LevelLoadingTest, IncludingOneFileTwiceIsNoCycle) {

@@ -169,6 +169,43 @@ TEST_F(TileMapTest, GameOverComesWithTheLeakLimitsAndStays) {
   EXPECT_TRUE(m.gameover);
 }
 
+// Money and points add up as they always did, but a sum past the 32-bit range stops at its top
+// instead of wrapping round into a debt (and a sale then computing from the debt).
+TEST_F(TileMapTest, MoneyAndPointsStopAtTheTopOfTheirRange) {
+  enum Action { KILL, SALE };
+  struct Case {
+    const char* what;
+    Action action;
+    int credits, points;
+    int creditsAfter, pointsAfter;
+  };
+  const int reward = TTileMap::MAX_LEVEL_CREDITS;
+  const std::vector<Case> cases = {
+      {"a kill", KILL, 100, 7, 100 + reward, 7 + reward},
+      {"a kill at the top", KILL, INT_MAX - 3, INT_MAX - 3, INT_MAX, INT_MAX},
+      {"a sale (a basic tower: 37 back)", SALE, 10, 0, 47, 0},
+      {"a sale at the top", SALE, INT_MAX - 10, 0, INT_MAX, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TTileMap& m = MakeMap({"o#"});
+    m.credits = 50;
+    ASSERT_EQ(m.addTower(0, 0, 0), TTileMap::BUILD_OK);  // a basic tower, 50
+    m.credits = c.credits;
+    m.points = c.points;
+    if (c.action == KILL) {
+      const auto enemy = PlaceEnemy(MakeKind("rich", 0xFF000000, 10, 0.001, reward), 0, 1);
+      enemy->hp = 0;
+      m.process(16);
+      ASSERT_TRUE(enemy->isDead);
+    } else {
+      m.removeTower(0, 0, true);
+    }
+    EXPECT_EQ(m.credits, c.creditsAfter);
+    EXPECT_EQ(m.points, c.pointsAfter);
+  }
+}
+
 TEST_F(TileMapTest, ANewMapHasTheStartValues) {
   TTileMap m;
   EXPECT_EQ(m.RSIZE, 0);

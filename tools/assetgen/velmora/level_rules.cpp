@@ -13,6 +13,8 @@ namespace velgen {
 namespace {
 
 constexpr int MAX_MAP_SIDE = 256;    // the game refuses larger maps
+constexpr long MAX_CREDITS = 1000000;  // the game refuses more money in one value
+constexpr long MAX_AMOUNT = 10000;     // the game refuses more enemies from one spawn
 constexpr size_t MAX_WAVE_NAME = 16;  // wider names run out of the wave preview
 constexpr int MIN_MAZE_ON_ROUTE = 2;  // maze fields every shortest route must cross
 
@@ -239,7 +241,9 @@ class LevelChecker {
              std::to_string(MAX_MAP_SIDE);
     }
     long credits = 0;
-    if (!ParseCount(level.get("startcredits"), credits)) return "startcredits must be a count";
+    if (!ParseCount(level.get("startcredits"), credits) || credits > MAX_CREDITS) {
+      return "startcredits must be a count up to " + std::to_string(MAX_CREDITS);
+    }
     bool limit = false;
     if (level.has("leftthroughtoleranceabsolute")) {
       long absolute = 0;
@@ -321,8 +325,9 @@ class LevelChecker {
         return "enemy kind " + Quoted(name) + ": color must be $AARRGGBB";
       }
       long credits = 0;
-      if (!ParseCount(e.get("credits"), credits)) {
-        return "enemy kind " + Quoted(name) + ": credits must be a count";
+      if (!ParseCount(e.get("credits"), credits) || credits > MAX_CREDITS) {
+        return "enemy kind " + Quoted(name) + ": credits must be a count up to " +
+               std::to_string(MAX_CREDITS);
       }
       double hp = 0, speed = 0;
       if (!ParseReal(e.get("hp"), hp) || !(hp > 0)) {
@@ -343,7 +348,10 @@ class LevelChecker {
                std::to_string(MAX_WAVE_NAME) + " characters";
       }
       long credits = 0;
-      if (!ParseCount(e.get("credits"), credits)) return "wave " + Quoted(title) + ": credits must be a count";
+      if (!ParseCount(e.get("credits"), credits) || credits > MAX_CREDITS) {
+        return "wave " + Quoted(title) + ": credits must be a count up to " +
+               std::to_string(MAX_CREDITS);
+      }
       if (e.children.empty()) return "wave " + Quoted(title) + " spawns nothing";
       for (const XmlElement& spawn : e.children) {
         error = this->spawn(spawn);
@@ -367,7 +375,9 @@ class LevelChecker {
     if (!state_.paths.count(s.get("path"))) return "spawn on the unknown path " + Quoted(s.get("path"));
     long amount = 0, between = 0;
     double start = 0;
-    if (!ParseCount(s.get("amount"), amount) || amount < 1) return "a spawn's amount must be at least 1";
+    if (!ParseCount(s.get("amount"), amount) || amount < 1 || amount > MAX_AMOUNT) {
+      return "a spawn's amount must lie from 1 to " + std::to_string(MAX_AMOUNT);
+    }
     if (!ParseReal(s.get("startms"), start) || start < 0) return "a spawn's startms must be 0 or more";
     if (!ParseCount(s.get("msbetween"), between) || between < 1) {
       return "a spawn's msbetween must be a whole number above 0";

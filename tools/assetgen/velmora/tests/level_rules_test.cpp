@@ -146,6 +146,28 @@ TEST(LevelRules, ALevelBreakingARuleIsRefused) {
        Level(INCLUDE + PATH + "<wave displayname=\"Seventeen letters\" credits=\"1\">" +
              "<spawn enemy=\"Grub\" path=\"way\" amount=\"1\" startms=\"0\" msbetween=\"500\"/></wave>"),
        "1 to 16"},
+      {"start credits the game refuses",
+       Level(INCLUDE + PATH + WAVE,
+             "<level map=\"level/test.png\" startcredits=\"1000001\" "
+             "leftthroughtoleranceabsolute=\"1\">\n"),
+       "startcredits must be a count up to 1000000"},
+      {"a kind paying more than the game takes", Level(INCLUDE + PATH + WAVE),
+       "credits must be a count up to 1000000",
+       "<enemy name=\"Grub\" image=\"res/enemy_grub.png\" color=\"$FF8A5A2A\" credits=\"1000001\" "
+       "hp=\"4\" speed=\"1\"/>\n"},
+      {"a wave paying more than the game takes",
+       Level(INCLUDE + PATH + "<wave displayname=\"W\" credits=\"1000001\">" +
+             "<spawn enemy=\"Grub\" path=\"way\" amount=\"1\" startms=\"0\" msbetween=\"500\"/>" +
+             "</wave>"),
+       "credits must be a count up to 1000000"},
+      {"more enemies than the game takes",
+       Level(INCLUDE + PATH + wave("<spawn enemy=\"Grub\" path=\"way\" amount=\"10001\" startms=\"0\" "
+                                   "msbetween=\"500\"/>")),
+       "amount must lie from 1 to 10000"},
+      {"a start before 0",
+       Level(INCLUDE + PATH + wave("<spawn enemy=\"Grub\" path=\"way\" amount=\"1\" startms=\"-100\" "
+                                   "msbetween=\"500\"/>")),
+       "startms"},
       {"a bad colour", Level(INCLUDE + PATH + WAVE), "$AARRGGBB",
        "<enemy name=\"Grub\" image=\"res/enemy_grub.png\" color=\"red\" credits=\"3\" hp=\"4\" "
        "speed=\"1\"/>\n"},
