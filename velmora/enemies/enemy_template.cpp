@@ -2,6 +2,7 @@
 #include "enemies/enemy_template.h"
 
 #include "enemies/enemy.h"
+#include "framework/pictures.h"
 #include "platform/error.h"
 
 namespace velmora {
@@ -31,8 +32,8 @@ std::shared_ptr<TEnemyTemplate> TEnemyTemplate::Create(const std::string& name,
   const float height = static_cast<float>(kind->image.Height());
   platform::SetImageHandle(kind->image, width * 0.5f, height * 0.5f + height * 0.25f);
 
-  kind->explosionImage = platform::LoadImage("res/expl1.png");
-  platform::MidHandleImage(kind->explosionImage);
+  // Loaded per kind, and like every picture the game needs: missing, it ends the program.
+  kind->explosionImage = loadCentredPicture("res/expl1.png");
 
   // The grey gradient gives the opacity ramp; the colour is the kind's.
   kind->explosionColorGradient =

@@ -3,10 +3,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "game_run.h"
 #include "world_fixture.h"
 
 namespace velmora {
@@ -155,6 +159,31 @@ TEST_F(WaveTest, AKindTintsTheGreyExplosionAndStandsOnItsFeet) {
   EXPECT_EQ(early->enemyTemplate, kind);
   EXPECT_EQ(late->enemyTemplate, replacement);
   EXPECT_EQ(TEnemyTemplate::map.Count(), 2u);  // walker and ember
+}
+
+using EnemyKindDeathTest = ::testing::Test;
+
+// Every picture a kind needs is loaded when the kind is made; a missing one ends the program at
+// once with one line naming it, the explosion's as every other picture of the game.
+TEST_F(EnemyKindDeathTest, AMissingPictureEndsTheProgramNamingIt) {
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"res/expl1.png", "^res/expl1\\.png: cannot load the picture: [^\n]+\n$"},
+      {"res/explosionFarbverlaufGrey.png",
+       "^cannot read colour gradient \"res/explosionFarbverlaufGrey\\.png\": [^\n]+\n$"},
+      {"res/enemy_grub.png",
+       "^enemy kind \"k\": cannot load picture \"res/enemy_grub\\.png\": [^\n]+\n$"},
+  };
+  for (const auto& [picture, line] : cases) {
+    SCOPED_TRACE(picture);
+    testsupport::GameFolder folder;
+    std::filesystem::remove(folder.file(picture));
+    EXPECT_EXIT(
+        {
+          TEnemyTemplate::Create("k", "res/enemy_grub.png", 0xFFFF0000, 1, 10, 0.001);
+          std::exit(0);
+        },
+        ::testing::ExitedWithCode(1), line);
+  }
 }
 
 }  // namespace
