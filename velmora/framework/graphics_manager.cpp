@@ -2,10 +2,12 @@
 #include "framework/graphics_manager.h"
 
 #include <algorithm>
+#include <string>
 
 #include "framework/program_settings.h"
 #include "platform/display.h"
 #include "platform/draw.h"
+#include "platform/error.h"
 #include "platform/math.h"
 
 namespace velmora {
@@ -27,8 +29,16 @@ void TGraphicsManager::recalcResolution() {
 }
 
 void TGraphicsManager::onStart() {
-  platform::OpenDisplay(TProgramSettings::GFX_WIDTH_NATIVE, TProgramSettings::GFX_HEIGHT_NATIVE,
-                        TProgramSettings::GFX_WINDOWED ? 0 : -1, 60, 0);
+  const int width = TProgramSettings::GFX_WIDTH_NATIVE;
+  const int height = TProgramSettings::GFX_HEIGHT_NATIVE;
+  const bool windowed = TProgramSettings::GFX_WINDOWED;
+  std::string error;
+  if (!platform::TryOpenDisplay(width, height, windowed ? 0 : -1, 60, 0, error)) {
+    // The size comes from the settings: the line says where to change it.
+    const std::string what = std::string("cannot open a ") + (windowed ? "window" : "full screen") +
+                             " of " + std::to_string(width) + " x " + std::to_string(height);
+    platform::Fatal(platform::FileError(SETTINGS_FILE, what, error));
+  }
   recalcResolution();
 }
 

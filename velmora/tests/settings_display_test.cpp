@@ -2,6 +2,7 @@
 // outside the 800 x 600 area stay untouched by drawing.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,24 @@ TEST_F(GraphicsManagerDisplay, ClearingLeavesTheBarsAlone) {
   EXPECT_EQ(shot.Read(640, 10) & 0xFFFFFF, 0xFF0000u);
   EXPECT_EQ(shot.Read(640, 40) & 0xFFFFFF, 0x0000FFu);
   EXPECT_EQ(shot.Read(640, 1000) & 0xFFFFFF, 0xFF0000u);
+}
+
+using GraphicsManagerDeathTest = ::testing::Test;
+
+// The display size comes from the settings, so a size that cannot be opened names the file where
+// it can be changed.
+TEST_F(GraphicsManagerDeathTest, ASizeThatCannotBeOpenedNamesTheSettingsFile) {
+  EXPECT_EXIT(
+      {
+        TProgramSettings::GFX_WIDTH_NATIVE = 100000;
+        TProgramSettings::GFX_HEIGHT_NATIVE = 100000;
+        TProgramSettings::GFX_WINDOWED = true;
+        TGraphicsManager graphics;
+        graphics.onStart();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(1),
+      "^res/settings\\.ini: cannot open a window of 100000 x 100000 \\([^\n]+\\)\n$");
 }
 
 }  // namespace
