@@ -72,15 +72,15 @@ TEST(LevelList, AnEntryWithoutAUsableFileStaysUnplayableWithOneLine) {
   };
   const std::vector<Case> cases = {
       {"an absolute file", "<levelentry id=\"bad\" name=\"B\" file=\"/etc/passwd\"/>",
-       "res/levelreihenfolge.xml: entry \"bad\": level file \"/etc/passwd\" is not a relative "
+       "res/levelreihenfolge.xml: entry 2 (id \"bad\"): level file \"/etc/passwd\" is not a relative "
        "path inside the game's folder; the level is shown locked\n"},
       {"a file leaving the folder", "<levelentry id=\"bad\" file=\"level\\..\\..\\x.xml\"/>",
-       "res/levelreihenfolge.xml: entry \"bad\": level file \"level\\..\\..\\x.xml\" is not a "
+       "res/levelreihenfolge.xml: entry 2 (id \"bad\"): level file \"level\\..\\..\\x.xml\" is not a "
        "relative path inside the game's folder; the level is shown locked\n"},
       {"no file", "<levelentry id=\"bad\" name=\"no file\"/>",
-       "res/levelreihenfolge.xml: entry \"bad\": no level file; the level is shown locked\n"},
+       "res/levelreihenfolge.xml: entry 2 (id \"bad\"): no level file; the level is shown locked\n"},
       {"no file and a garbage id", "<levelentry id=\"b\x01\x1b[2Jd\"/>",
-       "res/levelreihenfolge.xml: entry \"b\\x01\\x1B[2Jd\": no level file; the level is shown "
+       "res/levelreihenfolge.xml: entry 2 (id \"b\\x01\\x1B[2Jd\"): no level file; the level is shown "
        "locked\n"},
   };
   for (const Case& c : cases) {

@@ -236,7 +236,7 @@ TEST(LevelSelectionScreen, AnEntryWithoutAUsableFileIsLockedAndTheOthersPlay) {
   GameRun run(view);
   run.frame();
   const std::string said = ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(said.find("res/levelreihenfolge.xml: entry \"bad\""), std::string::npos) << said;
+  EXPECT_NE(said.find("res/levelreihenfolge.xml: entry 2 (id \"bad\")"), std::string::npos) << said;
   const auto levels = buttons(*view, "selectLevel");
   ASSERT_EQ(levels.size(), 3u);
   EXPECT_EQ((std::vector<bool>{levels[0]->active, levels[1]->active, levels[2]->active}),

@@ -21,20 +21,23 @@ void TLevelEntry::Init() {
   stream.Close();
   const std::shared_ptr<TXMLNode> top = document->children.First();
   if (!top) platform::Fatal(std::string(LEVELLIST_FILE) + ": the level list holds no element");
+  int number = 0;
   for (const auto& element : top->children) {
     if (!element || element->name != "levelentry") continue;
+    ++number;
     const std::string id = element->getValue("id");
     const std::string file = element->getValue("file");
     const auto entry = Create(id, element->getValue("name"), file, element->getValue("pre"));
     if (isGamePath(file)) continue;
     entry->playable = false;
-    warn(platform::FileError(LEVELLIST_FILE,
-                             "entry " + quotedText(id) + ": " +
-                                 (file.empty() ? std::string("no level file")
-                                               : "level file " + quotedText(file) +
-                                                     " is not a relative path inside the "
-                                                     "game's folder") +
-                                 "; the level is shown locked"));
+    const std::string problem =
+        file.empty() ? std::string("no level file")
+                     : "level file " + quotedText(file) +
+                           " is not a relative path inside the game's folder";
+    // Named by its place too: an entry may lack an id as well.
+    warn(platform::FileError(LEVELLIST_FILE, "entry " + std::to_string(number) + " (id " +
+                                                 quotedText(id) + "): " + problem +
+                                                 "; the level is shown locked"));
   }
 }
 
