@@ -289,7 +289,9 @@ TEST_F(InputTest, AFlushFromInsideAHookClearsWhatWasStillQueued) {
     EXPECT_EQ(MouseHit(MOUSE_LEFT), c.mouseHitsLeft);
     EXPECT_EQ(KeyHit(KEY_ESCAPE) + KeyHit(KEY_Q), c.keyHitsLeft);
     EXPECT_EQ(static_cast<int>(TypedChars().size()), c.charsLeft);
-    if (c.keyHitsLeft == 0) EXPECT_FALSE(KeyDown(KEY_Q));
+    if (c.keyHitsLeft == 0) {
+      EXPECT_FALSE(KeyDown(KEY_Q));
+    }
 
     // The next pump records as ever.
     testing::Click(MOUSE_LEFT, 5, 5);
