@@ -62,18 +62,27 @@ class Picture {
 
   // On SDL's software renderer, draws region src of the prepared texture t as
   // SDL_RenderCopyExF(r, t, &src, &dst, angle, &centre, flip) would (SDL_RenderCopyF when angle
-  // is 0 and flip none), from a copy turned and scaled once and kept; false, having drawn
-  // nothing, where no kept copy serves (another renderer, solid or shade blend, a large copy).
+  // is 0 and flip none), from a copy made once and kept: turned and scaled, or tinted, or both.
+  // False, having drawn nothing, where no kept copy serves (another renderer, solid or shade
+  // blend, a copy larger than allowed, a copy asked for the first time, an unturned and unscaled
+  // copy whose tint cannot be baked in).
   // NOTE: that renderer turns every rotated copy afresh (a new surface, a rotation, a blit), which
-  // costs five unturned copies; the chains, beams and glows of a busy scene draw hundreds of
-  // copies of a few small pictures at a few angles and scales per frame. A copy is kept from the
-  // second time it is asked for. Turned copies come out identical, since SDL turns the kept copy
-  // itself; unsmoothed scaled ones can differ by one step in a channel where a plain alpha
-  // blend's opacity is partial (SDL blends unscaled copies with a faster rounding).
-  bool DrawTransformed(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& dst,
-                       double angle, SDL_FPoint centre, int flip);
+  // costs five unturned copies, and blends a tinted or faded copy in a per-pixel loop that costs
+  // four to five plain ones; a busy scene draws hundreds of copies of a few small pictures at a
+  // few angles, scales and colours per frame. A copy is kept from the second time it is asked for.
+  // Turned copies come out identical, since SDL turns the kept copy itself; unsmoothed scaled ones
+  // can differ by one step in a channel where a plain alpha blend's opacity is partial (SDL
+  // blends unscaled copies with a faster rounding). A tint is baked into a kept copy only where a
+  // plain copy of it gives SDL's tinted bytes exactly: always under light blend, and under alpha
+  // and mask blend for copies of opaque and transparent pixels only.
+  bool DrawKept(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& dst,
+                double angle, SDL_FPoint centre, int flip);
 
  private:
+  // What a kept copy holds: the region untinted (the drawing state's tint applied as it is
+  // drawn), the region with a tint baked in, or nothing but the note that its pixels are partly
+  // transparent, so that no tint can be baked in under alpha or mask blend.
+  enum class Kind : uint8_t { kUntinted, kTinted, kSoft };
   // A region of the picture turned and scaled, and where it lands relative to the whole pixel
   // that SDL's software renderer starts the destination rectangle at.
   struct Transformed {
@@ -83,13 +92,28 @@ class Picture {
     double angle;
     SDL_FPoint centre;
     int flip;
+    Kind kind;
+    uint32_t tint;  // kTinted: the colour and opacity baked in, 0xRRGGBBAA
+    int blend;      // kTinted: the blend they were baked for
     SDL_Texture* tex;  // nullptr when every pixel is transparent
     SDL_Rect at;       // offset and size of tex
+    bool opaque;       // every pixel of tex is opaque
     uint64_t lastUse;
+  };
+  // The pixels SDL blends into the screen for a copy, untinted: w x h of them, the top-left one
+  // (left, top) off the whole pixel the destination rectangle starts at.
+  struct Drawn {
+    int left = 0, top = 0, w = 0, h = 0;
+    std::vector<uint32_t> argb;
   };
   static bool SameCopy(const Transformed& a, const Transformed& b);
   SDL_Texture* Make(bool mask);
-  Transformed* MakeTransformed(SDL_Renderer* r, SDL_Texture* t, const Transformed& key);
+  Transformed* Find(const Transformed& key);
+  // The kept copy for key, made when asked for a second time lately; nullptr when SDL is to draw
+  // it (or, for a tinted copy that came out partly transparent, the kSoft note made instead).
+  Transformed* FindOrMake(SDL_Renderer* r, SDL_Texture* t, const Transformed& key);
+  bool DrawUntinted(SDL_Renderer* r, SDL_Texture* t, const Transformed& key, Drawn& out);
+  Transformed* Keep(SDL_Renderer* r, const Transformed& key, const Drawn& drawn);
   void DropTransformed(size_t index);
   void ForgetTextures();
   SDL_Texture* tex_[2] = {nullptr, nullptr};
@@ -97,16 +121,18 @@ class Picture {
   // Last mods set on each texture, to skip redundant SDL calls.
   uint32_t mods_[2] = {0, 0};
   int blendSet_[2] = {-1, -1};
-  std::vector<Transformed> transformed_;  // bounded: kMaxTransformed copies, kMaxTransformedPixels
+  std::vector<Transformed> transformed_;  // bounded: kMaxTransformed copies, KeptPixels() pixels
   std::vector<Transformed> seen_;         // asked for once lately, not kept (a few)
 };
 
-// Kept transformed copies: at most this many per picture and this many pixels per picture.
+// Kept copies: at most this many per picture, and at most this many pixels per picture or the
+// pixels of two screens, whichever is more. One turned copy has at most a quarter of them; an
+// unturned one may also be as large as the screen (a background drawn scaled to fill it).
 constexpr size_t kMaxTransformed = 32;
 constexpr int kMaxTransformedPixels = 1 << 20;
-// Transformed copies kept now, over all pictures.
+// Kept copies now, over all pictures.
 size_t TransformedCopies();
-// Switches the keeping of transformed copies off (for comparing against SDL's own drawing).
+// Switches the keeping of copies off (for comparing against SDL's own drawing).
 void UseTransformedCopies(bool on);
 
 // True when v can be a display pixel coordinate: a finite number well inside the range of an int.
