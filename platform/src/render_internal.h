@@ -83,9 +83,8 @@ class Picture {
   // drawn), the region with a tint baked in, or nothing but the note that its pixels are partly
   // transparent, so that no tint can be baked in under alpha or mask blend.
   enum class Kind : uint8_t { kUntinted, kTinted, kSoft };
-  // A region of the picture turned and scaled, and where it lands relative to the whole pixel
-  // that SDL's software renderer starts the destination rectangle at.
-  struct Transformed {
+  // Which copy: a region of the picture turned, scaled and perhaps tinted.
+  struct Key {
     int variant;  // 0 plain, 1 mask
     SDL_Rect src;
     int w, h;  // destination size in whole pixels
@@ -95,8 +94,15 @@ class Picture {
     Kind kind;
     uint32_t tint;  // kTinted: the colour and opacity baked in, 0xRRGGBBAA
     int blend;      // kTinted: the blend they were baked for
-    SDL_Texture* tex;  // nullptr when every pixel is transparent
-    SDL_Rect at;       // offset and size of tex
+    uint64_t hash;  // of all the above, set by Keyed
+  };
+  // A kept copy, and where it lands relative to the whole pixel that SDL's software renderer
+  // starts the destination rectangle at.
+  struct Transformed {
+    Key key;
+    SDL_Texture* tex;  // nullptr when every pixel is transparent or texels holds them
+    std::vector<uint32_t> texels;  // kTinted: BlendOntoScreen draws them
+    SDL_Rect at;       // offset and size of tex or texels
     bool opaque;       // every pixel of tex is opaque
     uint64_t lastUse;
   };
@@ -106,14 +112,17 @@ class Picture {
     int left = 0, top = 0, w = 0, h = 0;
     std::vector<uint32_t> argb;
   };
-  static bool SameCopy(const Transformed& a, const Transformed& b);
+  // key as a copy of `kind` (with tint and blend for kTinted), its hash set.
+  static Key Keyed(Key key, Kind kind, uint32_t tint = 0, int blend = 0);
+  static bool SameCopy(const Key& a, const Key& b);
   SDL_Texture* Make(bool mask);
-  Transformed* Find(const Transformed& key);
+  Transformed* Find(const Key& key);
   // The kept copy for key, made when asked for a second time lately; nullptr when SDL is to draw
   // it (or, for a tinted copy that came out partly transparent, the kSoft note made instead).
-  Transformed* FindOrMake(SDL_Renderer* r, SDL_Texture* t, const Transformed& key);
-  bool DrawUntinted(SDL_Renderer* r, SDL_Texture* t, const Transformed& key, Drawn& out);
-  Transformed* Keep(SDL_Renderer* r, const Transformed& key, const Drawn& drawn);
+  Transformed* FindOrMake(SDL_Renderer* r, SDL_Texture* t, const Key& key);
+  bool DrawUntinted(SDL_Renderer* r, SDL_Texture* t, const Key& key, Drawn& out);
+  // Keeps what was drawn for key as a texture, or as texels for BlendOntoScreen.
+  Transformed* Keep(SDL_Renderer* r, const Key& key, const Drawn& drawn, bool onScreen);
   void DropTransformed(size_t index);
   void ForgetTextures();
   SDL_Texture* tex_[2] = {nullptr, nullptr};
@@ -122,18 +131,29 @@ class Picture {
   uint32_t mods_[2] = {0, 0};
   int blendSet_[2] = {-1, -1};
   std::vector<Transformed> transformed_;  // bounded: kMaxTransformed copies, KeptPixels() pixels
-  std::vector<Transformed> seen_;         // asked for once lately, not kept (a few)
+  std::vector<Key> seen_;                 // asked for once lately, not kept (a few)
+  size_t seenNext_ = 0;                   // where the next one seen goes once seen_ is full
 };
 
 // Kept copies: at most this many per picture, and at most this many pixels per picture or the
 // pixels of two screens, whichever is more. One turned copy has at most a quarter of them; an
 // unturned one may also be as large as the screen (a background drawn scaled to fill it).
-constexpr size_t kMaxTransformed = 32;
+constexpr size_t kMaxTransformed = 64;
 constexpr int kMaxTransformedPixels = 1 << 20;
 // Kept copies now, over all pictures.
 size_t TransformedCopies();
 // Switches the keeping of copies off (for comparing against SDL's own drawing).
 void UseTransformedCopies(bool on);
+
+// On SDL's software renderer drawing to the screen: blends w x h kept texels (opacity in the top
+// byte, colour already tinted and premultiplied by it as SDL premultiplies a tinted texel) into the
+// screen with (x, y) at the top-left, with the rounding of SDL's tinted alpha blend, or adds them
+// as its light blend does; clipped as SDL clips. False, having drawn nothing, where it cannot
+// (another screen format, a render target, a scale or viewport of SDL's own); CanBlendOntoScreen
+// tells beforehand.
+bool BlendOntoScreen(SDL_Renderer* r, const uint32_t* texels, int w, int h, int x, int y,
+                     bool add);
+bool CanBlendOntoScreen(SDL_Renderer* r);
 
 // True when v can be a display pixel coordinate: a finite number well inside the range of an int.
 // NOTE: positions and sizes that fail it (NaN, infinities, 1e300) are drawn nowhere; converting

@@ -21,7 +21,7 @@ bool g_useTransformed = true;
 uint64_t g_useClock = 0;
 
 // Copies seen once and not kept, per picture: a copy is kept when asked for again meanwhile.
-constexpr size_t kSeen = 16;
+constexpr size_t kSeen = 64;
 // The tint of a texture drawn as it is: white, opaque.
 constexpr uint32_t kNoTint = 0xFFFFFFFFu;
 
@@ -60,31 +60,33 @@ inline uint32_t MaskTexel(uint32_t px) { return (px >> 24) >= 128 ? (px | 0xFF00
 // A channel times a colour or alpha mod, as SDL's software blitters take it.
 inline uint32_t Modulate(uint32_t channel, uint32_t mod) { return channel * mod / 255; }
 
-// Bakes `tint` into pixels SDL would blend untinted, so that a plain copy of them under `blend`
-// gives the bytes SDL gives blending the untinted ones tinted; false where no copy can (a pixel of
-// partial opacity under alpha or mask blend: SDL blends an untinted one with another rounding).
-// NOTE: the software renderer's tinted blend takes texel * mod / 255 per channel, truncated; light
-// blend then premultiplies a texel of partial opacity the same way and adds it, which a plain
-// copy of the premultiplied texel made opaque does exactly.
+// Bakes `tint` into pixels SDL would blend untinted, as SDL's tinted blend takes them: under light
+// blend so that a plain copy gives SDL's tinted bytes (true); under alpha and mask blend
+// premultiplied, so that a plain copy gives them where every pixel is opaque or transparent (true)
+// and BlendOntoScreen does otherwise (false). BlendOntoScreen gives them in either case.
+// NOTE: the software renderer's tinted blend takes texel * mod / 255 per channel, truncated, then
+// premultiplies a texel of partial opacity the same way; under light blend it adds that, which a
+// plain copy of the premultiplied texel made opaque does exactly.
 bool BakeTint(std::vector<uint32_t>& pixels, uint32_t tint, int blend) {
   const uint32_t mr = tint >> 24, mg = (tint >> 16) & 255, mb = (tint >> 8) & 255, ma = tint & 255;
+  bool plain = true;
   for (uint32_t& px : pixels) {
     const uint32_t a = Modulate(px >> 24, ma);
     uint32_t r = Modulate((px >> 16) & 255, mr), g = Modulate((px >> 8) & 255, mg),
              b = Modulate(px & 255, mb);
+    if (a < 255) {
+      r = Modulate(r, a);
+      g = Modulate(g, a);
+      b = Modulate(b, a);
+    }
     if (blend == LIGHTBLEND) {
-      if (a < 255) {
-        r = Modulate(r, a);
-        g = Modulate(g, a);
-        b = Modulate(b, a);
-      }
       px = (r | g | b) == 0 ? 0 : 0xFF000000u | r << 16 | g << 8 | b;
     } else {
-      if (a != 0 && a != 255) return false;
-      px = a == 0 ? 0 : 0xFF000000u | r << 16 | g << 8 | b;
+      plain = plain && (a == 0 || a == 255);
+      px = a == 0 ? 0 : a << 24 | r << 16 | g << 8 | b;
     }
   }
-  return true;
+  return plain;
 }
 
 }  // namespace
@@ -103,16 +105,41 @@ Picture::~Picture() {
   g_transformedCopies -= transformed_.size();
 }
 
-bool Picture::SameCopy(const Transformed& a, const Transformed& b) {
-  return a.variant == b.variant && SDL_RectEquals(&a.src, &b.src) && a.w == b.w && a.h == b.h &&
-         a.angle == b.angle && a.centre.x == b.centre.x && a.centre.y == b.centre.y &&
-         a.flip == b.flip && a.kind == b.kind &&
-         (a.kind != Kind::kTinted || (a.tint == b.tint && a.blend == b.blend));
+Picture::Key Picture::Keyed(Key key, Kind kind, uint32_t tint, int blend) {
+  key.kind = kind;
+  key.tint = kind == Kind::kTinted ? tint : kNoTint;
+  key.blend = kind == Kind::kTinted ? blend : 0;
+  uint64_t angle = 0;
+  std::memcpy(&angle, &key.angle, sizeof angle);
+  uint32_t cx = 0, cy = 0;
+  std::memcpy(&cx, &key.centre.x, sizeof cx);
+  std::memcpy(&cy, &key.centre.y, sizeof cy);
+  const auto mix = [](uint64_t h, uint64_t v) {
+    h = (h ^ v) * 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 29);
+  };
+  uint64_t h = mix(uint64_t(uint32_t(key.src.x)) << 32 | uint32_t(key.src.y),
+                   uint64_t(uint32_t(key.src.w)) << 32 | uint32_t(key.src.h));
+  h = mix(h, uint64_t(uint32_t(key.w)) << 32 | uint32_t(key.h));
+  h = mix(h, angle);
+  h = mix(h, uint64_t(cx) << 32 | cy);
+  h = mix(h, uint64_t(key.tint) << 32 | uint64_t(uint8_t(key.blend)) << 16 |
+                 uint64_t(uint8_t(key.flip)) << 8 | uint64_t(kind) << 4 | uint64_t(key.variant));
+  key.hash = h;
+  return key;
+}
+
+bool Picture::SameCopy(const Key& a, const Key& b) {
+  return a.hash == b.hash && a.variant == b.variant && SDL_RectEquals(&a.src, &b.src) &&
+         a.w == b.w && a.h == b.h && a.angle == b.angle && a.centre.x == b.centre.x &&
+         a.centre.y == b.centre.y && a.flip == b.flip && a.kind == b.kind && a.tint == b.tint &&
+         a.blend == b.blend;
 }
 
 void Picture::ForgetTextures() {
   tex_[0] = tex_[1] = nullptr;
   seen_.clear();
+  seenNext_ = 0;
   g_transformedCopies -= transformed_.size();
   transformed_.clear();
 }
@@ -169,9 +196,9 @@ SDL_Texture* Picture::Prepare() {
   return t;
 }
 
-Picture::Transformed* Picture::Find(const Transformed& key) {
+Picture::Transformed* Picture::Find(const Key& key) {
   for (Transformed& kept : transformed_) {
-    if (SameCopy(kept, key)) return &kept;
+    if (kept.key.hash == key.hash && SameCopy(kept.key, key)) return &kept;
   }
   return nullptr;
 }
@@ -186,35 +213,29 @@ bool Picture::DrawKept(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, con
   if (!g_useTransformed || !keepable || !IsSoftwareRenderer(r) || SDL_GetRenderTarget(r)) {
     return false;
   }
-  Transformed key{s.blend == MASKBLEND ? 1 : 0,
-                  src,
-                  static_cast<int>(dst.w),
-                  static_cast<int>(dst.h),
-                  angle,
-                  centre,
-                  flip,
-                  Kind::kUntinted,
-                  kNoTint,
-                  0,
-                  nullptr,
-                  SDL_Rect{},
-                  false,
-                  0};
+  Key key{s.blend == MASKBLEND ? 1 : 0,
+          src,
+          static_cast<int>(dst.w),
+          static_cast<int>(dst.h),
+          angle,
+          centre,
+          flip,
+          Kind::kUntinted,
+          kNoTint,
+          0,
+          0};
   if (key.w <= 0 || key.h <= 0) return false;
+  key = Keyed(key, Kind::kUntinted);
   Transformed* copy = nullptr;
   const uint32_t tint = StateTint();
-  if (tint != kNoTint && (s.blend != ALPHABLEND || (tint & 255) == 255)) {
-    // A tinted copy, unless this region turned and scaled so is known to be partly transparent.
-    Transformed soft = key;
-    soft.kind = Kind::kSoft;
-    if (s.blend == LIGHTBLEND || !Find(soft)) {
-      Transformed tinted = key;
-      tinted.kind = Kind::kTinted;
-      tinted.tint = tint;
-      tinted.blend = s.blend;
-      copy = FindOrMake(r, t, tinted);
-      // Not kept (yet): the untinted copy serves, tinted as it is drawn.
-      if (copy && copy->kind == Kind::kSoft) copy = nullptr;
+  // NOTE: a copy in light blend is kept premultiplied even untinted, which SDL adds faster.
+  if (tint != kNoTint || s.blend == LIGHTBLEND) {
+    // A tinted copy, unless this region so turned and scaled is known to need the screen blend
+    // where there is none.
+    if (s.blend == LIGHTBLEND || !Find(Keyed(key, Kind::kSoft))) {
+      copy = FindOrMake(r, t, Keyed(key, Kind::kTinted, tint, s.blend));
+      // Not kept (yet): an untinted copy serves, tinted as it is drawn.
+      if (copy && copy->key.kind == Kind::kSoft) copy = nullptr;
     }
   }
   const bool unchanged = angle == 0 && flip == SDL_FLIP_NONE && key.w == src.w && key.h == src.h;
@@ -225,45 +246,55 @@ bool Picture::DrawKept(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, con
     if (!copy) return false;
   }
   copy->lastUse = ++g_useClock;
+  // NOTE: where SDL's software renderer puts the copy: from the whole pixels the destination
+  // rectangle is cut down to.
+  const SDL_Rect at{static_cast<int>(dst.x) + copy->at.x, static_cast<int>(dst.y) + copy->at.y,
+                    copy->at.w, copy->at.h};
+  if (!copy->texels.empty()) {
+    return BlendOntoScreen(r, copy->texels.data(), at.w, at.h, at.x, at.y,
+                           copy->key.blend == LIGHTBLEND);
+  }
   if (!copy->tex) return true;  // nothing but transparent pixels
-  if (copy->kind == Kind::kUntinted) {
+  if (copy->key.kind == Kind::kUntinted) {
     ApplyMods(copy->tex);
     // An opaque copy drawn as it is covers what lies below: a plain copy does the same, faster.
     if (copy->opaque && tint == kNoTint && s.blend != LIGHTBLEND) {
       SDL_SetTextureBlendMode(copy->tex, SDL_BLENDMODE_NONE);
     }
   }
-  // NOTE: where SDL's software renderer puts the copy: from the whole pixels the destination
-  // rectangle is cut down to.
-  const SDL_Rect at{static_cast<int>(dst.x) + copy->at.x, static_cast<int>(dst.y) + copy->at.y,
-                    copy->at.w, copy->at.h};
   SDL_RenderCopy(r, copy->tex, nullptr, &at);
   return true;
 }
 
-Picture::Transformed* Picture::FindOrMake(SDL_Renderer* r, SDL_Texture* t, const Transformed& key) {
+Picture::Transformed* Picture::FindOrMake(SDL_Renderer* r, SDL_Texture* t, const Key& key) {
   if (Transformed* kept = Find(key)) return kept;
   // NOTE: a copy is made when asked for a second time: a particle spinning or fading on its own
   // draws each turn and shade once, and making a copy costs more than SDL's drawing of it.
-  const auto seen = std::find_if(seen_.begin(), seen_.end(),
-                                 [&key](const Transformed& s) { return SameCopy(s, key); });
+  const auto seen = std::find_if(seen_.begin(), seen_.end(), [&key](const Key& s) {
+    return s.hash == key.hash && SameCopy(s, key);
+  });
   if (seen == seen_.end()) {
-    if (seen_.size() == kSeen) seen_.erase(seen_.begin());
-    seen_.push_back(key);
+    if (seen_.size() < kSeen) {
+      seen_.push_back(key);
+    } else {
+      seen_[seenNext_] = key;  // the one seen longest ago goes
+      seenNext_ = (seenNext_ + 1) % kSeen;
+    }
     return nullptr;
   }
-  seen_.erase(seen);
+  seen->w = -1;  // matches nothing from now on
   Drawn drawn;
   if (!DrawUntinted(r, t, key, drawn)) return nullptr;
-  if (key.kind == Kind::kTinted && !BakeTint(drawn.argb, key.tint, key.blend)) {
-    Transformed soft = key;
-    soft.kind = Kind::kSoft;
-    return Keep(r, soft, Drawn{});
+  bool onScreen = false;
+  if (key.kind == Kind::kTinted) {
+    const bool plain = BakeTint(drawn.argb, key.tint, key.blend);
+    onScreen = CanBlendOntoScreen(r) && (key.blend == LIGHTBLEND || !plain);
+    if (!plain && !onScreen) return Keep(r, Keyed(key, Kind::kSoft), Drawn{}, false);
   }
-  return Keep(r, key, drawn);
+  return Keep(r, key, drawn, onScreen);
 }
 
-bool Picture::DrawUntinted(SDL_Renderer* r, SDL_Texture* t, const Transformed& key, Drawn& out) {
+bool Picture::DrawUntinted(SDL_Renderer* r, SDL_Texture* t, const Key& key, Drawn& out) {
   const int screen = std::max(g_state.outW, 0) * std::max(g_state.outH, 0);
   if (key.angle == 0 && key.flip == SDL_FLIP_NONE && key.w == key.src.w && key.h == key.src.h) {
     // Unturned and unscaled: the region's own pixels.
@@ -330,7 +361,8 @@ bool Picture::DrawUntinted(SDL_Renderer* r, SDL_Texture* t, const Transformed& k
   return drawn;
 }
 
-Picture::Transformed* Picture::Keep(SDL_Renderer* r, const Transformed& key, const Drawn& drawn) {
+Picture::Transformed* Picture::Keep(SDL_Renderer* r, const Key& key, const Drawn& drawn,
+                                    bool onScreen) {
   // Keep the smallest rectangle round the pixels that are not fully transparent: blending a
   // transparent pixel changes nothing.
   int x0 = drawn.w, y0 = drawn.h, x1 = -1, y1 = -1;
@@ -346,7 +378,7 @@ Picture::Transformed* Picture::Keep(SDL_Renderer* r, const Transformed& key, con
       }
     }
   }
-  Transformed made = key;
+  Transformed made{key, nullptr, {}, SDL_Rect{}, false, 0};
   if (x1 >= 0) {
     for (int y = y0; y <= y1 && opaque; ++y) {
       for (int x = x0; x <= x1; ++x) {
@@ -358,14 +390,23 @@ Picture::Transformed* Picture::Keep(SDL_Renderer* r, const Transformed& key, con
     }
     made.at = SDL_Rect{x0 + drawn.left, y0 + drawn.top, x1 - x0 + 1, y1 - y0 + 1};
     made.opaque = opaque;
+    if (onScreen) {
+      made.texels.reserve(static_cast<size_t>(made.at.w) * static_cast<size_t>(made.at.h));
+      for (int y = y0; y <= y1; ++y) {
+        const auto row = drawn.argb.begin() + static_cast<std::ptrdiff_t>(y) * drawn.w;
+        made.texels.insert(made.texels.end(), row + x0, row + x1 + 1);
+      }
+    }
+  }
+  if (x1 >= 0 && !onScreen) {
     made.tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, made.at.w,
                                  made.at.h);
     if (!made.tex) return nullptr;
     SDL_UpdateTexture(made.tex, nullptr, &drawn.argb[static_cast<size_t>(y0) * drawn.w + x0],
                       drawn.w * 4);
-    if (made.kind == Kind::kTinted) {
+    if (key.kind == Kind::kTinted) {
       // Drawn as it is from now on.
-      SDL_SetTextureBlendMode(made.tex, made.blend == LIGHTBLEND ? SDL_BLENDMODE_ADD
+      SDL_SetTextureBlendMode(made.tex, key.blend == LIGHTBLEND ? SDL_BLENDMODE_ADD
                                         : opaque                 ? SDL_BLENDMODE_NONE
                                                                  : SDL_BLENDMODE_BLEND);
     }
@@ -387,7 +428,7 @@ Picture::Transformed* Picture::Keep(SDL_Renderer* r, const Transformed& key, con
     DropTransformed(static_cast<size_t>(oldest - transformed_.begin()));
   }
   made.lastUse = ++g_useClock;
-  transformed_.push_back(made);
+  transformed_.push_back(std::move(made));
   ++g_transformedCopies;
   return &transformed_.back();
 }
@@ -404,8 +445,9 @@ void CopyRegion(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, double px,
     if (fx == 1 && fy == 1) {
       SDL_Rect dst{static_cast<int>(std::floor(left + 0.5)), static_cast<int>(std::floor(top + 0.5)),
                    src.w, src.h};
-      // A tinted copy is kept with the tint baked in where that gives the same pixels.
-      if (picture && StateTint() != kNoTint) {
+      // A tinted copy, or one in light blend, is kept with the tint baked in where that gives
+      // the same pixels.
+      if (picture && (StateTint() != kNoTint || s.blend == LIGHTBLEND)) {
         const SDL_FRect at{static_cast<float>(dst.x), static_cast<float>(dst.y),
                            static_cast<float>(src.w), static_cast<float>(src.h)};
         if (picture->DrawKept(r, t, src, at, 0, SDL_FPoint{0, 0}, SDL_FLIP_NONE)) return;

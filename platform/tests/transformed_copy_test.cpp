@@ -225,6 +225,7 @@ const Style kTints[] = {
     {ALPHABLEND, 255, 128, 40, 1},  {ALPHABLEND, 0, 200, 90, 1},    {ALPHABLEND, 1, 2, 254, 1},
     {ALPHABLEND, 255, 255, 255, 0.6}, {ALPHABLEND, 255, 128, 40, 0.3}, {LIGHTBLEND, 255, 128, 40, 1},
     {LIGHTBLEND, 255, 255, 255, 0.5}, {LIGHTBLEND, 0, 200, 90, 0.02},  {LIGHTBLEND, 7, 250, 131, 0.77},
+    {LIGHTBLEND, 255, 255, 255, 1},
     {MASKBLEND, 90, 255, 255, 1},   {MASKBLEND, 200, 10, 128, 0.3}, {MASKBLEND, 255, 255, 255, 1},
 };
 
@@ -273,14 +274,14 @@ TEST_F(TransformedCopies, TintedAreKeptWhereTheTintCanBeBakedIn) {
   };
   const Expect kExpected[] = {
       {"untinted", false, {ALPHABLEND, 255, 255, 255, 1}, 0},
-      {"untinted and light", false, {LIGHTBLEND, 255, 255, 255, 1}, 0},
+      {"untinted and light", false, {LIGHTBLEND, 255, 255, 255, 1}, 1},
       {"coloured light", false, {LIGHTBLEND, 255, 100, 0, 1}, 1},
       {"faded light", false, {LIGHTBLEND, 255, 255, 255, 0.4}, 1},
       {"coloured, hard-edged", true, {ALPHABLEND, 255, 100, 0, 1}, 1},
       {"coloured mask", false, {MASKBLEND, 255, 100, 0, 0.5}, 1},
-      // Only the note that the picture is partly transparent: SDL keeps drawing it.
       {"coloured, partly transparent", false, {ALPHABLEND, 255, 100, 0, 1}, 1},
-      {"faded", true, {ALPHABLEND, 255, 255, 255, 0.5}, 0},
+      {"faded", true, {ALPHABLEND, 255, 255, 255, 0.5}, 1},
+      {"faded and coloured", false, {ALPHABLEND, 10, 100, 200, 0.3}, 1},
       {"solid", true, {SOLIDBLEND, 255, 100, 0, 1}, 0},
       {"shade", true, {SHADEBLEND, 255, 100, 0, 1}, 0},
   };
@@ -294,6 +295,24 @@ TEST_F(TransformedCopies, TintedAreKeptWhereTheTintCanBeBakedIn) {
     Draw(image, kTintedCases[0], e.style);
     EXPECT_EQ(render::TransformedCopies(), before + e.kept);
   }
+}
+
+TEST_F(TransformedCopies, TintedAreClippedByTheViewport) {
+  const Image image = Patchwork(FILTEREDIMAGE);
+  for (const Case& c : {kTintedCases[0], kTintedCases[3], kTintedCases[4]}) {
+    for (const Style& style : {kTints[0], kTints[4], kTints[7], kTints[10]}) {
+      SCOPED_TRACE(Describe(c, style, FILTEREDIMAGE, false));
+      // The copy lies across the viewport's top-left corner, then across its bottom-right one.
+      for (const int corner : {0, 1}) {
+        SetViewport(corner ? 20 : 102, corner ? 15 : 73, 85, 60);
+        render::UseTransformedCopies(false);
+        const std::vector<uint32_t> fresh = Draw(image, c, style);
+        render::UseTransformedCopies(true);
+        for (int time = 0; time < 3; ++time) EXPECT_EQ(fresh, Draw(image, c, style));
+      }
+    }
+  }
+  SetViewport(0, 0, 200, 150);
 }
 
 TEST_F(TransformedCopies, TintedStayFewAndGoWithTheirPicture) {
