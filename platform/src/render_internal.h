@@ -101,7 +101,9 @@ class Picture {
   struct Transformed {
     Key key;
     SDL_Texture* tex;  // nullptr when every pixel is transparent or texels holds them
-    std::vector<uint32_t> texels;  // kTinted: BlendOntoScreen draws them
+    // The copy's pixels: kUntinted, to bake tints from (small copies only); kTinted, where
+    // BlendOntoScreen draws them instead of tex.
+    std::vector<uint32_t> texels;
     SDL_Rect at;       // offset and size of tex or texels
     bool opaque;       // every pixel of tex is opaque
     uint64_t lastUse;

@@ -250,7 +250,7 @@ bool Picture::DrawKept(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, con
   // rectangle is cut down to.
   const SDL_Rect at{static_cast<int>(dst.x) + copy->at.x, static_cast<int>(dst.y) + copy->at.y,
                     copy->at.w, copy->at.h};
-  if (!copy->texels.empty()) {
+  if (copy->key.kind == Kind::kTinted && !copy->texels.empty()) {
     return BlendOntoScreen(r, copy->texels.data(), at.w, at.h, at.x, at.y,
                            copy->key.blend == LIGHTBLEND);
   }
@@ -284,7 +284,24 @@ Picture::Transformed* Picture::FindOrMake(SDL_Renderer* r, SDL_Texture* t, const
   }
   seen->w = -1;  // matches nothing from now on
   Drawn drawn;
-  if (!DrawUntinted(r, t, key, drawn)) return nullptr;
+  const bool unchanged =
+      key.angle == 0 && key.flip == SDL_FLIP_NONE && key.w == key.src.w && key.h == key.src.h;
+  if (key.kind == Kind::kTinted && !unchanged) {
+    // NOTE: baked from the untinted copy, kept too: a beam fading or changing colour from frame
+    // to frame at one angle is turned once.
+    const Key untinted = Keyed(key, Kind::kUntinted);
+    Transformed* base = Find(untinted);
+    if (!base || (base->tex && base->texels.empty())) {
+      Drawn made;
+      if (!DrawUntinted(r, t, untinted, made)) return nullptr;
+      if (base) DropTransformed(static_cast<size_t>(base - transformed_.data()));
+      base = Keep(r, untinted, made, false);
+      if (!base) return nullptr;
+    }
+    drawn = Drawn{base->at.x, base->at.y, base->at.w, base->at.h, base->texels};
+  } else if (!DrawUntinted(r, t, key, drawn)) {
+    return nullptr;
+  }
   bool onScreen = false;
   if (key.kind == Kind::kTinted) {
     const bool plain = BakeTint(drawn.argb, key.tint, key.blend);
@@ -390,7 +407,10 @@ Picture::Transformed* Picture::Keep(SDL_Renderer* r, const Key& key, const Drawn
     }
     made.at = SDL_Rect{x0 + drawn.left, y0 + drawn.top, x1 - x0 + 1, y1 - y0 + 1};
     made.opaque = opaque;
-    if (onScreen) {
+    // An untinted copy keeps its pixels too (unless it is as large as a background), for tinted
+    // copies to be baked from.
+    const bool small = int64_t{made.at.w} * made.at.h <= kMaxTransformedPixels / 16;
+    if (onScreen || (key.kind == Kind::kUntinted && small)) {
       made.texels.reserve(static_cast<size_t>(made.at.w) * static_cast<size_t>(made.at.h));
       for (int y = y0; y <= y1; ++y) {
         const auto row = drawn.argb.begin() + static_cast<std::ptrdiff_t>(y) * drawn.w;
@@ -398,7 +418,7 @@ Picture::Transformed* Picture::Keep(SDL_Renderer* r, const Key& key, const Drawn
       }
     }
   }
-  if (x1 >= 0 && !onScreen) {
+  if (x1 >= 0 && (key.kind != Kind::kTinted || !onScreen)) {
     made.tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, made.at.w,
                                  made.at.h);
     if (!made.tex) return nullptr;
@@ -414,12 +434,15 @@ Picture::Transformed* Picture::Keep(SDL_Renderer* r, const Key& key, const Drawn
   // Make room: the least recently drawn copies go first.
   const int64_t screen = int64_t{std::max(g_state.outW, 0)} * std::max(g_state.outH, 0);
   const int64_t budget = std::max<int64_t>(kMaxTransformedPixels, 2 * screen);
-  const auto pixelsKept = [this] {
+  const auto pixels = [](const Transformed& copy) {
+    return int64_t{copy.at.w} * copy.at.h * ((copy.tex ? 1 : 0) + (copy.texels.empty() ? 0 : 1));
+  };
+  const auto pixelsKept = [this, &pixels] {
     int64_t sum = 0;
-    for (const Transformed& kept : transformed_) sum += int64_t{kept.at.w} * kept.at.h;
+    for (const Transformed& kept : transformed_) sum += pixels(kept);
     return sum;
   };
-  const int64_t needed = int64_t{made.at.w} * made.at.h;
+  const int64_t needed = pixels(made);
   while (!transformed_.empty() &&
          (transformed_.size() >= kMaxTransformed || pixelsKept() + needed > budget)) {
     const auto oldest = std::min_element(

@@ -165,7 +165,9 @@ TEST_F(TransformedCopies, StayFewAndGoWithTheirPicture) {
   {
     const Image image = Patchwork(FILTEREDIMAGE);
     MidHandleImage(image);
-    SetBlend(LIGHTBLEND);
+    // Untinted copies in alpha blend: one kept copy each (light blend keeps a premultiplied one
+    // beside it).
+    SetBlend(ALPHABLEND);
     for (int i = 0; i < 500; ++i) {
       SetRotation(i * 0.7 + 0.1);
       DrawImage(image, 100, 75, 0);
@@ -261,6 +263,21 @@ TEST_F(TransformedCopies, TintedGiveThePixelsOfSdlsOwnDrawing) {
           EXPECT_EQ(made, kept);
         }
       }
+    }
+  }
+}
+
+TEST_F(TransformedCopies, TintedInTurnGiveThePixelsOfSdlsOwnDrawing) {
+  // One picture drawn at one turn and scale in one tint after another, as a beam fades: each
+  // tinted copy is baked from the untinted copy kept for the first.
+  for (const Case& c : kTintedCases) {
+    const Image image = Patchwork(FILTEREDIMAGE);
+    for (const Style& style : kTints) {
+      SCOPED_TRACE(Describe(c, style, FILTEREDIMAGE, false));
+      render::UseTransformedCopies(false);
+      const std::vector<uint32_t> fresh = Draw(image, c, style);
+      render::UseTransformedCopies(true);
+      for (int time = 0; time < 3; ++time) EXPECT_EQ(fresh, Draw(image, c, style));
     }
   }
 }
