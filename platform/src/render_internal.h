@@ -117,6 +117,8 @@ class Picture {
   // key as a copy of `kind` (with tint and blend for kTinted), its hash set.
   static Key Keyed(Key key, Kind kind, uint32_t tint = 0, int blend = 0);
   static bool SameCopy(const Key& a, const Key& b);
+  // True for a copy of the region as it is: unturned, unmirrored, unscaled.
+  static bool Unchanged(const Key& key);
   SDL_Texture* Make(bool mask);
   Transformed* Find(const Key& key);
   // The kept copy for key, made when asked for a second time lately; nullptr when SDL is to draw

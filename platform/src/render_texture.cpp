@@ -2,7 +2,7 @@
 // images and fonts can be loaded before a display exists and survive CloseDisplay/OpenDisplay.
 // Depends on SDL2's render API. Each picture keeps a plain texture and, once mask blend is used,
 // a thresholded copy (alpha below half dropped, the rest opaque) drawn with alpha blending; on
-// SDL's software renderer also a few copies turned and scaled as drawn lately.
+// SDL's software renderer also a few copies turned, scaled or tinted as drawn lately.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -129,6 +129,10 @@ Picture::Key Picture::Keyed(Key key, Kind kind, uint32_t tint, int blend) {
   return key;
 }
 
+bool Picture::Unchanged(const Key& key) {
+  return key.angle == 0 && key.flip == SDL_FLIP_NONE && key.w == key.src.w && key.h == key.src.h;
+}
+
 bool Picture::SameCopy(const Key& a, const Key& b) {
   return a.hash == b.hash && a.variant == b.variant && SDL_RectEquals(&a.src, &b.src) &&
          a.w == b.w && a.h == b.h && a.angle == b.angle && a.centre.x == b.centre.x &&
@@ -238,10 +242,9 @@ bool Picture::DrawKept(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, con
       if (copy && copy->key.kind == Kind::kSoft) copy = nullptr;
     }
   }
-  const bool unchanged = angle == 0 && flip == SDL_FLIP_NONE && key.w == src.w && key.h == src.h;
   if (!copy) {
     // NOTE: SDL copies an unturned, unscaled region as fast as a kept copy of it.
-    if (unchanged) return false;
+    if (Unchanged(key)) return false;
     copy = FindOrMake(r, t, key);
     if (!copy) return false;
   }
@@ -284,9 +287,7 @@ Picture::Transformed* Picture::FindOrMake(SDL_Renderer* r, SDL_Texture* t, const
   }
   seen->w = -1;  // matches nothing from now on
   Drawn drawn;
-  const bool unchanged =
-      key.angle == 0 && key.flip == SDL_FLIP_NONE && key.w == key.src.w && key.h == key.src.h;
-  if (key.kind == Kind::kTinted && !unchanged) {
+  if (key.kind == Kind::kTinted && !Unchanged(key)) {
     // NOTE: baked from the untinted copy, kept too: a beam fading or changing colour from frame
     // to frame at one angle is turned once.
     const Key untinted = Keyed(key, Kind::kUntinted);
@@ -313,7 +314,7 @@ Picture::Transformed* Picture::FindOrMake(SDL_Renderer* r, SDL_Texture* t, const
 
 bool Picture::DrawUntinted(SDL_Renderer* r, SDL_Texture* t, const Key& key, Drawn& out) {
   const int screen = std::max(g_state.outW, 0) * std::max(g_state.outH, 0);
-  if (key.angle == 0 && key.flip == SDL_FLIP_NONE && key.w == key.src.w && key.h == key.src.h) {
+  if (Unchanged(key)) {
     // Unturned and unscaled: the region's own pixels.
     if (static_cast<int64_t>(key.w) * key.h > std::max(kMaxTransformedPixels / 4, screen)) {
       return false;
@@ -322,7 +323,9 @@ bool Picture::DrawUntinted(SDL_Renderer* r, SDL_Texture* t, const Key& key, Draw
     out.argb.reserve(static_cast<size_t>(key.w) * static_cast<size_t>(key.h));
     for (int y = key.src.y; y < key.src.y + key.src.h; ++y) {
       const uint32_t* row = &argb[static_cast<size_t>(y) * width + key.src.x];
-      for (int x = 0; x < key.src.w; ++x) out.argb.push_back(key.variant ? MaskTexel(row[x]) : row[x]);
+      for (int x = 0; x < key.src.w; ++x) {
+        out.argb.push_back(key.variant ? MaskTexel(row[x]) : row[x]);
+      }
     }
     return true;
   }
@@ -357,7 +360,8 @@ bool Picture::DrawUntinted(SDL_Renderer* r, SDL_Texture* t, const Key& key, Draw
   SDL_Texture* target =
       SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!target) return false;
-  out = Drawn{left, top, w, h, std::vector<uint32_t>(static_cast<size_t>(w) * static_cast<size_t>(h))};
+  out = Drawn{left, top, w, h, {}};
+  out.argb.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
   bool drawn = false;
   if (SDL_SetRenderTarget(r, target) == 0) {
     SDL_SetTextureColorMod(t, 255, 255, 255);

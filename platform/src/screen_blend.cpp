@@ -24,7 +24,8 @@ inline uint32_t Div255(uint32_t x) { return (x * 0x8081u) >> 23; }
 inline uint32_t BlendTexel(uint32_t s, uint32_t d) {
   const uint32_t k = 255 - (s >> 24);
   return (((s >> 16) & 255) + Div255(k * ((d >> 16) & 255))) << 16 |
-         (((s >> 8) & 255) + Div255(k * ((d >> 8) & 255))) << 8 | ((s & 255) + Div255(k * (d & 255)));
+         (((s >> 8) & 255) + Div255(k * ((d >> 8) & 255))) << 8 |
+         ((s & 255) + Div255(k * (d & 255)));
 }
 
 void BlendRow(const uint32_t* src, uint32_t* dst, int count) {
@@ -57,7 +58,8 @@ void AddRow(const uint32_t* src, uint32_t* dst, int count) {
   for (; i + 4 <= count; i += 4) {
     const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
     const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_and_si128(_mm_adds_epu8(s, d), colour));
+    const __m128i sum = _mm_and_si128(_mm_adds_epu8(s, d), colour);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), sum);
   }
 #endif
   for (; i < count; ++i) {

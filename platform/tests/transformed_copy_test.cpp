@@ -224,11 +224,13 @@ const Case kTintedCases[] = {
 
 // Colours and opacities under the blends whose copies are kept.
 const Style kTints[] = {
-    {ALPHABLEND, 255, 128, 40, 1},  {ALPHABLEND, 0, 200, 90, 1},    {ALPHABLEND, 1, 2, 254, 1},
-    {ALPHABLEND, 255, 255, 255, 0.6}, {ALPHABLEND, 255, 128, 40, 0.3}, {LIGHTBLEND, 255, 128, 40, 1},
-    {LIGHTBLEND, 255, 255, 255, 0.5}, {LIGHTBLEND, 0, 200, 90, 0.02},  {LIGHTBLEND, 7, 250, 131, 0.77},
-    {LIGHTBLEND, 255, 255, 255, 1},
-    {MASKBLEND, 90, 255, 255, 1},   {MASKBLEND, 200, 10, 128, 0.3}, {MASKBLEND, 255, 255, 255, 1},
+    {ALPHABLEND, 255, 128, 40, 1},   {ALPHABLEND, 0, 200, 90, 1},
+    {ALPHABLEND, 1, 2, 254, 1},      {ALPHABLEND, 255, 255, 255, 0.6},
+    {ALPHABLEND, 255, 128, 40, 0.3}, {LIGHTBLEND, 255, 128, 40, 1},
+    {LIGHTBLEND, 255, 255, 255, 0.5}, {LIGHTBLEND, 0, 200, 90, 0.02},
+    {LIGHTBLEND, 7, 250, 131, 0.77}, {LIGHTBLEND, 255, 255, 255, 1},
+    {MASKBLEND, 90, 255, 255, 1},    {MASKBLEND, 200, 10, 128, 0.3},
+    {MASKBLEND, 255, 255, 255, 1},
 };
 
 std::string Describe(const Case& c, const Style& style, int flags, bool hardEdged) {
