@@ -39,6 +39,9 @@ void ResetDrawState(int width, int height, int outW, int outH);
 // Counts renderers made so far; a texture made for an older renderer is gone with it.
 extern unsigned g_rendererGeneration;
 
+// True when r is SDL's software renderer; asked once per renderer.
+bool IsSoftwareRenderer(SDL_Renderer* r);
+
 // SDL blend mode for a BlendMode (mask maps to alpha blending of the thresholded texture).
 SDL_BlendMode SdlBlend(int blend);
 
@@ -146,7 +149,8 @@ constexpr size_t kMaxTransformed = 64;
 constexpr int kMaxTransformedPixels = 1 << 20;
 // Kept copies now, over all pictures.
 size_t TransformedCopies();
-// Switches the keeping of copies off (for comparing against SDL's own drawing).
+// Switches the keeping of copies, and the blending of fills into the screen, off (for comparing
+// against SDL's own drawing).
 void UseTransformedCopies(bool on);
 
 // On SDL's software renderer drawing to the screen: blends w x h kept texels (opacity in the top
@@ -158,6 +162,13 @@ void UseTransformedCopies(bool on);
 bool BlendOntoScreen(SDL_Renderer* r, const uint32_t* texels, int w, int h, int x, int y,
                      bool add);
 bool CanBlendOntoScreen(SDL_Renderer* r);
+// Likewise fills `rects` with `colour` as SDL's software renderer fills them under alpha blend, or
+// under light blend (add).
+bool FillOntoScreen(SDL_Renderer* r, const SDL_Rect* rects, int count, SDL_Color colour,
+                    bool add);
+// Whether kept copies and the blends into the screen are used (for comparing against SDL's own
+// drawing).
+bool UsingOwnDrawing();
 
 // True when v can be a display pixel coordinate: a finite number well inside the range of an int.
 // NOTE: positions and sizes that fail it (NaN, infinities, 1e300) are drawn nowhere; converting

@@ -25,18 +25,6 @@ constexpr size_t kSeen = 64;
 // The tint of a texture drawn as it is: white, opaque.
 constexpr uint32_t kNoTint = 0xFFFFFFFFu;
 
-// True when r is SDL's software renderer; asked once per renderer.
-bool IsSoftwareRenderer(SDL_Renderer* r) {
-  static unsigned askedFor = 0;
-  static bool software = false;
-  if (askedFor != g_rendererGeneration) {
-    askedFor = g_rendererGeneration;
-    SDL_RendererInfo info;
-    software = SDL_GetRendererInfo(r, &info) == 0 && std::strcmp(info.name, "software") == 0;
-  }
-  return software;
-}
-
 // The colour and opacity of the drawing state as textures take them, 0xRRGGBBAA: mask and solid
 // blend draw opaque whatever the alpha.
 uint32_t StateTint() {
@@ -91,8 +79,20 @@ bool BakeTint(std::vector<uint32_t>& pixels, uint32_t tint, int blend) {
 
 }  // namespace
 
+bool IsSoftwareRenderer(SDL_Renderer* r) {
+  static unsigned askedFor = 0;
+  static bool software = false;
+  if (askedFor != g_rendererGeneration) {
+    askedFor = g_rendererGeneration;
+    SDL_RendererInfo info;
+    software = SDL_GetRendererInfo(r, &info) == 0 && std::strcmp(info.name, "software") == 0;
+  }
+  return software;
+}
+
 size_t TransformedCopies() { return g_transformedCopies; }
 void UseTransformedCopies(bool on) { g_useTransformed = on; }
+bool UsingOwnDrawing() { return g_useTransformed; }
 
 Picture::~Picture() {
   // NOTE: textures of an older renderer died with it; only the current one's are ours to free.

@@ -1,9 +1,11 @@
-// Kept copies with a tint baked in, blended straight into the screen surface of SDL's software
-// renderer with the arithmetic of that renderer's own tinted alpha and light blends.
+// Kept copies with a tint baked in, and filled rectangles, blended straight into the screen
+// surface of SDL's software renderer with the arithmetic of that renderer's own alpha and light
+// blends.
 // NOTE: SDL blends an untinted copy with a faster rounding than a tinted one, so a plain copy of a
 // baked texel of partial opacity cannot give SDL's tinted bytes; this blend does, at the cost of
 // a plain copy rather than that of SDL's per-pixel tint-and-blend loop.
 #include <algorithm>
+#include <vector>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -75,7 +77,7 @@ void AddRow(const uint32_t* src, uint32_t* dst, int count) {
 // them; nullptr elsewhere.
 SDL_Surface* Screen(SDL_Renderer* r) {
   SDL_Window* window = internal::Window();
-  if (!window || SDL_GetRenderTarget(r)) return nullptr;
+  if (!window || !IsSoftwareRenderer(r) || SDL_GetRenderTarget(r)) return nullptr;
   float scaleX = 1, scaleY = 1;
   SDL_RenderGetScale(r, &scaleX, &scaleY);
   SDL_Rect view;
@@ -92,29 +94,63 @@ SDL_Surface* Screen(SDL_Renderer* r) {
 
 bool CanBlendOntoScreen(SDL_Renderer* r) { return Screen(r) != nullptr; }
 
-bool BlendOntoScreen(SDL_Renderer* r, const uint32_t* texels, int w, int h, int x, int y,
-                     bool add) {
+// The screen surface r draws into with what SDL has queued drawn, and the rectangle SDL clips
+// to; nullptr where there is none to blend into.
+SDL_Surface* FlushedScreen(SDL_Renderer* r, SDL_Rect& clip) {
   // What SDL has queued lands first.
-  if (!Screen(r) || SDL_RenderFlush(r) != 0) return false;
+  if (!Screen(r) || SDL_RenderFlush(r) != 0) return nullptr;
   SDL_Surface* screen = Screen(r);
-  if (!screen) return false;
+  if (!screen) return nullptr;
   SDL_Rect view;
   SDL_RenderGetViewport(r, &view);
-  SDL_Rect clip{0, 0, std::min(view.w, screen->w), std::min(view.h, screen->h)};
+  clip = SDL_Rect{0, 0, std::min(view.w, screen->w), std::min(view.h, screen->h)};
   if (SDL_RenderIsClipEnabled(r)) {
     SDL_Rect set;
     SDL_RenderGetClipRect(r, &set);
-    if (!SDL_IntersectRect(&clip, &set, &clip)) return true;
+    if (!SDL_IntersectRect(&clip, &set, &clip)) clip = SDL_Rect{0, 0, 0, 0};
   }
+  return screen;
+}
+
+uint32_t* ScreenRow(SDL_Surface* screen, int y, int x) {
+  return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(screen->pixels) +
+                                     static_cast<ptrdiff_t>(y) * screen->pitch) +
+         x;
+}
+
+bool BlendOntoScreen(SDL_Renderer* r, const uint32_t* texels, int w, int h, int x, int y,
+                     bool add) {
+  SDL_Rect clip;
+  SDL_Surface* screen = FlushedScreen(r, clip);
+  if (!screen) return false;
   const SDL_Rect place{x, y, w, h};
   SDL_Rect drawn;
   if (!SDL_IntersectRect(&place, &clip, &drawn)) return true;
   for (int row = drawn.y; row < drawn.y + drawn.h; ++row) {
     const uint32_t* src = texels + static_cast<size_t>(row - y) * w + (drawn.x - x);
-    uint32_t* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(screen->pixels) +
-                                                static_cast<ptrdiff_t>(row) * screen->pitch) +
-                    drawn.x;
-    (add ? AddRow : BlendRow)(src, dst, drawn.w);
+    (add ? AddRow : BlendRow)(src, ScreenRow(screen, row, drawn.x), drawn.w);
+  }
+  return true;
+}
+
+bool FillOntoScreen(SDL_Renderer* r, const SDL_Rect* rects, int count, SDL_Color colour,
+                    bool add) {
+  SDL_Rect clip;
+  SDL_Surface* screen = FlushedScreen(r, clip);
+  if (!screen) return false;
+  // NOTE: SDL premultiplies a fill's colour by its opacity, then blends it as a texel.
+  const uint32_t a = colour.a;
+  const uint32_t texel = (add ? 255u : a) << 24 | uint32_t{colour.r} * a / 255 << 16 |
+                         uint32_t{colour.g} * a / 255 << 8 | uint32_t{colour.b} * a / 255;
+  static std::vector<uint32_t> row;
+  if (row.size() < static_cast<size_t>(clip.w)) row.resize(static_cast<size_t>(clip.w));
+  std::fill(row.begin(), row.begin() + clip.w, texel);
+  for (int i = 0; i < count; ++i) {
+    SDL_Rect drawn;
+    if (!SDL_IntersectRect(&rects[i], &clip, &drawn)) continue;
+    for (int y = drawn.y; y < drawn.y + drawn.h; ++y) {
+      (add ? AddRow : BlendRow)(row.data(), ScreenRow(screen, y, drawn.x), drawn.w);
+    }
   }
   return true;
 }
