@@ -75,16 +75,17 @@ class Picture {
   // few angles, scales and colours per frame. A copy is kept from the second time it is asked for.
   // Turned copies come out identical, since SDL turns the kept copy itself; unsmoothed scaled ones
   // can differ by one step in a channel where a plain alpha blend's opacity is partial (SDL
-  // blends unscaled copies with a faster rounding). A tint is baked into a kept copy only where a
-  // plain copy of it gives SDL's tinted bytes exactly: always under light blend, and under alpha
-  // and mask blend for copies of opaque and transparent pixels only.
+  // blends unscaled copies with a faster rounding). A tinted copy has the tint baked in: drawn
+  // plainly by SDL where that gives SDL's tinted bytes exactly (copies of opaque and transparent
+  // pixels only), else by BlendOntoScreen, which does it for all.
   bool DrawKept(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& dst,
                 double angle, SDL_FPoint centre, int flip);
 
  private:
   // What a kept copy holds: the region untinted (the drawing state's tint applied as it is
   // drawn), the region with a tint baked in, or nothing but the note that its pixels are partly
-  // transparent, so that no tint can be baked in under alpha or mask blend.
+  // transparent where BlendOntoScreen cannot draw them, so that no tint is baked in under alpha
+  // or mask blend.
   enum class Kind : uint8_t { kUntinted, kTinted, kSoft };
   // Which copy: a region of the picture turned, scaled and perhaps tinted.
   struct Key {
@@ -137,7 +138,7 @@ class Picture {
   // Last mods set on each texture, to skip redundant SDL calls.
   uint32_t mods_[2] = {0, 0};
   int blendSet_[2] = {-1, -1};
-  std::vector<Transformed> transformed_;  // bounded: kMaxTransformed copies, KeptPixels() pixels
+  std::vector<Transformed> transformed_;  // bounded: see kMaxTransformed
   std::vector<Key> seen_;                 // asked for once lately, not kept (a few)
   size_t seenNext_ = 0;                   // where the next one seen goes once seen_ is full
 };
