@@ -1,8 +1,9 @@
 // Drawing cost of the platform layer against raw SDL calls doing the same work, per renderer:
 // the software renderer always, and the OpenGL renderer when an X display is present (for
-// example under Xvfb). Scenes at 1024 x 768: tinted, rotated and scaled 32 x 32 sprites; 650
-// tiles of 64 x 64 from a tile sheet; 200 lines of text in a 25 px smoothed font and in the
-// built-in font. Each frame is finished by reading one pixel back. Layer and raw frames alternate
+// example under Xvfb). Scenes at 1024 x 768: tinted, rotated and scaled 32 x 32 sprites, each
+// of its own colour, angle and size; the same sprites in a few colours as a game's enemies are
+// (unturned, turned at a few angles, faded, and glowing in light blend); 650 tiles of 64 x 64
+// from a tile sheet; 200 lines of text in a 25 px smoothed font and in the built-in font. Each frame is finished by reading one pixel back. Layer and raw frames alternate
 // within one benchmark so both see the same machine load; the table at the end gives the fastest
 // and the median frame of each and their ratios.
 //
@@ -145,6 +146,58 @@ void RawSprites() {
   }
 }
 
+// ---- the same sprites in one of a few colours each, drawn as a game draws its enemies and their
+// glows: the same picture in the same colour again and again, frame after frame.
+constexpr uint8_t kFew[5][3] = {
+    {255, 80, 80}, {80, 255, 120}, {90, 140, 255}, {255, 220, 60}, {200, 90, 255}};
+
+struct Few {
+  int blend;
+  double alpha, scale;
+  bool turned;  // at one of eight angles
+};
+
+void LayerFew(const Few& how) {
+  SetBlend(how.blend);
+  SetAlpha(how.alpha);
+  SetScale(how.scale, how.scale);
+  for (size_t i = 0; i < g_scene.sprites.size(); ++i) {
+    const Sprite& sp = g_scene.sprites[i];
+    const uint8_t* c = kFew[i % 5];
+    SetColor(c[0], c[1], c[2]);
+    SetRotation(how.turned ? (i % 8) * 45.0 + 10 : 0);
+    DrawImage(g_scene.sprite, sp.x, sp.y);
+  }
+  SetColor(255, 255, 255);
+  SetAlpha(1);
+  SetRotation(0);
+  SetScale(1, 1);
+}
+
+void RawFew(const Few& how) {
+  SDL_Renderer* r = internal::Renderer();
+  SDL_Texture* t = g_scene.rawSprite;
+  SDL_SetTextureBlendMode(t, how.blend == LIGHTBLEND ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureAlphaMod(t, static_cast<uint8_t>(std::lround(how.alpha * 255)));
+  for (size_t i = 0; i < g_scene.sprites.size(); ++i) {
+    const Sprite& sp = g_scene.sprites[i];
+    const uint8_t* c = kFew[i % 5];
+    SDL_SetTextureColorMod(t, c[0], c[1], c[2]);
+    const float half = static_cast<float>(16 * how.scale);
+    if (!how.turned && how.scale == 1) {
+      SDL_Rect dst{static_cast<int>(sp.x) - 16, static_cast<int>(sp.y) - 16, 32, 32};
+      SDL_RenderCopy(r, t, nullptr, &dst);
+      continue;
+    }
+    SDL_FRect dst{sp.x - half, sp.y - half, 2 * half, 2 * half};
+    SDL_FPoint centre{half, half};
+    SDL_RenderCopyExF(r, t, nullptr, &dst, how.turned ? (i % 8) * 45.0 + 10 : 0, &centre,
+                      SDL_FLIP_NONE);
+  }
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureAlphaMod(t, 255);
+}
+
 // ---- tiles: 13 columns x 50 rows, odd rows shifted half a tile
 void LayerTiles() {
   SetBlend(ALPHABLEND);
@@ -272,6 +325,16 @@ int main(int argc, char** argv) {
       std::function<void()> layer, raw;
     } cases[] = {
         {"sprites x" + std::to_string(kSprites) + " tinted rotated scaled", LayerSprites, RawSprites},
+        {"sprites x" + std::to_string(kSprites) + " few colours",
+         [] { LayerFew({ALPHABLEND, 1, 1, false}); }, [] { RawFew({ALPHABLEND, 1, 1, false}); }},
+        {"sprites x" + std::to_string(kSprites) + " few colours turned",
+         [] { LayerFew({ALPHABLEND, 1, 1, true}); }, [] { RawFew({ALPHABLEND, 1, 1, true}); }},
+        {"sprites x" + std::to_string(kSprites) + " few colours faded",
+         [] { LayerFew({ALPHABLEND, 0.5, 1, false}); },
+         [] { RawFew({ALPHABLEND, 0.5, 1, false}); }},
+        {"glows x" + std::to_string(kSprites) + " few colours light 1.2",
+         [] { LayerFew({LIGHTBLEND, 0.5, 1.2, false}); },
+         [] { RawFew({LIGHTBLEND, 0.5, 1.2, false}); }},
         {"tiles x" + std::to_string(kTiles) + " 64x64", LayerTiles, RawTiles},
         {"text x" + std::to_string(kLines) + " lines 25px smooth", [] { LayerText(false); },
          [] { RawText(false); }},
@@ -298,10 +361,10 @@ int main(int argc, char** argv) {
     g_scene = Scene{};
     CloseDisplay();
   }
-  std::printf("\n%-9s %-36s %9s %9s %6s   %9s %9s %6s\n", "renderer", "scene (1024 x 768)",
+  std::printf("\n%-9s %-40s %9s %9s %6s   %9s %9s %6s\n", "renderer", "scene (1024 x 768)",
               "layer ms", "raw ms", "ratio", "layer med", "raw med", "ratio");
   for (const Row& r : rows) {
-    std::printf("%-9s %-36s %9.3f %9.3f %6.3f   %9.3f %9.3f %6.3f\n", r.renderer.c_str(),
+    std::printf("%-9s %-40s %9.3f %9.3f %6.3f   %9.3f %9.3f %6.3f\n", r.renderer.c_str(),
                 r.scene.c_str(), r.layerMin, r.rawMin, r.layerMin / r.rawMin, r.layerMed, r.rawMed,
                 r.layerMed / r.rawMed);
   }

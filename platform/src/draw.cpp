@@ -85,6 +85,18 @@ SDL_Renderer* ShapeRenderer(SDL_Color& colour) {
   return r;
 }
 
+// Fills rectangles (display pixels) in the colour ShapeRenderer gave.
+// NOTE: SDL's software renderer blends a translucent or light fill pixel by pixel in a slow loop;
+// there the platform blends it into the screen with the same arithmetic.
+void FillRects(SDL_Renderer* r, const SDL_Rect* rects, int count, SDL_Color colour) {
+  const int blend = g_state.blend;
+  if ((blend == ALPHABLEND || blend == LIGHTBLEND) && UsingOwnDrawing() &&
+      IsSoftwareRenderer(r) && FillOntoScreen(r, rects, count, colour, blend == LIGHTBLEND)) {
+    return;
+  }
+  SDL_RenderFillRects(r, rects, count);
+}
+
 // Shape-local point -> display pixels, for a shape placed at (x, y).
 inline SDL_FPoint ToScreen(double px, double py, double x, double y) {
   const DrawState& s = g_state;
@@ -207,8 +219,8 @@ void DrawRect(double x, double y, double width, double height) {
     int x0 = Px(std::min(a.x, b.x)), x1 = Px(std::max(a.x, b.x));
     int y0 = Px(std::min(a.y, b.y)), y1 = Px(std::max(a.y, b.y));
     if (x1 <= x0 || y1 <= y0) return;
-    SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
-    SDL_RenderFillRect(r, &rect);
+    const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
+    FillRects(r, &rect, 1, c);
     return;
   }
   SDL_FPoint p[4] = {ToScreen(0, 0, x, y), ToScreen(width, 0, x, y), ToScreen(width, height, x, y),
@@ -251,7 +263,7 @@ void DrawOval(double x, double y, double width, double height) {
       int x0 = Px(centre.x - half), x1 = Px(centre.x + half);
       if (x1 > x0) g_spans.push_back(SDL_Rect{x0, row, x1 - x0, 1});
     }
-    if (!g_spans.empty()) SDL_RenderFillRects(r, g_spans.data(), static_cast<int>(g_spans.size()));
+    if (!g_spans.empty()) FillRects(r, g_spans.data(), static_cast<int>(g_spans.size()), c);
     return;
   }
   // Rotated: a triangle fan around the centre.
@@ -299,8 +311,8 @@ void DrawLine(double x1, double y1, double x2, double y2, bool drawLastPixel) {
         if (by < ay) y0 += 1;
       }
     }
-    SDL_Rect rect{x0, y0, w, h};
-    SDL_RenderFillRect(r, &rect);
+    const SDL_Rect rect{x0, y0, w, h};
+    FillRects(r, &rect, 1, c);
     return;
   }
   g_points.clear();

@@ -39,6 +39,9 @@ void ResetDrawState(int width, int height, int outW, int outH);
 // Counts renderers made so far; a texture made for an older renderer is gone with it.
 extern unsigned g_rendererGeneration;
 
+// True when r is SDL's software renderer; asked once per renderer.
+bool IsSoftwareRenderer(SDL_Renderer* r);
+
 // SDL blend mode for a BlendMode (mask maps to alpha blending of the thresholded texture).
 SDL_BlendMode SdlBlend(int blend);
 
@@ -62,34 +65,72 @@ class Picture {
 
   // On SDL's software renderer, draws region src of the prepared texture t as
   // SDL_RenderCopyExF(r, t, &src, &dst, angle, &centre, flip) would (SDL_RenderCopyF when angle
-  // is 0 and flip none), from a copy turned and scaled once and kept; false, having drawn
-  // nothing, where no kept copy serves (another renderer, solid or shade blend, a large copy).
+  // is 0 and flip none), from a copy made once and kept: turned and scaled, or tinted, or both.
+  // False, having drawn nothing, where no kept copy serves (another renderer, solid or shade
+  // blend, a copy larger than allowed, a copy asked for the first time, an unturned and unscaled
+  // copy whose tint cannot be baked in).
   // NOTE: that renderer turns every rotated copy afresh (a new surface, a rotation, a blit), which
-  // costs five unturned copies; the chains, beams and glows of a busy scene draw hundreds of
-  // copies of a few small pictures at a few angles and scales per frame. A copy is kept from the
-  // second time it is asked for. Turned copies come out identical, since SDL turns the kept copy
-  // itself; unsmoothed scaled ones can differ by one step in a channel where a plain alpha
-  // blend's opacity is partial (SDL blends unscaled copies with a faster rounding).
-  bool DrawTransformed(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& dst,
-                       double angle, SDL_FPoint centre, int flip);
+  // costs five unturned copies, and blends a tinted or faded copy in a per-pixel loop that costs
+  // four to five plain ones; a busy scene draws hundreds of copies of a few small pictures at a
+  // few angles, scales and colours per frame. A copy is kept from the second time it is asked for.
+  // Turned copies come out identical, since SDL turns the kept copy itself; unsmoothed scaled ones
+  // can differ by one step in a channel where a plain alpha blend's opacity is partial (SDL
+  // blends unscaled copies with a faster rounding). A tinted copy has the tint baked in: drawn
+  // plainly by SDL where that gives SDL's tinted bytes exactly (copies of opaque and transparent
+  // pixels only), else by BlendOntoScreen, which does it for all.
+  bool DrawKept(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& dst,
+                double angle, SDL_FPoint centre, int flip);
 
  private:
-  // A region of the picture turned and scaled, and where it lands relative to the whole pixel
-  // that SDL's software renderer starts the destination rectangle at.
-  struct Transformed {
+  // What a kept copy holds: the region untinted (the drawing state's tint applied as it is
+  // drawn), the region with a tint baked in, or nothing but the note that its pixels are partly
+  // transparent where BlendOntoScreen cannot draw them, so that no tint is baked in under alpha
+  // or mask blend.
+  enum class Kind : uint8_t { kUntinted, kTinted, kSoft };
+  // Which copy: a region of the picture turned, scaled and perhaps tinted.
+  struct Key {
     int variant;  // 0 plain, 1 mask
     SDL_Rect src;
     int w, h;  // destination size in whole pixels
     double angle;
     SDL_FPoint centre;
     int flip;
-    SDL_Texture* tex;  // nullptr when every pixel is transparent
-    SDL_Rect at;       // offset and size of tex
+    Kind kind;
+    uint32_t tint;  // kTinted: the colour and opacity baked in, 0xRRGGBBAA
+    int blend;      // kTinted: the blend they were baked for
+    uint64_t hash;  // of all the above, set by Keyed
+  };
+  // A kept copy, and where it lands relative to the whole pixel that SDL's software renderer
+  // starts the destination rectangle at.
+  struct Transformed {
+    Key key;
+    SDL_Texture* tex;  // nullptr when every pixel is transparent or texels holds them
+    // The copy's pixels: kUntinted, to bake tints from (small copies only); kTinted, where
+    // BlendOntoScreen draws them instead of tex.
+    std::vector<uint32_t> texels;
+    SDL_Rect at;       // offset and size of tex or texels
+    bool opaque;       // every pixel of tex is opaque
     uint64_t lastUse;
   };
-  static bool SameCopy(const Transformed& a, const Transformed& b);
+  // The pixels SDL blends into the screen for a copy, untinted: w x h of them, the top-left one
+  // (left, top) off the whole pixel the destination rectangle starts at.
+  struct Drawn {
+    int left = 0, top = 0, w = 0, h = 0;
+    std::vector<uint32_t> argb;
+  };
+  // key as a copy of `kind` (with tint and blend for kTinted), its hash set.
+  static Key Keyed(Key key, Kind kind, uint32_t tint = 0, int blend = 0);
+  static bool SameCopy(const Key& a, const Key& b);
+  // True for a copy of the region as it is: unturned, unmirrored, unscaled.
+  static bool Unchanged(const Key& key);
   SDL_Texture* Make(bool mask);
-  Transformed* MakeTransformed(SDL_Renderer* r, SDL_Texture* t, const Transformed& key);
+  Transformed* Find(const Key& key);
+  // The kept copy for key, made when asked for a second time lately; nullptr when SDL is to draw
+  // it (or, for a tinted copy that came out partly transparent, the kSoft note made instead).
+  Transformed* FindOrMake(SDL_Renderer* r, SDL_Texture* t, const Key& key);
+  bool DrawUntinted(SDL_Renderer* r, SDL_Texture* t, const Key& key, Drawn& out);
+  // Keeps what was drawn for key as a texture, or as texels for BlendOntoScreen.
+  Transformed* Keep(SDL_Renderer* r, const Key& key, const Drawn& drawn, bool onScreen);
   void DropTransformed(size_t index);
   void ForgetTextures();
   SDL_Texture* tex_[2] = {nullptr, nullptr};
@@ -97,17 +138,38 @@ class Picture {
   // Last mods set on each texture, to skip redundant SDL calls.
   uint32_t mods_[2] = {0, 0};
   int blendSet_[2] = {-1, -1};
-  std::vector<Transformed> transformed_;  // bounded: kMaxTransformed copies, kMaxTransformedPixels
-  std::vector<Transformed> seen_;         // asked for once lately, not kept (a few)
+  std::vector<Transformed> transformed_;  // bounded: see kMaxTransformed
+  std::vector<Key> seen_;                 // asked for once lately, not kept (a few)
+  size_t seenNext_ = 0;                   // where the next one seen goes once seen_ is full
 };
 
-// Kept transformed copies: at most this many per picture and this many pixels per picture.
-constexpr size_t kMaxTransformed = 32;
+// Kept copies: at most this many per picture, and at most this many pixels per picture or the
+// pixels of two screens, whichever is more. One turned copy has at most a quarter of them; an
+// unturned one may also be as large as the screen (a background drawn scaled to fill it).
+constexpr size_t kMaxTransformed = 64;
 constexpr int kMaxTransformedPixels = 1 << 20;
-// Transformed copies kept now, over all pictures.
+// Kept copies now, over all pictures.
 size_t TransformedCopies();
-// Switches the keeping of transformed copies off (for comparing against SDL's own drawing).
+// Switches the keeping of copies, and the blending of fills into the screen, off (for comparing
+// against SDL's own drawing).
 void UseTransformedCopies(bool on);
+
+// On SDL's software renderer drawing to the screen: blends w x h kept texels (opacity in the top
+// byte, colour already tinted and premultiplied by it as SDL premultiplies a tinted texel) into the
+// screen with (x, y) at the top-left, with the rounding of SDL's tinted alpha blend, or adds them
+// as its light blend does; clipped as SDL clips. False, having drawn nothing, where it cannot
+// (another screen format, a render target, a scale or viewport of SDL's own); CanBlendOntoScreen
+// tells beforehand.
+bool BlendOntoScreen(SDL_Renderer* r, const uint32_t* texels, int w, int h, int x, int y,
+                     bool add);
+bool CanBlendOntoScreen(SDL_Renderer* r);
+// Likewise fills `rects` with `colour` as SDL's software renderer fills them under alpha blend, or
+// under light blend (add).
+bool FillOntoScreen(SDL_Renderer* r, const SDL_Rect* rects, int count, SDL_Color colour,
+                    bool add);
+// Whether kept copies and the blends into the screen are used (for comparing against SDL's own
+// drawing).
+bool UsingOwnDrawing();
 
 // True when v can be a display pixel coordinate: a finite number well inside the range of an int.
 // NOTE: positions and sizes that fail it (NaN, infinities, 1e300) are drawn nowhere; converting

@@ -2,7 +2,7 @@
 // images and fonts can be loaded before a display exists and survive CloseDisplay/OpenDisplay.
 // Depends on SDL2's render API. Each picture keeps a plain texture and, once mask blend is used,
 // a thresholded copy (alpha below half dropped, the rest opaque) drawn with alpha blending; on
-// SDL's software renderer also a few copies turned and scaled as drawn lately.
+// SDL's software renderer also a few copies turned, scaled or tinted as drawn lately.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -21,9 +21,64 @@ bool g_useTransformed = true;
 uint64_t g_useClock = 0;
 
 // Copies seen once and not kept, per picture: a copy is kept when asked for again meanwhile.
-constexpr size_t kSeen = 8;
+constexpr size_t kSeen = 64;
+// The tint of a texture drawn as it is: white, opaque.
+constexpr uint32_t kNoTint = 0xFFFFFFFFu;
 
-// True when r is SDL's software renderer; asked once per renderer.
+// The colour and opacity of the drawing state as textures take them, 0xRRGGBBAA: mask and solid
+// blend draw opaque whatever the alpha.
+uint32_t StateTint() {
+  const DrawState& s = g_state;
+  const uint8_t a = (s.blend == MASKBLEND || s.blend == SOLIDBLEND) ? 255 : s.alpha8;
+  return (uint32_t{s.r} << 24) | (uint32_t{s.g} << 16) | (uint32_t{s.b} << 8) | a;
+}
+
+// The colour, opacity and blend of the drawing state on texture t, as Prepare sets them.
+void ApplyMods(SDL_Texture* t) {
+  const DrawState& s = g_state;
+  const uint32_t tint = StateTint();
+  SDL_SetTextureColorMod(t, tint >> 24, (tint >> 16) & 255, (tint >> 8) & 255);
+  SDL_SetTextureAlphaMod(t, tint & 255);
+  SDL_SetTextureBlendMode(t, SdlBlend(s.blend));
+}
+
+// A mask texel: opacity below half dropped, the rest made opaque.
+inline uint32_t MaskTexel(uint32_t px) { return (px >> 24) >= 128 ? (px | 0xFF000000u) : 0; }
+
+// A channel times a colour or alpha mod, as SDL's software blitters take it.
+inline uint32_t Modulate(uint32_t channel, uint32_t mod) { return channel * mod / 255; }
+
+// Bakes `tint` into pixels SDL would blend untinted, as SDL's tinted blend takes them: under light
+// blend so that a plain copy gives SDL's tinted bytes (true); under alpha and mask blend
+// premultiplied, so that a plain copy gives them where every pixel is opaque or transparent (true)
+// and BlendOntoScreen does otherwise (false). BlendOntoScreen gives them in either case.
+// NOTE: the software renderer's tinted blend takes texel * mod / 255 per channel, truncated, then
+// premultiplies a texel of partial opacity the same way; under light blend it adds that, which a
+// plain copy of the premultiplied texel made opaque does exactly.
+bool BakeTint(std::vector<uint32_t>& pixels, uint32_t tint, int blend) {
+  const uint32_t mr = tint >> 24, mg = (tint >> 16) & 255, mb = (tint >> 8) & 255, ma = tint & 255;
+  bool plain = true;
+  for (uint32_t& px : pixels) {
+    const uint32_t a = Modulate(px >> 24, ma);
+    uint32_t r = Modulate((px >> 16) & 255, mr), g = Modulate((px >> 8) & 255, mg),
+             b = Modulate(px & 255, mb);
+    if (a < 255) {
+      r = Modulate(r, a);
+      g = Modulate(g, a);
+      b = Modulate(b, a);
+    }
+    if (blend == LIGHTBLEND) {
+      px = (r | g | b) == 0 ? 0 : 0xFF000000u | r << 16 | g << 8 | b;
+    } else {
+      plain = plain && (a == 0 || a == 255);
+      px = a == 0 ? 0 : a << 24 | r << 16 | g << 8 | b;
+    }
+  }
+  return plain;
+}
+
+}  // namespace
+
 bool IsSoftwareRenderer(SDL_Renderer* r) {
   static unsigned askedFor = 0;
   static bool software = false;
@@ -35,18 +90,9 @@ bool IsSoftwareRenderer(SDL_Renderer* r) {
   return software;
 }
 
-// The colour, opacity and blend of the drawing state on texture t, as Prepare sets them.
-void ApplyMods(SDL_Texture* t) {
-  const DrawState& s = g_state;
-  SDL_SetTextureColorMod(t, s.r, s.g, s.b);
-  SDL_SetTextureAlphaMod(t, (s.blend == MASKBLEND || s.blend == SOLIDBLEND) ? 255 : s.alpha8);
-  SDL_SetTextureBlendMode(t, SdlBlend(s.blend));
-}
-
-}  // namespace
-
 size_t TransformedCopies() { return g_transformedCopies; }
 void UseTransformedCopies(bool on) { g_useTransformed = on; }
+bool UsingOwnDrawing() { return g_useTransformed; }
 
 Picture::~Picture() {
   // NOTE: textures of an older renderer died with it; only the current one's are ours to free.
@@ -59,15 +105,45 @@ Picture::~Picture() {
   g_transformedCopies -= transformed_.size();
 }
 
-bool Picture::SameCopy(const Transformed& a, const Transformed& b) {
-  return a.variant == b.variant && SDL_RectEquals(&a.src, &b.src) && a.w == b.w && a.h == b.h &&
-         a.angle == b.angle && a.centre.x == b.centre.x && a.centre.y == b.centre.y &&
-         a.flip == b.flip;
+Picture::Key Picture::Keyed(Key key, Kind kind, uint32_t tint, int blend) {
+  key.kind = kind;
+  key.tint = kind == Kind::kTinted ? tint : kNoTint;
+  key.blend = kind == Kind::kTinted ? blend : 0;
+  uint64_t angle = 0;
+  std::memcpy(&angle, &key.angle, sizeof angle);
+  uint32_t cx = 0, cy = 0;
+  std::memcpy(&cx, &key.centre.x, sizeof cx);
+  std::memcpy(&cy, &key.centre.y, sizeof cy);
+  const auto mix = [](uint64_t h, uint64_t v) {
+    h = (h ^ v) * 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 29);
+  };
+  uint64_t h = mix(uint64_t(uint32_t(key.src.x)) << 32 | uint32_t(key.src.y),
+                   uint64_t(uint32_t(key.src.w)) << 32 | uint32_t(key.src.h));
+  h = mix(h, uint64_t(uint32_t(key.w)) << 32 | uint32_t(key.h));
+  h = mix(h, angle);
+  h = mix(h, uint64_t(cx) << 32 | cy);
+  h = mix(h, uint64_t(key.tint) << 32 | uint64_t(uint8_t(key.blend)) << 16 |
+                 uint64_t(uint8_t(key.flip)) << 8 | uint64_t(kind) << 4 | uint64_t(key.variant));
+  key.hash = h;
+  return key;
+}
+
+bool Picture::Unchanged(const Key& key) {
+  return key.angle == 0 && key.flip == SDL_FLIP_NONE && key.w == key.src.w && key.h == key.src.h;
+}
+
+bool Picture::SameCopy(const Key& a, const Key& b) {
+  return a.hash == b.hash && a.variant == b.variant && SDL_RectEquals(&a.src, &b.src) &&
+         a.w == b.w && a.h == b.h && a.angle == b.angle && a.centre.x == b.centre.x &&
+         a.centre.y == b.centre.y && a.flip == b.flip && a.kind == b.kind && a.tint == b.tint &&
+         a.blend == b.blend;
 }
 
 void Picture::ForgetTextures() {
   tex_[0] = tex_[1] = nullptr;
   seen_.clear();
+  seenNext_ = 0;
   g_transformedCopies -= transformed_.size();
   transformed_.clear();
 }
@@ -86,7 +162,7 @@ SDL_Texture* Picture::Make(bool mask) {
   if (!t) return nullptr;
   if (mask) {
     std::vector<uint32_t> copy(argb);
-    for (uint32_t& px : copy) px = (px >> 24) >= 128 ? (px | 0xFF000000u) : 0;
+    for (uint32_t& px : copy) px = MaskTexel(px);
     SDL_UpdateTexture(t, nullptr, copy.data(), width * 4);
   } else {
     SDL_UpdateTexture(t, nullptr, argb.data(), width * 4);
@@ -108,14 +184,13 @@ SDL_Texture* Picture::Prepare() {
   if (!t) {
     t = Make(v == 1);
     if (!t) return nullptr;
-    mods_[v] = 0xFFFFFFFFu;  // SDL's defaults
+    mods_[v] = kNoTint;  // SDL's defaults
     blendSet_[v] = -1;
   }
-  const uint8_t a = (s.blend == MASKBLEND || s.blend == SOLIDBLEND) ? 255 : s.alpha8;
-  const uint32_t mods = (uint32_t{s.r} << 24) | (uint32_t{s.g} << 16) | (uint32_t{s.b} << 8) | a;
+  const uint32_t mods = StateTint();
   if (mods != mods_[v]) {
-    SDL_SetTextureColorMod(t, s.r, s.g, s.b);
-    SDL_SetTextureAlphaMod(t, a);
+    SDL_SetTextureColorMod(t, mods >> 24, (mods >> 16) & 255, (mods >> 8) & 255);
+    SDL_SetTextureAlphaMod(t, mods & 255);
     mods_[v] = mods;
   }
   if (s.blend != blendSet_[v]) {
@@ -125,52 +200,135 @@ SDL_Texture* Picture::Prepare() {
   return t;
 }
 
-bool Picture::DrawTransformed(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src,
-                              const SDL_FRect& dst, double angle, SDL_FPoint centre, int flip) {
+Picture::Transformed* Picture::Find(const Key& key) {
+  for (Transformed& kept : transformed_) {
+    if (kept.key.hash == key.hash && SameCopy(kept.key, key)) return &kept;
+  }
+  return nullptr;
+}
+
+bool Picture::DrawKept(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& dst,
+                       double angle, SDL_FPoint centre, int flip) {
   const DrawState& s = g_state;
   // NOTE: solid and shade blends stay with SDL: under them a transparent pixel is no no-op, and
-  // SDL turns copies for them with masks and white margins of their own.
+  // SDL turns copies for them with masks and white margins of their own. A render target other
+  // than the screen has an opacity channel, which a baked copy would fill differently.
   const bool keepable = s.blend == ALPHABLEND || s.blend == LIGHTBLEND || s.blend == MASKBLEND;
-  if (!g_useTransformed || !keepable || !IsSoftwareRenderer(r)) {
+  if (!g_useTransformed || !keepable || !IsSoftwareRenderer(r) || SDL_GetRenderTarget(r)) {
     return false;
   }
-  Transformed key{s.blend == MASKBLEND ? 1 : 0, src, static_cast<int>(dst.w),
-                  static_cast<int>(dst.h), angle, centre, flip, nullptr, SDL_Rect{}, 0};
+  Key key{s.blend == MASKBLEND ? 1 : 0,
+          src,
+          static_cast<int>(dst.w),
+          static_cast<int>(dst.h),
+          angle,
+          centre,
+          flip,
+          Kind::kUntinted,
+          kNoTint,
+          0,
+          0};
   if (key.w <= 0 || key.h <= 0) return false;
+  key = Keyed(key, Kind::kUntinted);
   Transformed* copy = nullptr;
-  for (Transformed& kept : transformed_) {
-    if (SameCopy(kept, key)) {
-      copy = &kept;
-      break;
+  const uint32_t tint = StateTint();
+  // NOTE: a copy in light blend is kept premultiplied even untinted, which SDL adds faster.
+  if (tint != kNoTint || s.blend == LIGHTBLEND) {
+    // A tinted copy, unless this region so turned and scaled is known to need the screen blend
+    // where there is none.
+    if (s.blend == LIGHTBLEND || !Find(Keyed(key, Kind::kSoft))) {
+      copy = FindOrMake(r, t, Keyed(key, Kind::kTinted, tint, s.blend));
+      // Not kept (yet): an untinted copy serves, tinted as it is drawn.
+      if (copy && copy->key.kind == Kind::kSoft) copy = nullptr;
     }
   }
   if (!copy) {
-    // NOTE: a copy is made when asked for a second time: a particle spinning on its own draws
-    // each turn once, and making a copy costs more than SDL's drawing of it.
-    const auto seen = std::find_if(seen_.begin(), seen_.end(),
-                                   [&key](const Transformed& s) { return SameCopy(s, key); });
-    if (seen == seen_.end()) {
-      if (seen_.size() == kSeen) seen_.erase(seen_.begin());
-      seen_.push_back(key);
-      return false;
-    }
-    seen_.erase(seen);
-    copy = MakeTransformed(r, t, key);
+    // NOTE: SDL copies an unturned, unscaled region as fast as a kept copy of it.
+    if (Unchanged(key)) return false;
+    copy = FindOrMake(r, t, key);
     if (!copy) return false;
   }
   copy->lastUse = ++g_useClock;
-  if (!copy->tex) return true;  // nothing but transparent pixels
-  ApplyMods(copy->tex);
   // NOTE: where SDL's software renderer puts the copy: from the whole pixels the destination
   // rectangle is cut down to.
   const SDL_Rect at{static_cast<int>(dst.x) + copy->at.x, static_cast<int>(dst.y) + copy->at.y,
                     copy->at.w, copy->at.h};
+  if (copy->key.kind == Kind::kTinted && !copy->texels.empty()) {
+    return BlendOntoScreen(r, copy->texels.data(), at.w, at.h, at.x, at.y,
+                           copy->key.blend == LIGHTBLEND);
+  }
+  if (!copy->tex) return true;  // nothing but transparent pixels
+  if (copy->key.kind == Kind::kUntinted) {
+    ApplyMods(copy->tex);
+    // An opaque copy drawn as it is covers what lies below: a plain copy does the same, faster.
+    if (copy->opaque && tint == kNoTint && s.blend != LIGHTBLEND) {
+      SDL_SetTextureBlendMode(copy->tex, SDL_BLENDMODE_NONE);
+    }
+  }
   SDL_RenderCopy(r, copy->tex, nullptr, &at);
   return true;
 }
 
-Picture::Transformed* Picture::MakeTransformed(SDL_Renderer* r, SDL_Texture* t,
-                                               const Transformed& key) {
+Picture::Transformed* Picture::FindOrMake(SDL_Renderer* r, SDL_Texture* t, const Key& key) {
+  if (Transformed* kept = Find(key)) return kept;
+  // NOTE: a copy is made when asked for a second time: a particle spinning or fading on its own
+  // draws each turn and shade once, and making a copy costs more than SDL's drawing of it.
+  const auto seen = std::find_if(seen_.begin(), seen_.end(), [&key](const Key& s) {
+    return s.hash == key.hash && SameCopy(s, key);
+  });
+  if (seen == seen_.end()) {
+    if (seen_.size() < kSeen) {
+      seen_.push_back(key);
+    } else {
+      seen_[seenNext_] = key;  // the one seen longest ago goes
+      seenNext_ = (seenNext_ + 1) % kSeen;
+    }
+    return nullptr;
+  }
+  seen->w = -1;  // matches nothing from now on
+  Drawn drawn;
+  if (key.kind == Kind::kTinted && !Unchanged(key)) {
+    // NOTE: baked from the untinted copy, kept too: a beam fading or changing colour from frame
+    // to frame at one angle is turned once.
+    const Key untinted = Keyed(key, Kind::kUntinted);
+    Transformed* base = Find(untinted);
+    if (!base || (base->tex && base->texels.empty())) {
+      Drawn made;
+      if (!DrawUntinted(r, t, untinted, made)) return nullptr;
+      if (base) DropTransformed(static_cast<size_t>(base - transformed_.data()));
+      base = Keep(r, untinted, made, false);
+      if (!base) return nullptr;
+    }
+    drawn = Drawn{base->at.x, base->at.y, base->at.w, base->at.h, base->texels};
+  } else if (!DrawUntinted(r, t, key, drawn)) {
+    return nullptr;
+  }
+  bool onScreen = false;
+  if (key.kind == Kind::kTinted) {
+    const bool plain = BakeTint(drawn.argb, key.tint, key.blend);
+    onScreen = CanBlendOntoScreen(r) && (key.blend == LIGHTBLEND || !plain);
+    if (!plain && !onScreen) return Keep(r, Keyed(key, Kind::kSoft), Drawn{}, false);
+  }
+  return Keep(r, key, drawn, onScreen);
+}
+
+bool Picture::DrawUntinted(SDL_Renderer* r, SDL_Texture* t, const Key& key, Drawn& out) {
+  const int screen = std::max(g_state.outW, 0) * std::max(g_state.outH, 0);
+  if (Unchanged(key)) {
+    // Unturned and unscaled: the region's own pixels.
+    if (static_cast<int64_t>(key.w) * key.h > std::max(kMaxTransformedPixels / 4, screen)) {
+      return false;
+    }
+    out = Drawn{0, 0, key.w, key.h, {}};
+    out.argb.reserve(static_cast<size_t>(key.w) * static_cast<size_t>(key.h));
+    for (int y = key.src.y; y < key.src.y + key.src.h; ++y) {
+      const uint32_t* row = &argb[static_cast<size_t>(y) * width + key.src.x];
+      for (int x = 0; x < key.src.w; ++x) {
+        out.argb.push_back(key.variant ? MaskTexel(row[x]) : row[x]);
+      }
+    }
+    return true;
+  }
   // Room for the copy: the destination's corners turned about the centre either way, and a margin.
   const double c = std::cos(key.angle * kDegToRad), sn = std::fabs(std::sin(key.angle * kDegToRad));
   double minX = 0, minY = 0, maxX = key.w, maxY = key.h;
@@ -186,19 +344,24 @@ Picture::Transformed* Picture::MakeTransformed(SDL_Renderer* r, SDL_Texture* t,
       }
     }
   }
-  if (!PixelSafe(minX) || !PixelSafe(maxX) || !PixelSafe(minY) || !PixelSafe(maxY)) return nullptr;
+  if (!PixelSafe(minX) || !PixelSafe(maxX) || !PixelSafe(minY) || !PixelSafe(maxY)) return false;
   const int left = static_cast<int>(std::floor(minX)) - 2;
   const int top = static_cast<int>(std::floor(minY)) - 2;
   const int w = static_cast<int>(std::ceil(maxX)) + 2 - left;
   const int h = static_cast<int>(std::ceil(maxY)) + 2 - top;
-  if (static_cast<int64_t>(w) * h > kMaxTransformedPixels / 4) return nullptr;
+  const bool turned = key.angle != 0 || key.flip != SDL_FLIP_NONE;
+  const int64_t largest = turned ? kMaxTransformedPixels / 4
+                                 : std::max<int64_t>(kMaxTransformedPixels / 4,
+                                                     int64_t{screen} + 4 * (key.w + key.h + 8));
+  if (static_cast<int64_t>(w) * h > largest) return false;
 
   // SDL draws the copy once, unblended and untinted, into a transparent target; what it drew is
   // what it would have blended into the screen.
   SDL_Texture* target =
       SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-  if (!target) return nullptr;
-  std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+  if (!target) return false;
+  out = Drawn{left, top, w, h, {}};
+  out.argb.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
   bool drawn = false;
   if (SDL_SetRenderTarget(r, target) == 0) {
     SDL_SetTextureColorMod(t, 255, 255, 255);
@@ -207,24 +370,28 @@ Picture::Transformed* Picture::MakeTransformed(SDL_Renderer* r, SDL_Texture* t,
     const SDL_FRect place{static_cast<float>(-left), static_cast<float>(-top),
                           static_cast<float>(key.w), static_cast<float>(key.h)};
     const int copied =
-        key.angle == 0 && key.flip == SDL_FLIP_NONE
-            ? SDL_RenderCopyF(r, t, &key.src, &place)
-            : SDL_RenderCopyExF(r, t, &key.src, &place, key.angle, &key.centre,
-                                static_cast<SDL_RendererFlip>(key.flip));
+        !turned ? SDL_RenderCopyF(r, t, &key.src, &place)
+                : SDL_RenderCopyExF(r, t, &key.src, &place, key.angle, &key.centre,
+                                    static_cast<SDL_RendererFlip>(key.flip));
     drawn = copied == 0 &&
-            SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0;
+            SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, out.argb.data(), w * 4) == 0;
     SDL_SetRenderTarget(r, nullptr);
     ApplyMods(t);
   }
   SDL_DestroyTexture(target);
-  if (!drawn) return nullptr;
+  return drawn;
+}
 
+Picture::Transformed* Picture::Keep(SDL_Renderer* r, const Key& key, const Drawn& drawn,
+                                    bool onScreen) {
   // Keep the smallest rectangle round the pixels that are not fully transparent: blending a
   // transparent pixel changes nothing.
-  int x0 = w, y0 = h, x1 = -1, y1 = -1;
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      if ((pixels[static_cast<size_t>(y) * w + x] >> 24) != 0) {
+  int x0 = drawn.w, y0 = drawn.h, x1 = -1, y1 = -1;
+  bool opaque = true;
+  for (int y = 0; y < drawn.h; ++y) {
+    for (int x = 0; x < drawn.w; ++x) {
+      const uint32_t alpha = drawn.argb[static_cast<size_t>(y) * drawn.w + x] >> 24;
+      if (alpha != 0) {
         x0 = std::min(x0, x);
         x1 = std::max(x1, x);
         y0 = std::min(y0, y);
@@ -232,29 +399,63 @@ Picture::Transformed* Picture::MakeTransformed(SDL_Renderer* r, SDL_Texture* t,
       }
     }
   }
-  Transformed made = key;
+  Transformed made{key, nullptr, {}, SDL_Rect{}, false, 0};
   if (x1 >= 0) {
-    made.at = SDL_Rect{x0 + left, y0 + top, x1 - x0 + 1, y1 - y0 + 1};
+    for (int y = y0; y <= y1 && opaque; ++y) {
+      for (int x = x0; x <= x1; ++x) {
+        if ((drawn.argb[static_cast<size_t>(y) * drawn.w + x] >> 24) != 255) {
+          opaque = false;
+          break;
+        }
+      }
+    }
+    made.at = SDL_Rect{x0 + drawn.left, y0 + drawn.top, x1 - x0 + 1, y1 - y0 + 1};
+    made.opaque = opaque;
+    // An untinted copy keeps its pixels too (unless it is as large as a background), for tinted
+    // copies to be baked from.
+    const bool small = int64_t{made.at.w} * made.at.h <= kMaxTransformedPixels / 16;
+    if (onScreen || (key.kind == Kind::kUntinted && small)) {
+      made.texels.reserve(static_cast<size_t>(made.at.w) * static_cast<size_t>(made.at.h));
+      for (int y = y0; y <= y1; ++y) {
+        const auto row = drawn.argb.begin() + static_cast<std::ptrdiff_t>(y) * drawn.w;
+        made.texels.insert(made.texels.end(), row + x0, row + x1 + 1);
+      }
+    }
+  }
+  if (x1 >= 0 && (key.kind != Kind::kTinted || !onScreen)) {
     made.tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, made.at.w,
                                  made.at.h);
     if (!made.tex) return nullptr;
-    SDL_UpdateTexture(made.tex, nullptr, &pixels[static_cast<size_t>(y0) * w + x0], w * 4);
+    SDL_UpdateTexture(made.tex, nullptr, &drawn.argb[static_cast<size_t>(y0) * drawn.w + x0],
+                      drawn.w * 4);
+    if (key.kind == Kind::kTinted) {
+      // Drawn as it is from now on.
+      SDL_SetTextureBlendMode(made.tex, key.blend == LIGHTBLEND ? SDL_BLENDMODE_ADD
+                                        : opaque                 ? SDL_BLENDMODE_NONE
+                                                                 : SDL_BLENDMODE_BLEND);
+    }
   }
   // Make room: the least recently drawn copies go first.
-  const auto pixelsKept = [this] {
+  const int64_t screen = int64_t{std::max(g_state.outW, 0)} * std::max(g_state.outH, 0);
+  const int64_t budget = std::max<int64_t>(kMaxTransformedPixels, 2 * screen);
+  const auto pixels = [](const Transformed& copy) {
+    return int64_t{copy.at.w} * copy.at.h * ((copy.tex ? 1 : 0) + (copy.texels.empty() ? 0 : 1));
+  };
+  const auto pixelsKept = [this, &pixels] {
     int64_t sum = 0;
-    for (const Transformed& kept : transformed_) sum += int64_t{kept.at.w} * kept.at.h;
+    for (const Transformed& kept : transformed_) sum += pixels(kept);
     return sum;
   };
-  const int64_t needed = int64_t{made.at.w} * made.at.h;
-  while (!transformed_.empty() && (transformed_.size() >= kMaxTransformed ||
-                                   pixelsKept() + needed > kMaxTransformedPixels)) {
+  const int64_t needed = pixels(made);
+  while (!transformed_.empty() &&
+         (transformed_.size() >= kMaxTransformed || pixelsKept() + needed > budget)) {
     const auto oldest = std::min_element(
         transformed_.begin(), transformed_.end(),
         [](const Transformed& a, const Transformed& b) { return a.lastUse < b.lastUse; });
     DropTransformed(static_cast<size_t>(oldest - transformed_.begin()));
   }
-  transformed_.push_back(made);
+  made.lastUse = ++g_useClock;
+  transformed_.push_back(std::move(made));
   ++g_transformedCopies;
   return &transformed_.back();
 }
@@ -271,11 +472,18 @@ void CopyRegion(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, double px,
     if (fx == 1 && fy == 1) {
       SDL_Rect dst{static_cast<int>(std::floor(left + 0.5)), static_cast<int>(std::floor(top + 0.5)),
                    src.w, src.h};
+      // A tinted copy, or one in light blend, is kept with the tint baked in where that gives
+      // the same pixels.
+      if (picture && (StateTint() != kNoTint || s.blend == LIGHTBLEND)) {
+        const SDL_FRect at{static_cast<float>(dst.x), static_cast<float>(dst.y),
+                           static_cast<float>(src.w), static_cast<float>(src.h)};
+        if (picture->DrawKept(r, t, src, at, 0, SDL_FPoint{0, 0}, SDL_FLIP_NONE)) return;
+      }
       SDL_RenderCopy(r, t, &src, &dst);
     } else {
       SDL_FRect dst{static_cast<float>(left), static_cast<float>(top),
                     static_cast<float>(src.w * fx), static_cast<float>(src.h * fy)};
-      if (picture && picture->DrawTransformed(r, t, src, dst, 0, SDL_FPoint{0, 0}, SDL_FLIP_NONE)) {
+      if (picture && picture->DrawKept(r, t, src, dst, 0, SDL_FPoint{0, 0}, SDL_FLIP_NONE)) {
         return;
       }
       SDL_RenderCopyF(r, t, &src, &dst);
@@ -295,7 +503,7 @@ void CopyRegion(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, double px,
   SDL_FRect dst{static_cast<float>(px - cx), static_cast<float>(py - cy),
                 static_cast<float>(src.w * std::fabs(fx)), static_cast<float>(src.h * std::fabs(fy))};
   SDL_FPoint centre{static_cast<float>(cx), static_cast<float>(cy)};
-  if (picture && picture->DrawTransformed(r, t, src, dst, s.rotation, centre, flip)) return;
+  if (picture && picture->DrawKept(r, t, src, dst, s.rotation, centre, flip)) return;
   SDL_RenderCopyExF(r, t, &src, &dst, s.rotation, &centre, static_cast<SDL_RendererFlip>(flip));
 }
 

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "internal.h"
+#include "render_internal.h"
 #include "render_test_util.h"
 
 using namespace platform;
@@ -444,6 +445,54 @@ TEST_F(Draw, ANonFinitePositionDrawsNothing) {
       for (int x = 0; x < width_; x += 3) lit += Pixel(x, y) != 0xFF000000u;
     EXPECT_EQ(lit, 0) << "angle " << angle;
   }
+}
+
+// On the software renderer the platform blends translucent and light fills into the screen
+// itself: the bytes are SDL's own, whatever the colour, opacity and viewport.
+TEST_F(Draw, FillsGiveThePixelsOfSdlsOwnDrawing) {
+  struct Fill {
+    int blend;
+    int r, g, b;
+    double alpha;
+  };
+  const Fill kFills[] = {
+      {ALPHABLEND, 255, 0, 0, 0.5},     {ALPHABLEND, 10, 200, 90, 0.2},
+      {ALPHABLEND, 255, 255, 255, 1},   {ALPHABLEND, 1, 254, 128, 0.01},
+      {LIGHTBLEND, 100, 100, 100, 1},   {LIGHTBLEND, 255, 128, 7, 0.37},
+      {LIGHTBLEND, 255, 255, 255, 0.9}, {SOLIDBLEND, 30, 60, 90, 0.5},
+      {ALPHABLEND, 200, 13, 160, 0.37}, {LIGHTBLEND, 133, 77, 250, 0.61},
+  };
+  const auto draw = [this](const Fill& f) {
+    SetViewport(0, 0, width_, height_);
+    SetBlend(SOLIDBLEND);
+    SetAlpha(1);
+    for (int stripe = 0; stripe < 10; ++stripe) {
+      SetColor(20 + stripe * 23, 200 - stripe * 17, 90 + (stripe % 3) * 60);
+      DrawRect(stripe * 20, 0, 20, 150);
+    }
+    SetViewport(15, 10, 170, 125);
+    SetBlend(f.blend);
+    SetColor(f.r, f.g, f.b);
+    SetAlpha(f.alpha);
+    DrawRect(5.4, 3.2, 60, 40);    // across the viewport's corner
+    DrawOval(60.5, 40.2, 150, 90);  // across its right and bottom edges
+    DrawOval(30, 90, 5, 4);
+    DrawLine(0, 70, 199, 70);  // across the whole display
+    DrawLine(100, 0, 100, 149);
+    SetViewport(0, 0, width_, height_);
+    return *GrabPixmap(0, 0, width_, height_).pixels;
+  };
+  for (const Fill& f : kFills) {
+    SCOPED_TRACE("blend " + std::to_string(f.blend) + ", colour " + std::to_string(f.r) + " " +
+                 std::to_string(f.g) + " " + std::to_string(f.b) + ", alpha " +
+                 std::to_string(f.alpha));
+    render::UseTransformedCopies(false);
+    const std::vector<uint32_t> sdls = draw(f);
+    render::UseTransformedCopies(true);
+    EXPECT_EQ(sdls, draw(f));
+  }
+  SetAlpha(1);
+  SetColor(255, 255, 255);
 }
 
 }  // namespace

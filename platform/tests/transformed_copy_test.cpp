@@ -1,6 +1,6 @@
-// Turned and scaled image copies kept by the pictures on SDL's software renderer: drawn from a
-// kept copy (made the second time a copy is asked for) they give the pixels SDL gives drawing
-// them afresh, and the kept copies stay few.
+// Turned, scaled and tinted image copies kept by the pictures on SDL's software renderer: drawn
+// from a kept copy (made the second time a copy is asked for) they give the pixels SDL gives
+// drawing them afresh, and the kept copies stay few.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -23,14 +23,16 @@ class TransformedCopies : public rtest::DisplayTest {
 };
 
 // 13 x 9 pixels of every kind of opacity and colour, none alike, so a turn or a mirror shows.
-Image Patchwork(int flags) {
+// Hard-edged: opaque and transparent pixels only.
+Image Patchwork(int flags, bool hardEdged = false) {
   Pixmap p = CreatePixmap(13, 9);
   uint32_t seed = 7;
   for (int y = 0; y < 9; ++y) {
     for (int x = 0; x < 13; ++x) {
       seed = seed * 1103515245u + 12345u;
       const uint32_t alphas[5] = {0, 40, 128, 200, 255};
-      const uint32_t a = alphas[(seed >> 16) % 5];
+      uint32_t a = alphas[(seed >> 16) % 5];
+      if (hardEdged) a = a >= 128 ? 255 : 0;
       p.Write(x, y, (a << 24) | ((seed >> 4) & 0xFFFFFFu));
     }
   }
@@ -163,7 +165,9 @@ TEST_F(TransformedCopies, StayFewAndGoWithTheirPicture) {
   {
     const Image image = Patchwork(FILTEREDIMAGE);
     MidHandleImage(image);
-    SetBlend(LIGHTBLEND);
+    // Untinted copies in alpha blend: one kept copy each (light blend keeps a premultiplied one
+    // beside it).
+    SetBlend(ALPHABLEND);
     for (int i = 0; i < 500; ++i) {
       SetRotation(i * 0.7 + 0.1);
       DrawImage(image, 100, 75, 0);
@@ -201,6 +205,188 @@ TEST_F(TransformedCopies, AreForgottenWithTheRenderer) {
   SetRotation(0);
   EXPECT_EQ(render::TransformedCopies(), before + 1);
   EXPECT_NE(onNewRenderer, *GrabPixmap(0, 0, 200, 150).pixels);
+}
+
+}  // namespace
+
+namespace {
+
+// Copies drawn again and again in one colour and opacity: unturned and unscaled ones too, across
+// the display's edges, turned, scaled and mirrored.
+const Case kTintedCases[] = {
+    {"as it is", 0, 1, 1, 100.3, 70.6, 6.5, 4.5},
+    {"as it is across the top left", 0, 1, 1, 2.2, 1.7, 6.5, 4.5},
+    {"as it is across the right", 0, 1, 1, 197.5, 70, 0, 0},
+    {"turned", 30, 1, 1, 100.3, 70.6, 6.5, 4.5},
+    {"scaled", 0, 1.7, 1.3, 90.2, 60.9, 6.5, 4.5},
+    {"mirrored and turned", 15, 1.2, -1.5, 50.4, 50.6, 6.5, 4.5},
+};
+
+// Colours and opacities under the blends whose copies are kept.
+const Style kTints[] = {
+    {ALPHABLEND, 255, 128, 40, 1},   {ALPHABLEND, 0, 200, 90, 1},
+    {ALPHABLEND, 1, 2, 254, 1},      {ALPHABLEND, 255, 255, 255, 0.6},
+    {ALPHABLEND, 255, 128, 40, 0.3}, {LIGHTBLEND, 255, 128, 40, 1},
+    {LIGHTBLEND, 255, 255, 255, 0.5}, {LIGHTBLEND, 0, 200, 90, 0.02},
+    {LIGHTBLEND, 7, 250, 131, 0.77}, {LIGHTBLEND, 255, 255, 255, 1},
+    {MASKBLEND, 90, 255, 255, 1},    {MASKBLEND, 200, 10, 128, 0.3},
+    {MASKBLEND, 255, 255, 255, 1},
+};
+
+std::string Describe(const Case& c, const Style& style, int flags, bool hardEdged) {
+  return std::string(c.name) + ", blend " + std::to_string(style.blend) + ", colour " +
+         std::to_string(style.r) + " " + std::to_string(style.g) + " " + std::to_string(style.b) +
+         ", alpha " + std::to_string(style.alpha) + (flags ? ", smoothed" : ", not smoothed") +
+         (hardEdged ? ", hard-edged" : ", partly transparent");
+}
+
+TEST_F(TransformedCopies, TintedGiveThePixelsOfSdlsOwnDrawing) {
+  for (const bool hardEdged : {false, true}) {
+    for (const int flags : {0, int{FILTEREDIMAGE}}) {
+      for (const Case& c : kTintedCases) {
+        for (const Style& style : kTints) {
+          SCOPED_TRACE(Describe(c, style, flags, hardEdged));
+          // A new picture each time, so that every copy is made afresh.
+          const Image image = Patchwork(flags, hardEdged);
+          render::UseTransformedCopies(false);
+          const std::vector<uint32_t> fresh = Draw(image, c, style);
+          render::UseTransformedCopies(true);
+          EXPECT_EQ(fresh, Draw(image, c, style));
+          const std::vector<uint32_t> made = Draw(image, c, style);
+          const std::vector<uint32_t> kept = Draw(image, c, style);
+          // As for the untinted copies above: a scaled, unsmoothed copy of partly transparent
+          // pixels may round one step apart.
+          const bool mayRound = flags == 0 && !hardEdged && c.rotation == 0 && c.sx != 1 &&
+                                style.blend == ALPHABLEND && style.alpha == 1 &&
+                                style.r == 255 && style.g == 255 && style.b == 255;
+          size_t at = 0;
+          EXPECT_LE(LargestDifference(fresh, made, at), mayRound ? 1 : 0)
+              << "pixel " << at % 200 << ", " << at / 200;
+          EXPECT_EQ(made, kept);
+        }
+      }
+    }
+  }
+}
+
+TEST_F(TransformedCopies, TintedInTurnGiveThePixelsOfSdlsOwnDrawing) {
+  // One picture drawn at one turn and scale in one tint after another, as a beam fades: each
+  // tinted copy is baked from the untinted copy kept for the first.
+  for (const Case& c : kTintedCases) {
+    const Image image = Patchwork(FILTEREDIMAGE);
+    for (const Style& style : kTints) {
+      SCOPED_TRACE(Describe(c, style, FILTEREDIMAGE, false));
+      render::UseTransformedCopies(false);
+      const std::vector<uint32_t> fresh = Draw(image, c, style);
+      render::UseTransformedCopies(true);
+      for (int time = 0; time < 3; ++time) EXPECT_EQ(fresh, Draw(image, c, style));
+    }
+  }
+}
+
+TEST_F(TransformedCopies, TintedAreKeptWhereTheTintCanBeBakedIn) {
+  struct Expect {
+    const char* what;
+    bool hardEdged;
+    Style style;
+    size_t kept;  // copies (or notes) kept after drawing it unturned and unscaled twice
+  };
+  const Expect kExpected[] = {
+      {"untinted", false, {ALPHABLEND, 255, 255, 255, 1}, 0},
+      {"untinted and light", false, {LIGHTBLEND, 255, 255, 255, 1}, 1},
+      {"coloured light", false, {LIGHTBLEND, 255, 100, 0, 1}, 1},
+      {"faded light", false, {LIGHTBLEND, 255, 255, 255, 0.4}, 1},
+      {"coloured, hard-edged", true, {ALPHABLEND, 255, 100, 0, 1}, 1},
+      {"coloured mask", false, {MASKBLEND, 255, 100, 0, 0.5}, 1},
+      {"coloured, partly transparent", false, {ALPHABLEND, 255, 100, 0, 1}, 1},
+      {"faded", true, {ALPHABLEND, 255, 255, 255, 0.5}, 1},
+      {"faded and coloured", false, {ALPHABLEND, 10, 100, 200, 0.3}, 1},
+      {"solid", true, {SOLIDBLEND, 255, 100, 0, 1}, 0},
+      {"shade", true, {SHADEBLEND, 255, 100, 0, 1}, 0},
+  };
+  for (const Expect& e : kExpected) {
+    SCOPED_TRACE(e.what);
+    const Image image = Patchwork(FILTEREDIMAGE, e.hardEdged);
+    const size_t before = render::TransformedCopies();
+    Draw(image, kTintedCases[0], e.style);
+    EXPECT_EQ(render::TransformedCopies(), before);
+    Draw(image, kTintedCases[0], e.style);
+    Draw(image, kTintedCases[0], e.style);
+    EXPECT_EQ(render::TransformedCopies(), before + e.kept);
+  }
+}
+
+TEST_F(TransformedCopies, TintedAreClippedByTheViewport) {
+  const Image image = Patchwork(FILTEREDIMAGE);
+  for (const Case& c : {kTintedCases[0], kTintedCases[3], kTintedCases[4]}) {
+    for (const Style& style : {kTints[0], kTints[4], kTints[7], kTints[10]}) {
+      SCOPED_TRACE(Describe(c, style, FILTEREDIMAGE, false));
+      // The copy lies across the viewport's top-left corner, then across its bottom-right one.
+      for (const int corner : {0, 1}) {
+        SetViewport(corner ? 20 : 102, corner ? 15 : 73, 85, 60);
+        render::UseTransformedCopies(false);
+        const std::vector<uint32_t> fresh = Draw(image, c, style);
+        render::UseTransformedCopies(true);
+        for (int time = 0; time < 3; ++time) EXPECT_EQ(fresh, Draw(image, c, style));
+      }
+    }
+  }
+  SetViewport(0, 0, 200, 150);
+}
+
+TEST_F(TransformedCopies, TintedStayFewAndGoWithTheirPicture) {
+  const size_t before = render::TransformedCopies();
+  {
+    const Image image = Patchwork(FILTEREDIMAGE);
+    SetBlend(LIGHTBLEND);
+    for (int i = 0; i < 300; ++i) {
+      SetColor(i, 255 - i / 2, 100);  // a colour of its own each time
+      DrawImage(image, 100, 75, 0);
+      DrawImage(image, 100, 75, 0);
+      EXPECT_LE(render::TransformedCopies(), before + render::kMaxTransformed);
+    }
+    EXPECT_EQ(render::TransformedCopies(), before + render::kMaxTransformed);
+    SetColor(255, 255, 255);
+  }
+  EXPECT_EQ(render::TransformedCopies(), before);
+}
+
+// A display of 800 x 600 with a picture that fills it drawn scaled, as a menu's background.
+class LargeCopies : public TransformedCopies {
+ protected:
+  LargeCopies() {
+    width_ = 800;
+    height_ = 600;
+  }
+};
+
+TEST_F(LargeCopies, AScaledPictureAsLargeAsTheScreenIsKept) {
+  Pixmap p = CreatePixmap(500, 375);
+  for (int y = 0; y < 375; ++y) {
+    for (int x = 0; x < 500; ++x) {
+      p.Write(x, y, 0xFF000000u | uint32_t(x * 7 % 256) << 16 | uint32_t(y * 3 % 256) << 8 |
+                        uint32_t((x ^ y) & 255));
+    }
+  }
+  for (const int flags : {0, int{FILTEREDIMAGE}}) {
+    SCOPED_TRACE(flags ? "smoothed" : "not smoothed");
+    const Image image = LoadImage(p, flags);
+    const auto draw = [&image] {
+      SetBlend(ALPHABLEND);
+      SetScale(1.6, 1.6);
+      DrawImage(image, 0, 0, 0);
+      SetScale(1, 1);
+      return *GrabPixmap(0, 0, 800, 600).pixels;
+    };
+    render::UseTransformedCopies(false);
+    const std::vector<uint32_t> fresh = draw();
+    render::UseTransformedCopies(true);
+    const size_t before = render::TransformedCopies();
+    EXPECT_EQ(fresh, draw());
+    EXPECT_EQ(fresh, draw());
+    EXPECT_EQ(render::TransformedCopies(), before + 1);
+    EXPECT_EQ(fresh, draw());
+  }
 }
 
 }  // namespace

@@ -164,9 +164,16 @@ TEST_P(ShippedLevel, EveryWayLeadsItsUnitsToTheEnd) {
 }
 
 TEST_P(ShippedLevel, WithoutTowersTheLevelIsLost) {
-  const int frames =
-      vltest::RunFramesUntil([] { return Globals.GameState != STATE_PLAYING; }, 12000);
+  int frames = 0;
+  while (Globals.GameState == STATE_PLAYING && frames < 12000) {
+    UpdateOnly();
+    ++frames;
+  }
   EXPECT_EQ(Globals.GameState, STATE_DEFEAT) << "after " << frames << " frames";
+  EXPECT_EQ(Globals.Lives, 0);
+  // The defeat screen is drawn by the main loop and stays until a key is pressed.
+  vltest::RunFrames(3);
+  EXPECT_EQ(Globals.GameState, STATE_DEFEAT);
   EXPECT_EQ(Globals.Lives, 0);
 }
 

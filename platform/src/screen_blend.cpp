@@ -1,0 +1,158 @@
+// Kept copies with a tint baked in, and filled rectangles, blended straight into the screen
+// surface of SDL's software renderer with the arithmetic of that renderer's own alpha and light
+// blends.
+// NOTE: SDL blends an untinted copy with a faster rounding than a tinted one, so a plain copy of a
+// baked texel of partial opacity cannot give SDL's tinted bytes; this blend does, at the cost of
+// a plain copy rather than that of SDL's per-pixel tint-and-blend loop.
+#include <algorithm>
+#include <vector>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+#include "internal.h"
+#include "render_internal.h"
+
+namespace platform::render {
+
+namespace {
+
+// x / 255 rounded down, for x up to 255 * 255.
+inline uint32_t Div255(uint32_t x) { return (x * 0x8081u) >> 23; }
+
+// dst = texel + (255 - opacity) * dst / 255 per colour channel, which is what SDL's tinted blend
+// computes from the premultiplied texel: an opaque texel replaces dst, a transparent one keeps it.
+// SDL writes no opacity into the screen's surface (its top byte is left 0).
+inline uint32_t BlendTexel(uint32_t s, uint32_t d) {
+  const uint32_t k = 255 - (s >> 24);
+  return (((s >> 16) & 255) + Div255(k * ((d >> 16) & 255))) << 16 |
+         (((s >> 8) & 255) + Div255(k * ((d >> 8) & 255))) << 8 |
+         ((s & 255) + Div255(k * (d & 255)));
+}
+
+void BlendRow(const uint32_t* src, uint32_t* dst, int count) {
+  int i = 0;
+#ifdef __SSE2__
+  // Four texels at a time in 16-bit lanes, where (x + 1 + (x >> 8)) >> 8 is x / 255 rounded down.
+  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+  const __m128i full = _mm_set1_epi32(255), colour = _mm_set1_epi32(0xFFFFFF);
+  for (; i + 4 <= count; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+    __m128i k = _mm_sub_epi32(full, _mm_srli_epi32(s, 24));
+    k = _mm_or_si128(k, _mm_slli_epi32(k, 16));
+    __m128i low = _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(k, k));
+    __m128i high = _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(k, k));
+    low = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(low, one), _mm_srli_epi16(low, 8)), 8);
+    high = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(high, one), _mm_srli_epi16(high, 8)), 8);
+    const __m128i sum = _mm_add_epi8(_mm_packus_epi16(low, high), s);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_and_si128(sum, colour));
+  }
+#endif
+  for (; i < count; ++i) dst[i] = BlendTexel(src[i], dst[i]);
+}
+
+// dst + texel per colour channel, at most 255: SDL's light blend of an opaque texel.
+void AddRow(const uint32_t* src, uint32_t* dst, int count) {
+  int i = 0;
+#ifdef __SSE2__
+  const __m128i colour = _mm_set1_epi32(0xFFFFFF);
+  for (; i + 4 <= count; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+    const __m128i sum = _mm_and_si128(_mm_adds_epu8(s, d), colour);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), sum);
+  }
+#endif
+  for (; i < count; ++i) {
+    const uint32_t s = src[i], d = dst[i];
+    const uint32_t red = std::min(((s >> 16) & 255) + ((d >> 16) & 255), 255u);
+    const uint32_t green = std::min(((s >> 8) & 255) + ((d >> 8) & 255), 255u);
+    const uint32_t blue = std::min((s & 255) + (d & 255), 255u);
+    dst[i] = red << 16 | green << 8 | blue;
+  }
+}
+
+// The screen surface r draws into, where kept texels can be blended into it as SDL would blend
+// them; nullptr elsewhere.
+SDL_Surface* Screen(SDL_Renderer* r) {
+  SDL_Window* window = internal::Window();
+  if (!window || !IsSoftwareRenderer(r) || SDL_GetRenderTarget(r)) return nullptr;
+  float scaleX = 1, scaleY = 1;
+  SDL_RenderGetScale(r, &scaleX, &scaleY);
+  SDL_Rect view;
+  SDL_RenderGetViewport(r, &view);
+  if (scaleX != 1 || scaleY != 1 || view.x != 0 || view.y != 0) return nullptr;
+  SDL_Surface* screen = SDL_GetWindowSurface(window);
+  if (!screen || screen->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(screen)) {
+    return nullptr;
+  }
+  return screen;
+}
+
+}  // namespace
+
+bool CanBlendOntoScreen(SDL_Renderer* r) { return Screen(r) != nullptr; }
+
+// The screen surface r draws into with what SDL has queued drawn, and the rectangle SDL clips
+// to; nullptr where there is none to blend into.
+SDL_Surface* FlushedScreen(SDL_Renderer* r, SDL_Rect& clip) {
+  // What SDL has queued lands first.
+  if (!Screen(r) || SDL_RenderFlush(r) != 0) return nullptr;
+  SDL_Surface* screen = Screen(r);
+  if (!screen) return nullptr;
+  SDL_Rect view;
+  SDL_RenderGetViewport(r, &view);
+  clip = SDL_Rect{0, 0, std::min(view.w, screen->w), std::min(view.h, screen->h)};
+  if (SDL_RenderIsClipEnabled(r)) {
+    SDL_Rect set;
+    SDL_RenderGetClipRect(r, &set);
+    if (!SDL_IntersectRect(&clip, &set, &clip)) clip = SDL_Rect{0, 0, 0, 0};
+  }
+  return screen;
+}
+
+uint32_t* ScreenRow(SDL_Surface* screen, int y, int x) {
+  return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(screen->pixels) +
+                                     static_cast<ptrdiff_t>(y) * screen->pitch) +
+         x;
+}
+
+bool BlendOntoScreen(SDL_Renderer* r, const uint32_t* texels, int w, int h, int x, int y,
+                     bool add) {
+  SDL_Rect clip;
+  SDL_Surface* screen = FlushedScreen(r, clip);
+  if (!screen) return false;
+  const SDL_Rect place{x, y, w, h};
+  SDL_Rect drawn;
+  if (!SDL_IntersectRect(&place, &clip, &drawn)) return true;
+  for (int row = drawn.y; row < drawn.y + drawn.h; ++row) {
+    const uint32_t* src = texels + static_cast<size_t>(row - y) * w + (drawn.x - x);
+    (add ? AddRow : BlendRow)(src, ScreenRow(screen, row, drawn.x), drawn.w);
+  }
+  return true;
+}
+
+bool FillOntoScreen(SDL_Renderer* r, const SDL_Rect* rects, int count, SDL_Color colour,
+                    bool add) {
+  SDL_Rect clip;
+  SDL_Surface* screen = FlushedScreen(r, clip);
+  if (!screen) return false;
+  // NOTE: SDL premultiplies a fill's colour by its opacity, then blends it as a texel.
+  const uint32_t a = colour.a;
+  const uint32_t texel = (add ? 255u : a) << 24 | uint32_t{colour.r} * a / 255 << 16 |
+                         uint32_t{colour.g} * a / 255 << 8 | uint32_t{colour.b} * a / 255;
+  static std::vector<uint32_t> row;
+  if (row.size() < static_cast<size_t>(clip.w)) row.resize(static_cast<size_t>(clip.w));
+  std::fill(row.begin(), row.begin() + clip.w, texel);
+  for (int i = 0; i < count; ++i) {
+    SDL_Rect drawn;
+    if (!SDL_IntersectRect(&rects[i], &clip, &drawn)) continue;
+    for (int y = drawn.y; y < drawn.y + drawn.h; ++y) {
+      (add ? AddRow : BlendRow)(row.data(), ScreenRow(screen, y, drawn.x), drawn.w);
+    }
+  }
+  return true;
+}
+
+}  // namespace platform::render
