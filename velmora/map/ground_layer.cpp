@@ -19,6 +19,7 @@ constexpr int VIEW_W = 800, VIEW_H = 600;
 // view, MARGIN pixels wider on every side.
 constexpr int64_t WHOLE_MAP_PIXELS = 2 << 20;
 constexpr int MARGIN = 256;
+constexpr int BLOCK = 64;  // side of the picture's blocks
 
 // The box corner of tile (l, r) in map pixels before the scroll offset is added.
 int TileX(int l, int r) { return 32 * (r - l - 1) + 400; }
@@ -101,7 +102,8 @@ void TGroundLayer::compose(const TTileMap& map, const Box& view) {
   composed_ = true;
   rsize_ = map.RSIZE;
   lsize_ = map.LSIZE;
-  picture_ = platform::Image();
+  blocks_.clear();
+  serves_ = false;
   kinds_.clear();
   for (size_t i = 0; i < pictures_.size(); ++i) {
     if (pictures_[i].data != map.baseTiles[i].data) pixelsRead_[i] = false;
@@ -138,7 +140,31 @@ void TGroundLayer::compose(const TTileMap& map, const Box& view) {
       }
     }
   });
-  if (serves) picture_ = platform::LoadImage(layer, 0);
+  if (serves) cutIntoBlocks(layer);
+  serves_ = serves;
+}
+
+void TGroundLayer::cutIntoBlocks(const platform::Pixmap& layer) {
+  for (int by = 0; by < layer.Height(); by += BLOCK) {
+    for (int bx = 0; bx < layer.Width(); bx += BLOCK) {
+      const int w = std::min(BLOCK, layer.Width() - bx), h = std::min(BLOCK, layer.Height() - by);
+      platform::Pixmap block = platform::CreatePixmap(w, h);
+      bool empty = true, opaque = true;
+      for (int y = 0; y < h; ++y) {
+        const uint32_t* from = &(*layer.pixels)[static_cast<size_t>(by + y) * layer.Width() + bx];
+        uint32_t* to = &(*block.pixels)[static_cast<size_t>(y) * w];
+        for (int x = 0; x < w; ++x) {
+          to[x] = from[x];
+          if (from[x] == 0) {
+            opaque = false;
+          } else {
+            empty = false;
+          }
+        }
+      }
+      if (!empty) blocks_.push_back(Block{bx, by, platform::LoadImage(block, 0), opaque});
+    }
+  }
 }
 
 bool TGroundLayer::draw(TTileMap& map, int ml, int mr) {
@@ -170,7 +196,7 @@ bool TGroundLayer::draw(TTileMap& map, int ml, int mr) {
   const int shiftX = static_cast<int>(fx), shiftY = static_cast<int>(fy);
   const Box view{-shiftX, -shiftY, VIEW_W - shiftX, VIEW_H - shiftY};
   if (!stillShows(map, view)) compose(map, view);
-  if (!picture_) return false;
+  if (!serves_) return false;
 
   // Tile corners are truncated toward zero: with a fractional offset, tiles left of or above the
   // area land a pixel nearer to it than the picture has them. They reach at most one tile into
@@ -187,7 +213,14 @@ bool TGroundLayer::draw(TTileMap& map, int ml, int mr) {
   };
 
   if (clip(stripX, stripY, VIEW_W, VIEW_H)) {
-    platform::DrawImage(picture_, box_.x0 + fx, box_.y0 + fy, 0);
+    // Only the blocks in view; opaque pixels blended or copied come out the same.
+    for (const Block& block : blocks_) {
+      const int x = box_.x0 + shiftX + block.x, y = box_.y0 + shiftY + block.y;
+      if (x >= VIEW_W || y >= VIEW_H || x + BLOCK <= stripX || y + BLOCK <= stripY) continue;
+      platform::SetBlend(block.opaque ? platform::SOLIDBLEND : platform::ALPHABLEND);
+      platform::DrawImage(block.image, x, y, 0);
+    }
+    platform::SetBlend(platform::ALPHABLEND);
     if (ml >= 0 && ml < map.LSIZE && mr >= 0 && mr < map.RSIZE) {
       // Tiles do not overlap, so the darkened one may come last.
       platform::SetColor(128, 128, 128);

@@ -21,8 +21,9 @@ class TGroundLayer {
   // Draws the visible tiles as the tile-by-tile loop would, the tile (ml, mr) at half brightness;
   // false, having drawn nothing, where the kept picture could differ from that.
   bool draw(TTileMap& map, int ml, int mr);
-  // Times the picture was composed; for tests.
+  // Times the picture was composed, and whether the last one serves; for tests.
   int compositions() const { return compositions_; }
+  bool serves() const { return serves_; }
 
  private:
   // A rectangle in map pixels (a tile's box corner is at its column 32 (r - l - 1) + 400, row
@@ -38,8 +39,18 @@ class TGroundLayer {
   void compose(const TTileMap& map, const Box& view);
   const platform::Pixmap* tilePixels(const TTileMap& map, int kind);
 
-  platform::Image picture_;  // null when the last composition could not serve
-  Box box_;                  // what picture_ covers
+  // The picture in square blocks: a block wholly opaque is copied without blending, which costs
+  // a fraction of a blended copy; a block with nothing in it is not kept.
+  struct Block {
+    int x, y;  // its top-left within the picture
+    platform::Image image;
+    bool opaque;
+  };
+  void cutIntoBlocks(const platform::Pixmap& layer);
+
+  std::vector<Block> blocks_;
+  bool serves_ = false;  // false when the last composition could not give the same pixels
+  Box box_;              // what the picture covers
   int rsize_ = -1, lsize_ = -1;
   std::vector<int> kinds_;  // the tile numbers composed, l outer, r inner, over box_'s tiles
   std::array<platform::Image, 7> pictures_;  // the tile pictures composed (compared by identity)

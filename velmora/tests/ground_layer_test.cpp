@@ -103,6 +103,7 @@ TEST_F(GroundLayerTest, ShippedLevelsScrolledLookTheSameAsTileByTile) {
                                     << " at " << view.ox << ", " << view.oy;
       }
       EXPECT_EQ(map->groundLayer().compositions() > 0, display.kept) << display.width;
+      EXPECT_EQ(map->groundLayer().serves(), display.kept) << display.width;
       map->remove();
       CloseGameDisplay();
     }
@@ -117,6 +118,7 @@ TEST_F(GroundLayerTest, ScrollingMovesThePictureAndChangedTilesRecomposeIt) {
   MoveMouse(400, 400);
   ASSERT_EQ(Differences(), 0);
   EXPECT_EQ(map->groundLayer().compositions(), 1);
+  EXPECT_TRUE(map->groundLayer().serves());
 
   // Scrolling in small, fractional steps: always the same pixels, never composed again.
   for (int step = 0; step < 40; ++step) {
@@ -152,6 +154,7 @@ TEST_F(GroundLayerTest, ALargeMapKeepsAWindowThatFollowsTheView) {
   MoveMouse(300, 200);
   ASSERT_EQ(Differences(), 0);
   ASSERT_EQ(map->groundLayer().compositions(), 1);
+  EXPECT_TRUE(map->groundLayer().serves());
   // Within the margin the window moves; beyond it the window is composed round the new view.
   map->offset_x += 100.5f;
   EXPECT_EQ(Differences(), 0);
