@@ -97,29 +97,29 @@ TEST_F(BeamReachTest, CopiesOffTheScreenAreLeftOutWithoutAChangeOnIt) {
     // Lines are drawn at 1 and, as a coloured rim, at 1.1; chains only at 1.
     for (const double scale : {1.0, 1.1}) {
       platform::SetScale(scale, scale);
+      // All segments in one frame: a copy wrongly left out shows wherever it falls.
       for (const auto& [name, image] : lines) {
-        for (const Segment& s : segments) {
-          const platform::Pixmap culled =
-              Drawn([&] { DrawImageLine(*image, s.x1, s.y1, s.x2, s.y2); });
-          const platform::Pixmap every =
-              Drawn([&] { EveryCopyOfImageLine(*image, s.x1, s.y1, s.x2, s.y2); });
-          EXPECT_TRUE(*culled.pixels == *every.pixels)
-              << name << " on " << width << " x " << height << " scale " << scale << " to "
-              << s.x2 << ", " << s.y2;
-        }
+        const platform::Pixmap culled = Drawn([&] {
+          for (const Segment& s : segments) DrawImageLine(*image, s.x1, s.y1, s.x2, s.y2);
+        });
+        const platform::Pixmap every = Drawn([&] {
+          for (const Segment& s : segments) EveryCopyOfImageLine(*image, s.x1, s.y1, s.x2, s.y2);
+        });
+        EXPECT_TRUE(*culled.pixels == *every.pixels)
+            << name << " on " << width << " x " << height << " scale " << scale;
       }
+      if (scale != 1) continue;
       for (const auto& [name, image] : chains) {
-        if (scale != 1) break;
-        for (const Segment& s : segments) {
-          TPoisonEffect chain;
-          const platform::Pixmap culled =
-              Drawn([&] { chain.drawSpecialImageLine(*image, s.x1, s.y1, s.x2, s.y2); });
-          const platform::Pixmap every =
-              Drawn([&] { EveryCopyOfChain(*image, s.x1, s.y1, s.x2, s.y2); });
-          EXPECT_TRUE(*culled.pixels == *every.pixels)
-              << name << " on " << width << " x " << height << " scale " << scale << " to "
-              << s.x2 << ", " << s.y2;
-        }
+        TPoisonEffect chain;
+        const platform::Pixmap culled = Drawn([&] {
+          for (const Segment& s : segments) {
+            chain.drawSpecialImageLine(*image, s.x1, s.y1, s.x2, s.y2);
+          }
+        });
+        const platform::Pixmap every = Drawn([&] {
+          for (const Segment& s : segments) EveryCopyOfChain(*image, s.x1, s.y1, s.x2, s.y2);
+        });
+        EXPECT_TRUE(*culled.pixels == *every.pixels) << name << " on " << width << " x " << height;
       }
     }
     platform::SetScale(1, 1);
