@@ -64,7 +64,9 @@ void TTileMap::draw() {
   getLRforXY(static_cast<float>(platform::MouseX()), static_cast<float>(platform::MouseY()), ml,
              mr);
 
-  if (!keepGround || !groundLayer_.draw(*this, ml, mr)) {
+  // The kept ground moves with the view on a display shown 1:1; elsewhere it serves a view at rest.
+  if (!keepGround ||
+      (!groundLayer_.draw(*this, ml, mr) && !restingGround_.draw(*this, ml, mr))) {
     drawTiles(ml, mr, std::numeric_limits<int>::min(), std::numeric_limits<int>::min(),
               std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
   }

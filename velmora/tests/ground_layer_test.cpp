@@ -53,13 +53,17 @@ class GroundLayerTest : public WorldTest {
     return platform::GrabPixmap(0, 0, displayWidth_, displayHeight_);
   }
 
-  // Pixels that differ between drawing from the kept picture and drawing tile by tile.
+  // Pixels that differ between drawing with the kept ground and drawing tile by tile, over three
+  // frames of a view at rest: the one that moved it, the one that takes the ground of a resting
+  // view, and one drawn from it.
   int Differences() {
-    const platform::Pixmap kept = Frame(true);
     const platform::Pixmap tiles = Frame(false);
     int differ = 0;
-    for (size_t i = 0; i < kept.pixels->size(); ++i) {
-      if ((*kept.pixels)[i] != (*tiles.pixels)[i]) ++differ;
+    for (int frame = 0; frame < 3; ++frame) {
+      const platform::Pixmap kept = Frame(true);
+      for (size_t i = 0; i < kept.pixels->size(); ++i) {
+        if ((*kept.pixels)[i] != (*tiles.pixels)[i]) ++differ;
+      }
     }
     return differ;
   }
@@ -81,13 +85,15 @@ TEST_F(GroundLayerTest, ShippedLevelsScrolledLookTheSameAsTileByTile) {
   };
   struct Display {
     int width, height;
-    bool kept;  // whether the kept picture serves there
+    bool moves;  // whether the kept picture moves with the view there, or serves only at rest
   };
   const std::vector<Display> displays = {
-      {800, 600, true},    // 1:1
-      {960, 600, true},    // 1:1 with bars of 80 at the sides
-      {800, 640, true},    // 1:1 with bars of 20 above and below
-      {1024, 768, false},  // scaled: every tile is drawn
+      {800, 600, true},     // 1:1
+      {960, 600, true},     // 1:1 with bars of 80 at the sides
+      {800, 640, true},     // 1:1 with bars of 20 above and below
+      {1024, 768, false},   // scaled
+      {1280, 800, false},   // scaled, with bars at a fractional origin
+      {640, 480, false},    // scaled down
   };
   for (const std::string level : {"level/level1.xml", "level/level4.xml"}) {
     for (const Display& display : displays) {
@@ -102,8 +108,8 @@ TEST_F(GroundLayerTest, ShippedLevelsScrolledLookTheSameAsTileByTile) {
         EXPECT_EQ(Differences(), 0) << level << " on " << display.width << " x " << display.height
                                     << " at " << view.ox << ", " << view.oy;
       }
-      EXPECT_EQ(map->groundLayer().compositions() > 0, display.kept) << display.width;
-      EXPECT_EQ(map->groundLayer().serves(), display.kept) << display.width;
+      EXPECT_EQ(map->groundLayer().serves(), display.moves) << display.width;
+      EXPECT_EQ(map->restingGround().compositions() > 0, !display.moves) << display.width;
       map->remove();
       CloseGameDisplay();
     }
@@ -163,6 +169,39 @@ TEST_F(GroundLayerTest, ALargeMapKeepsAWindowThatFollowsTheView) {
   map->offset_y -= 250.25f;
   EXPECT_EQ(Differences(), 0);
   EXPECT_EQ(map->groundLayer().compositions(), 2);
+}
+
+TEST_F(GroundLayerTest, OnAScaledDisplayTheGroundIsKeptOnlyWhileTheViewRests) {
+  OpenGameDisplay(1024, 768);
+  MakeMap(std::vector<std::string>(24, "..oo++##..oo++##..oo++##"));
+  map->offset_x = -20.25f;
+  map->offset_y = -400.5f;
+  MoveMouse(500, 400);
+  ASSERT_EQ(Differences(), 0);
+  EXPECT_EQ(map->restingGround().compositions(), 1);
+
+  // The mouse moving over a resting view: the darkened tile follows, nothing is taken again.
+  for (const auto& [x, y] : std::vector<std::pair<int, int>>{{10, 10}, {512, 384}, {1000, 700}}) {
+    MoveMouse(x, y);
+    EXPECT_EQ(Differences(), 0) << x << ", " << y;
+  }
+  EXPECT_EQ(map->restingGround().compositions(), 1);
+
+  // Scrolling: every frame tile by tile, and the ground is taken again once the view rests.
+  for (int step = 0; step < 10; ++step) {
+    map->offset_x -= 3.3f;
+    map->keepGround = true;
+    platform::Cls();
+    map->draw();
+  }
+  EXPECT_EQ(map->restingGround().compositions(), 1);
+  EXPECT_EQ(Differences(), 0);
+  EXPECT_EQ(map->restingGround().compositions(), 2);
+
+  // A changed tile is seen at once.
+  map->base(12, 12) = 5;
+  EXPECT_EQ(Differences(), 0);
+  EXPECT_EQ(map->restingGround().compositions(), 3);
 }
 
 }  // namespace
