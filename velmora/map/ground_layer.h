@@ -3,8 +3,8 @@
 // map's size changes, or the view leaves it. The tile under the mouse is darkened over it.
 // It is used only where it gives the very pixels that drawing tile by tile gives: a display that
 // shows virtual units 1:1 from a whole-pixel origin, no scale or rotation set, and tile pictures
-// that are opaque or clear in every pixel and meet without overlapping. Elsewhere the map draws
-// its tiles one by one.
+// that are opaque or clear in every pixel and meet without overlapping. Elsewhere the map keeps
+// the ground of a resting view (resting_ground.h) or draws its tiles one by one.
 #pragma once
 #include <array>
 #include <vector>
