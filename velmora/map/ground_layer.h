@@ -1,4 +1,4 @@
-// The map's ground kept as one picture: the tiles composed once and drawn with one copy a frame.
+// The map's ground kept as one picture: the tiles composed once, then copied each frame.
 // Scrolling moves the picture; it is composed again only when a tile in it, a tile picture or the
 // map's size changes, or the view leaves it. The tile under the mouse is darkened over it.
 // It is used only where it gives the very pixels that drawing tile by tile gives: a display that
