@@ -3,7 +3,8 @@
 // carriers with their fighters) and 150 enemies of eight colours, a third of them glowing.
 // After a warm-up, 600 frames of 16 ms: the world update and the drawing (clear, map drawing,
 // present) are timed apart; the counters give their median and 95th percentile in milliseconds.
-// A second benchmark times the frame in which 100 enemies die at once (a thousand particles).
+// The stress rows put 500 enemies and 150 towers on the same map. A second benchmark times the
+// frame in which 100 enemies die at once (a thousand particles).
 //
 // Run from anywhere: it works in the game's run folder. Without DISPLAY it uses the dummy video
 // driver; the renderer is always SDL's software one.
@@ -26,6 +27,7 @@
 #include "towers/carrier_tower.h"
 #include "towers/effect_towers.h"
 #include "towers/shoot_effect.h"
+#include "towers/tower_type.h"
 #include "towers/vulcan_tower.h"
 
 namespace velmora {
@@ -78,10 +80,17 @@ void Frame(TTileMap& map, double& updateMs, double& drawMs) {
 }
 
 // The scene, warmed up: fighters launched, the first vulcan erupting, beams and explosions alive.
-std::unique_ptr<TTileMap> WarmScene(int enemies, double hp) {
+// The heavy scene's 44 towers, or `towers` on most build slots.
+std::unique_ptr<TTileMap> WarmScene(int enemies, double hp,
+                                    int towers = heavyscene::TOWERS_PER_KIND *
+                                                 TTowerType::TOWERCOUNT) {
   platform::SeedRnd(4711);
   auto map = heavyscene::BuildMap();
-  heavyscene::BuildTowers(*map);
+  if (towers == heavyscene::TOWERS_PER_KIND * TTowerType::TOWERCOUNT) {
+    heavyscene::BuildTowers(*map);
+  } else {
+    heavyscene::BuildManyTowers(*map, towers);
+  }
   int vulcan = 0;
   for (const auto& tower : TTower::list) {
     if (auto* v = dynamic_cast<TVulcanTower*>(tower.get())) {
@@ -124,7 +133,7 @@ void BM_HeavySceneFrames(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    auto map = WarmScene(heavyscene::ENEMIES, 20000);
+    auto map = WarmScene(static_cast<int>(state.range(2)), 20000, static_cast<int>(state.range(3)));
     std::vector<double> update, draw, frame;
     double magnetic = 0;
     size_t shots = 0, particles = 0;
@@ -145,6 +154,7 @@ void BM_HeavySceneFrames(benchmark::State& state) {
     state.counters["frame_median_ms"] = Percentile(frame, 0.5);
     state.counters["frame_p95_ms"] = Percentile(frame, 0.95);
     state.counters["enemies_end"] = static_cast<double>(TEnemy::list.Count());
+    state.counters["towers"] = static_cast<double>(TTower::list.Count());
     state.counters["per_magnetic"] = magnetic / MEASURED_FRAMES;
     state.counters["shots_avg"] = static_cast<double>(shots) / MEASURED_FRAMES;
     state.counters["particles_avg"] = static_cast<double>(particles) / MEASURED_FRAMES;
@@ -152,9 +162,12 @@ void BM_HeavySceneFrames(benchmark::State& state) {
   }
   platform::CloseDisplay();
 }
+// Display width and height, enemies, towers.
 BENCHMARK(BM_HeavySceneFrames)
-    ->Args({800, 600})
-    ->Args({1024, 768})
+    ->ArgNames({"w", "h", "enemies", "towers"})
+    ->Args({800, 600, heavyscene::ENEMIES, 44})
+    ->Args({1024, 768, heavyscene::ENEMIES, 44})
+    ->Args({800, 600, heavyscene::STRESS_ENEMIES, heavyscene::STRESS_TOWERS})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "framework/draw_reach.h"
 #include "platform/draw.h"
 #include "platform/math.h"
 
@@ -51,7 +52,11 @@ void DrawImageLine(const platform::Image& image, double x1, double y1, double x2
   const int step = platform::ImageHeight(image);
   const int n = platform::ToInt(length);
   if (step > 0) {
-    for (int64_t d = step; d < n; d += step) platform::DrawImage(image, x1 + d * ux, y1 + d * uy, 0);
+    const TDrawReach reach(image);
+    for (int64_t d = step; d < n; d += step) {
+      const double x = x1 + d * ux, y = y1 + d * uy;
+      if (reach.reaches(x, y)) platform::DrawImage(image, x, y, 0);
+    }
   } else if (!image && n > 0) {
     platform::DrawImage(image, x1, y1, 0);  // a picture that failed to load: the platform names it
   }

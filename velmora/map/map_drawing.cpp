@@ -1,5 +1,6 @@
 // Drawing the map: tiles back to front, the depth-sorted objects, then shots and particles.
 #include <algorithm>
+#include <limits>
 
 #include "enemies/enemy.h"
 #include "framework/color_helpers.h"
@@ -26,16 +27,7 @@ void TTileMap::visibleColumns(int d, float ox, int& rMin, int& rMax) const {
   rMax = std::clamp(rMax, 0, std::max(RSIZE - 1, 0));
 }
 
-void TTileMap::draw() {
-  drawables_.clear();
-  setIntColor(0xFFFFFFFF);
-  platform::SetBlend(platform::ALPHABLEND);
-
-  // The tile under the mouse; beside the map, the edge tile the clamping gives.
-  int ml = 0, mr = 0;
-  getLRforXY(static_cast<float>(platform::MouseX()), static_cast<float>(platform::MouseY()), ml,
-             mr);
-
+void TTileMap::drawTiles(int ml, int mr, int x0, int y0, int x1, int y1) {
   // Diagonals from the top of the screen down; within one, r rises from left to right.
   const double ox = offset_x, oy = offset_y;
   int dStart = 0, dEnd = 0;
@@ -50,6 +42,7 @@ void TTileMap::draw() {
       const int px = platform::ToInt(((r - l - 1) * 64 + 800) * 0.5 + ox);
       const int py = platform::ToInt(((l + r - 1) * 32 + 600) * 0.5 + oy);
       const platform::Image& tile = baseTiles[static_cast<size_t>(base(l, r))];
+      if (px >= x1 || py >= y1 || px + tile.Width() <= x0 || py + tile.Height() <= y0) continue;
       if (l == ml && r == mr) {
         platform::SetColor(128, 128, 128);
         platform::DrawImage(tile, px, py, 0);
@@ -59,7 +52,26 @@ void TTileMap::draw() {
       }
     }
   }
+}
 
+void TTileMap::draw() {
+  drawables_.clear();
+  setIntColor(0xFFFFFFFF);
+  platform::SetBlend(platform::ALPHABLEND);
+
+  // The tile under the mouse; beside the map, the edge tile the clamping gives.
+  int ml = 0, mr = 0;
+  getLRforXY(static_cast<float>(platform::MouseX()), static_cast<float>(platform::MouseY()), ml,
+             mr);
+
+  // The kept ground moves with the view on a display shown 1:1; elsewhere it serves a view at rest.
+  if (!keepGround ||
+      (!groundLayer_.draw(*this, ml, mr) && !restingGround_.draw(*this, ml, mr))) {
+    drawTiles(ml, mr, std::numeric_limits<int>::min(), std::numeric_limits<int>::min(),
+              std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
+  }
+
+  const double ox = offset_x, oy = offset_y;
   // Enemies, towers and area effects by depth; equal depths keep this order.
   for (const auto& enemy : TEnemy::list) {
     getXYforLRNoOffset(enemy->l, enemy->r, enemy->x, enemy->y);

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "map/grid.h"
+#include "map/ground_layer.h"
+#include "map/resting_ground.h"
 #include "platform/image.h"
 
 namespace velmora {
@@ -62,6 +64,9 @@ class TTileMap {
   int leftThroughTolleranceAbsolute = 10;      // negative: off
   float leftThroughTolleranceRelative = -1.0f; // negative: off
   bool gameover = false;
+  // Draw the ground from a kept picture where that gives the same pixels (ground_layer.h,
+  // resting_ground.h); off, every tile is drawn one by one.
+  bool keepGround = true;
 
   // Loads the tile pictures and empties every global list of the last level.
   TTileMap();
@@ -102,8 +107,14 @@ class TTileMap {
   bool CheckGameOver();
   // One world step of dt milliseconds.
   void process(double dt);
-  // Tiles back to front, the depth-sorted objects, then shots and particles.
+  // Tiles back to front, the depth-sorted objects, then shots and particles; onto the 800 x 600
+  // area just cleared, as the game screen draws it.
   void draw();
+  // The visible tiles one by one, back to front, the tile (ml, mr) at half brightness; only
+  // those whose box meets the rectangle [x0, x1) x [y0, y1) of the 800 x 600 area.
+  void drawTiles(int ml, int mr, int x0, int y0, int x1, int y1);
+  const TGroundLayer& groundLayer() const { return groundLayer_; }
+  const TRestingGround& restingGround() const { return restingGround_; }
 
   // The diagonals (l + r) whose tiles can reach the screen at the vertical offset: dStart up to
   // dEnd - 1. draw() visits these.
@@ -119,6 +130,8 @@ class TTileMap {
   int includeCount_ = 0;
   // The depth-sorted drawables of the last draw, kept to reuse their storage.
   std::vector<std::shared_ptr<TTileMapDrawObject>> drawables_;
+  TGroundLayer groundLayer_;
+  TRestingGround restingGround_;
 };
 
 }  // namespace velmora

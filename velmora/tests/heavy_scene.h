@@ -3,6 +3,7 @@
 // between them, and up to 150 enemies of eight colours spread along the route, a third of them
 // carrying every effect glow. No test framework here: the benchmark includes it too.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -25,6 +26,10 @@ constexpr int TOWER_COLUMNS[7] = {2, 6, 10, 14, 18, 22, 26};
 constexpr int TOWERS_PER_KIND = 4;
 constexpr int ENEMIES = 150;
 constexpr double ENEMY_SPACING = 1.2;  // route cells between two enemies
+// The stress scene: towers on most build slots of the tower rows, enemies packed along the route.
+constexpr int STRESS_TOWERS = 150;
+constexpr int STRESS_ENEMIES = 500;
+constexpr int ROUTE_CELLS = CORRIDORS * (SIZE - 2) + (CORRIDORS - 1) * 3;
 constexpr double ENEMY_SPEED = 0.001;  // a tile per second
 
 struct Kind {
@@ -99,15 +104,29 @@ inline void BuildTowers(TTileMap& map) {
   }
 }
 
+// `count` towers of the kinds in turn on the tower rows, column after column from the left, away
+// from the corridors' joints; for the stress scene.
+inline void BuildManyTowers(TTileMap& map, int count) {
+  int placed = 0;
+  for (int r = 2; r < SIZE - 2; ++r) {
+    for (const int l : TOWER_ROWS) {
+      if (placed == count) return;
+      map.setTower(placed % TTowerType::TOWERCOUNT, l, r);
+      ++placed;
+    }
+  }
+}
+
 // `count` enemies of the eight kinds in turn, ENEMY_SPACING cells apart along the route from its
-// fifth cell on, each with `hp` hit points; every third carries all three effects for good (at
+// fifth cell on (closer where that many would not fit), each with `hp` hit points; every third carries all three effects for good (at
 // strengths that change little), so that its glows show.
 inline std::vector<std::shared_ptr<TEnemy>> SpawnEnemies(TTileMap& map, int count, double hp) {
   std::vector<std::shared_ptr<TEnemy>> enemies;
   for (int i = 0; i < count; ++i) {
     const Kind& kind = KINDS[static_cast<size_t>(i) % KINDS.size()];
     const auto spawner = TSpawner::Create(kind.name, "maze", 1, 0, 1000);
-    const double progress = 5 + i * ENEMY_SPACING;
+    const double spacing = std::min(ENEMY_SPACING, (ROUTE_CELLS - 10.0) / count);
+    const double progress = 5 + i * spacing;
     auto enemy = spawner->spawn(progress / ENEMY_SPEED, map);
     enemy->hp = enemy->maxhp = hp;
     if (i % 3 == 0) {

@@ -6,6 +6,7 @@
 
 #include "enemies/enemy.h"
 #include "framework/color_helpers.h"
+#include "framework/draw_reach.h"
 #include "platform/draw.h"
 #include "platform/math.h"
 
@@ -86,7 +87,11 @@ void TPoisonEffect::drawSpecialImageLine(const platform::Image& image, double x1
   const int step = platform::ImageHeight(image);
   const int n = platform::ToInt(twiceLength);
   if (step > 0) {
-    for (int64_t i = step; i < n; i += step) platform::DrawImage(image, x1 + i * ux, y1 + i * uy, 0);
+    const TDrawReach reach(image);
+    for (int64_t i = step; i < n; i += step) {
+      const double x = x1 + i * ux, y = y1 + i * uy;
+      if (reach.reaches(x, y)) platform::DrawImage(image, x, y, 0);
+    }
   }
   platform::SetRotation(0);
 }
