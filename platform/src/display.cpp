@@ -70,7 +70,7 @@ std::string NoScreenReason(const std::string& failure) {
     std::string why;
     if (SDL_VideoInit(d.driver) == 0) {
       SDL_VideoQuit();
-      why = "it answered only when asked again";
+      why = "SDL passed it over";
     } else {
       why = SDL_GetError();
     }
