@@ -54,6 +54,8 @@ class BareXDisplay : public ::testing::Test {
     // SDL's video starts again, on the X server this time.
     CloseDisplay();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    xvfbtest::IgnoreLeaks(true);
+    ignoringLeaks_ = true;
     driver_.emplace("SDL_VIDEODRIVER", "x11");
     display_.emplace("DISPLAY", server_.Display());
     testing::ResetHooks();
@@ -70,6 +72,7 @@ class BareXDisplay : public ::testing::Test {
   void TearDown() override {
     CloseDisplay();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (ignoringLeaks_) xvfbtest::IgnoreLeaks(false);
     SetAppTitle("");
     display_.reset();
     driver_.reset();
@@ -101,6 +104,7 @@ class BareXDisplay : public ::testing::Test {
 
   xvfbtest::BareXServer server_;
   std::optional<EnvVar> driver_, display_;
+  bool ignoringLeaks_ = false;
   Event seen_;
   int pointerEvents_ = 0;
 };

@@ -76,8 +76,7 @@ class BareXFullScreen : public ::testing::Test {
     xvfbtest::Launch launch;
     launch.argv = {program};
     launch.folder = folder_->Path();
-    launch.setEnv = {{"DISPLAY", x_.Display()}};
-    launch.unsetEnv = {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY"};
+    x_.ShowOnIt(launch);
     launch.output = folder_->Path() + "/output.txt";
     ASSERT_TRUE(game_.Start(launch));
   }

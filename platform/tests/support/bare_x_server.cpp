@@ -7,6 +7,10 @@
 #include <poll.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace xvfbtest {
 namespace {
 
@@ -22,6 +26,15 @@ uint32_t Channel(unsigned long pixel, unsigned long mask) {
 }
 
 }  // namespace
+
+void IgnoreLeaks(bool on) {
+#if defined(__SANITIZE_ADDRESS__)
+  if (on) __lsan_disable();
+  else __lsan_enable();
+#else
+  (void)on;
+#endif
+}
 
 bool BareXServer::Start(int width, int height, std::string& why) {
   Stop();
@@ -68,6 +81,15 @@ bool BareXServer::Start(int width, int height, std::string& why) {
     return false;
   }
   return true;
+}
+
+void BareXServer::ShowOnIt(Launch& launch) const {
+  launch.setEnv.emplace_back("DISPLAY", display_);
+#if defined(__SANITIZE_ADDRESS__)
+  launch.setEnv.emplace_back("LSAN_OPTIONS", "print_suppressions=0:suppressions=" XVFB_LSAN_SUPPRESSIONS);
+#endif
+  launch.unsetEnv.push_back("SDL_VIDEODRIVER");
+  launch.unsetEnv.push_back("WAYLAND_DISPLAY");
 }
 
 void BareXServer::Stop() {

@@ -19,6 +19,11 @@ struct ScreenShot {
   uint32_t At(int x, int y) const { return rgb[static_cast<size_t>(y) * width + x]; }
 };
 
+// The leak check (sanitizer builds) passes over what this thread allocates while `on`: the
+// libraries SDL loads for a real screen (Mesa's GL driver, D-Bus) keep memory they never free, and
+// SDL unloads them when its video stops, so that the report could not even name them.
+void IgnoreLeaks(bool on);
+
 // A rectangle in screen pixels.
 struct Box {
   int x = 0, y = 0, w = 0, h = 0;
@@ -37,6 +42,10 @@ class BareXServer {
   void Stop();
   // ":N", the value for DISPLAY.
   const std::string& Display() const { return display_; }
+  // Makes `launch` show on this server: DISPLAY names it, and SDL_VIDEODRIVER and
+  // WAYLAND_DISPLAY are dropped so that SDL looks for it. Under the leak check, the memory the
+  // X session's libraries keep for good is passed over.
+  void ShowOnIt(Launch& launch) const;
 
   // The whole screen.
   ScreenShot Grab() const;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,9 +48,12 @@ pid_t Spawn(const Launch& launch, int stdoutFd) {
   if (launch.argv.empty()) return -1;
   std::vector<std::string> args = launch.argv, env = ChildEnvironment(launch);
   std::vector<char*> argp = Pointers(args), envp = Pointers(env);
+  const pid_t parent = getpid();
   const pid_t pid = fork();
   if (pid != 0) return pid;
   // NOTE: nothing but async-signal-safe calls until exec: the test may run threads of its own.
+  // A test that is killed (a time-out) takes its X server and its game with it.
+  if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != parent) _exit(127);
   if (!launch.folder.empty() && chdir(launch.folder.c_str()) != 0) _exit(127);
   const int out = open(launch.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   const int in = open("/dev/null", O_RDONLY);
