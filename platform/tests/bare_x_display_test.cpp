@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -81,21 +82,21 @@ class BareXDisplay : public ::testing::Test {
     server_.Stop();
   }
 
-  // Pumps events until a pointer event arrives after `before` of them, for at most 5 s.
-  bool AwaitPointerEvent(int before) {
+  // Pumps events until `done` holds (true), or for 5 s (false).
+  bool PumpUntil(const std::function<bool()>& done) {
     const auto deadline = Clock::now() + std::chrono::seconds(5);
-    while (pointerEvents_ == before && Clock::now() < deadline) {
+    while (!done() && Clock::now() < deadline) {
       PollSystem();
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    return pointerEvents_ > before;
+    return done();
   }
 
   // The screen once its pixel (x, y) shows `rgb`, or after 5 s.
   xvfbtest::ScreenShot AwaitScreen(int x, int y, uint32_t rgb) {
     const auto deadline = Clock::now() + std::chrono::seconds(5);
     xvfbtest::ScreenShot shot = server_.Grab();
-    while (shot.At(x, y) != rgb && Clock::now() < deadline) {
+    while ((shot.rgb.empty() || shot.At(x, y) != rgb) && Clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
       shot = server_.Grab();
     }
@@ -166,21 +167,16 @@ TEST_F(BareXDisplay, TheWholePictureCoversTheWindowAndThePointerMeetsIt) {
       const int wantX = (p.x - r.x) * c.w / r.w, wantY = (p.y - r.y) * c.h / r.h;
       const int before = pointerEvents_;
       server_.MovePointer(p.x, p.y);
-      ASSERT_TRUE(AwaitPointerEvent(before)) << "no move to " << p.x << ", " << p.y;
+      ASSERT_TRUE(PumpUntil([&] { return pointerEvents_ > before; }))
+          << "no move to " << p.x << ", " << p.y;
       EXPECT_EQ(seen_.x, wantX) << p.x;
       EXPECT_EQ(seen_.y, wantY) << p.y;
       EXPECT_EQ(MouseX(), wantX) << p.x;
       EXPECT_EQ(MouseY(), wantY) << p.y;
     }
-    const int before = pointerEvents_;
     server_.MovePointer(r.x + r.w / 2, r.y + r.h / 2);
     server_.Click(1);
-    const auto deadline = Clock::now() + std::chrono::seconds(5);
-    while (!(pointerEvents_ > before && seen_.id == EVENT_MOUSEDOWN) && Clock::now() < deadline) {
-      PollSystem();
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    EXPECT_EQ(seen_.id, EVENT_MOUSEDOWN);
+    EXPECT_TRUE(PumpUntil([&] { return seen_.id == EVENT_MOUSEDOWN; }));
     EXPECT_EQ(seen_.x, c.w / 2);
     EXPECT_EQ(seen_.y, c.h / 2);
     EXPECT_EQ(MouseHit(MOUSE_LEFT), 1);
