@@ -23,6 +23,9 @@ int g_vsync = -1;  // vsync last set on the renderer; -1 unknown
 std::string g_title;
 uint8_t g_clsR = 0, g_clsG = 0, g_clsB = 0;
 
+// SDL's own limit for a window's side; the game's size is refused beyond it in full screen too.
+constexpr int kMaxSide = 16384;
+
 const char* TitleText() { return g_title.empty() ? "Game" : g_title.c_str(); }
 
 // NOTE: a full-screen window may only get its final size once the system has shown it, and
@@ -48,33 +51,70 @@ void Destroy() {
   ++render::g_rendererGeneration;
 }
 
-// SDL falls back to a driver without a screen (off-screen, dummy) when it reaches no display,
-// and the game would then run unseen. Those stand-ins serve only when asked for by name in
-// SDL_VIDEODRIVER, as the tests do; otherwise the program ends saying that there is no display.
-void StartVideo() {
-  if (SDL_WasInit(SDL_INIT_VIDEO)) return;
-  internal::EnsureSdl(SDL_INIT_VIDEO, "No display to open");
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (internal::IsStandInVideoDriver(driver) &&
-      !internal::VideoDriverAskedFor(driver, SDL_GetHint(SDL_HINT_VIDEODRIVER))) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    Fatal("No display to open: no DISPLAY to connect to and no video device");
+// Why no screen could be reached: each display the environment names, with SDL's reason for not
+// reaching it (asked again of that display's own driver, since SDL's first choice fell back to
+// another driver and forgot why). `failure` is SDL's error when no driver started at all.
+std::string NoScreenReason(const std::string& failure) {
+  const struct {
+    const char* variable;
+    const char* driver;
+    const char* kind;
+  } displays[] = {{"DISPLAY", "x11", "X display"},
+                  {"WAYLAND_DISPLAY", "wayland", "Wayland display"}};
+  const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  std::string reason;
+  for (const auto& d : displays) {
+    const char* name = std::getenv(d.variable);
+    if (!name || !*name) continue;
+    if (requested && !internal::VideoDriverAskedFor(d.driver, requested)) continue;
+    std::string why;
+    if (SDL_VideoInit(d.driver) == 0) {
+      SDL_VideoQuit();
+      why = "SDL passed it over";
+    } else {
+      why = SDL_GetError();
+    }
+    if (!reason.empty()) reason += "; ";
+    reason += "the " + std::string(d.kind) + " \"" + name + "\" could not be reached (" + why + ")";
   }
+  if (reason.empty()) {
+    reason = requested ? "the video driver \"" + std::string(requested) + "\" could not be used"
+                       : "DISPLAY is not set and no video device could be used";
+    if (!failure.empty()) reason += " (" + failure + ")";
+  }
+  return reason;
 }
 
-// The mode closest to width x height at least that large, or else the desktop's mode: drawing
-// is scaled to whichever mode the screen shows.
-bool SetFullScreenMode(int width, int height, int hz) {
-  SDL_DisplayMode want{}, mode{};
+// SDL falls back to a driver without a screen (off-screen, dummy) when it reaches no display,
+// and the game would then run unseen. Those stand-ins serve only when asked for by name in
+// SDL_VIDEODRIVER, as the tests do; otherwise the program ends saying which display it could
+// not reach and why.
+void StartVideo() {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return;
+  internal::EnsureSdl(SDL_INIT_EVENTS);
+  std::string failure;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!internal::IsStandInVideoDriver(driver) ||
+        internal::VideoDriverAskedFor(driver, SDL_GetHint(SDL_HINT_VIDEODRIVER))) {
+      return;
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  } else {
+    failure = SDL_GetError();
+  }
+  Fatal("No display to open: " + NoScreenReason(failure));
+}
+
+// The mode closest to width x height at least that large on display `index`, or else the
+// desktop's mode: drawing is scaled to whichever mode the screen shows.
+bool FullScreenMode(int index, int width, int height, int hz, SDL_DisplayMode& mode) {
+  SDL_DisplayMode want{};
   want.w = width;
   want.h = height;
   want.refresh_rate = hz;
-  const int index = std::max(0, SDL_GetWindowDisplayIndex(g_window));
-  if (!SDL_GetClosestDisplayMode(index, &want, &mode) &&
-      SDL_GetDesktopDisplayMode(index, &mode) != 0) {
-    return false;
-  }
-  return SDL_SetWindowDisplayMode(g_window, &mode) == 0;
+  return SDL_GetClosestDisplayMode(index, &want, &mode) ||
+         SDL_GetDesktopDisplayMode(index, &mode) == 0;
 }
 
 }  // namespace
@@ -134,14 +174,38 @@ bool TryOpenDisplay(int width, int height, int depth, int hz, int flags, std::st
     error = "no size";
     return false;
   }
+  if (width > kMaxSide || height > kMaxSide) {
+    error = "larger than " + std::to_string(kMaxSide) + " pixels";
+    return false;
+  }
   const bool fullScreen = depth != 0;
-  g_window = SDL_CreateWindow(TitleText(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                              height, (fullScreen ? SDL_WINDOW_FULLSCREEN : 0) | SDL_WINDOW_HIDDEN);
+  constexpr int kScreen = 0;  // windows open on the first screen
+  SDL_DisplayMode mode{};
+  if (fullScreen && !FullScreenMode(kScreen, width, height, hz, mode)) {
+    error = "no full-screen mode: " + std::string(SDL_GetError());
+    return false;
+  }
+  // NOTE: SDL reports a full-screen window at the mode's size at once, but it is the window
+  // manager that makes it so; without one (a bare X server, a kiosk) the window keeps the size
+  // it was made with and shows a corner of the picture. So it is made at the mode's size, in the
+  // screen's top-left corner, where a switched mode shows it too.
+  int x = SDL_WINDOWPOS_CENTERED_DISPLAY(kScreen), y = x, w = width, h = height;
+  if (fullScreen) {
+    SDL_Rect screen{};
+    if (SDL_GetDisplayBounds(kScreen, &screen) == 0) {
+      x = screen.x;
+      y = screen.y;
+    }
+    w = mode.w;
+    h = mode.h;
+  }
+  g_window = SDL_CreateWindow(TitleText(), x, y, w, h,
+                              (fullScreen ? SDL_WINDOW_FULLSCREEN : 0) | SDL_WINDOW_HIDDEN);
   if (!g_window) {
     error = SDL_GetError();
     return false;
   }
-  if (fullScreen && !SetFullScreenMode(width, height, hz)) {
+  if (fullScreen && SDL_SetWindowDisplayMode(g_window, &mode) != 0) {
     error = "no full-screen mode: " + std::string(SDL_GetError());
     Destroy();
     return false;

@@ -137,18 +137,38 @@ TEST(StandInDrivers, ServeOnlyWhenAskedForByName) {
   EXPECT_FALSE(internal::IsStandInVideoDriver(nullptr));
 }
 
-TEST(StandInDrivers, WithNoScreenToShowOnTheProgramEndsSayingSo) {
+TEST(StandInDrivers, WithNoScreenToShowOnTheLineNamesTheDisplayTriedAndWhy) {
   // A machine with a video device could open a real screen here.
   if (std::filesystem::exists("/dev/dri")) GTEST_SKIP() << "this machine has a video device";
-  EXPECT_EXIT(
-      {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        unsetenv("SDL_VIDEODRIVER");
-        unsetenv("DISPLAY");
-        unsetenv("WAYLAND_DISPLAY");
-        OpenDisplay(320, 200);
-      },
-      ::testing::ExitedWithCode(1), "No display to open");
+  // An X display number that no server here answers on.
+  if (std::filesystem::exists("/tmp/.X11-unix/X4711")) GTEST_SKIP() << ":4711 is taken";
+  const std::string unreached = "No display to open: the X display \":4711\" could not be reached";
+  const struct {
+    const char* display;  // nullptr: unset
+    const char* driver;   // SDL_VIDEODRIVER; nullptr: unset
+    std::string line;     // SDL's reason in brackets
+  } cases[] = {
+      {":4711", nullptr, unreached + " \\(.+\\)\n"},
+      {":4711", "x11", unreached + " \\(.+\\)\n"},
+      {nullptr, nullptr,
+       "No display to open: DISPLAY is not set and no video device could be used\n"},
+      {nullptr, "x11", "No display to open: the video driver \"x11\" could not be used \\(.+\\)\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.display ? c.display : "no DISPLAY") + ", driver " +
+                 (c.driver ? c.driver : "unset"));
+    EXPECT_EXIT(
+        {
+          SDL_QuitSubSystem(SDL_INIT_VIDEO);
+          if (c.driver) setenv("SDL_VIDEODRIVER", c.driver, 1);
+          else unsetenv("SDL_VIDEODRIVER");
+          if (c.display) setenv("DISPLAY", c.display, 1);
+          else unsetenv("DISPLAY");
+          unsetenv("WAYLAND_DISPLAY");
+          OpenDisplay(320, 200);
+        },
+        ::testing::ExitedWithCode(1), c.line);
+  }
 }
 
 }  // namespace

@@ -13,14 +13,16 @@ namespace platform {
 void SetAppTitle(const std::string& title);
 
 // Open the display: depth 0 = a window of width x height; any other depth (32, -1 = best) = full
-// screen in the mode closest to that size, or in the desktop's mode when none is that large;
-// drawing is scaled so that width x height fills whichever mode the screen shows (and so is the
-// polled mouse position, input.h). hz 0 = system default (it never paces frames). Closes any
-// display that is open, resets the drawing state (colour white, alpha 1, mask blend, rotation 0,
-// scale 1, handles 0, origin 0, viewport and virtual resolution = the display) and adds the
-// polled-input hook to the event chain once.
-// With no screen to show on (no DISPLAY, no video device) the program ends with one line saying
-// so: SDL's stand-in drivers (dummy, offscreen) are used only when SDL_VIDEODRIVER names them.
+// screen in the mode closest to that size, or in the desktop's mode when none is that large, its
+// window covering that whole mode with or without a window manager; drawing is scaled so that
+// width x height fills what the window really covers (and so is the mouse position, input.h).
+// hz 0 = system default (it never paces frames). Closes any display that is open, resets the
+// drawing state (colour white, alpha 1, mask blend, rotation 0, scale 1, handles 0, origin 0,
+// viewport and virtual resolution = the display) and adds the polled-input hook to the event
+// chain once. Sizes above 16384 are refused.
+// With no screen to show on the program ends with one line naming the display it could not reach
+// (DISPLAY, WAYLAND_DISPLAY) and SDL's reason, or saying that DISPLAY is not set: SDL's stand-in
+// drivers (dummy, offscreen) are used only when SDL_VIDEODRIVER names them.
 // OpenDisplay ends the program with Fatal when this size cannot be opened; TryOpenDisplay then
 // returns false with the reason in `error` and no display open.
 void OpenDisplay(int width, int height, int depth = 0, int hz = 0, int flags = 0);

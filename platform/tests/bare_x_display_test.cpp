@@ -1,0 +1,188 @@
+// On a bare X server (Xvfb, no window manager) a full screen covers the whole screen with the
+// whole picture, whatever size it was asked for, and the real pointer arrives in the units the
+// game draws in, polled and in events alike.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "bare_x_server.h"
+#include "platform/display.h"
+#include "platform/draw.h"
+#include "platform/events.h"
+#include "platform/input.h"
+#include "platform/testing.h"
+
+namespace platform {
+namespace {
+
+using xvfbtest::Box;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kScreenW = 1920, kScreenH = 1200;
+constexpr const char* kTitle = "Bare X test";
+
+// An environment variable set for the test and put back afterwards.
+class EnvVar {
+ public:
+  EnvVar(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~EnvVar() {
+    if (old_) setenv(name_, old_->c_str(), 1);
+    else unsetenv(name_);
+  }
+  EnvVar(const EnvVar&) = delete;
+  EnvVar& operator=(const EnvVar&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+class BareXDisplay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!server_.Start(kScreenW, kScreenH, why)) GTEST_SKIP() << why;
+    // SDL's video starts again, on the X server this time.
+    CloseDisplay();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    xvfbtest::IgnoreLeaks(true);
+    ignoringLeaks_ = true;
+    driver_.emplace("SDL_VIDEODRIVER", "x11");
+    display_.emplace("DISPLAY", server_.Display());
+    testing::ResetHooks();
+    testing::ResetInput();
+    SetAppTitle(kTitle);
+    AddHook([this](int, Event* e, void*) {
+      if (e->id == EVENT_MOUSEMOVE || e->id == EVENT_MOUSEDOWN) {
+        seen_ = *e;
+        ++pointerEvents_;
+      }
+      return e;
+    }, nullptr, 1);
+  }
+  void TearDown() override {
+    CloseDisplay();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (ignoringLeaks_) xvfbtest::IgnoreLeaks(false);
+    SetAppTitle("");
+    display_.reset();
+    driver_.reset();
+    testing::ResetHooks();
+    testing::ResetInput();
+    server_.Stop();
+  }
+
+  // Pumps events until `done` holds (true), or for 5 s (false).
+  bool PumpUntil(const std::function<bool()>& done) {
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (!done() && Clock::now() < deadline) {
+      PollSystem();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
+  }
+
+  // The screen once its pixel (x, y) shows `rgb`, or after 5 s.
+  xvfbtest::ScreenShot AwaitScreen(int x, int y, uint32_t rgb) {
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    xvfbtest::ScreenShot shot = server_.Grab();
+    while ((shot.rgb.empty() || shot.At(x, y) != rgb) && Clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      shot = server_.Grab();
+    }
+    return shot;
+  }
+
+  xvfbtest::BareXServer server_;
+  std::optional<EnvVar> driver_, display_;
+  bool ignoringLeaks_ = false;
+  Event seen_;
+  int pointerEvents_ = 0;
+};
+
+TEST_F(BareXDisplay, TheWholePictureCoversTheWindowAndThePointerMeetsIt) {
+  const Box screen{0, 0, kScreenW, kScreenH};
+  const struct {
+    const char* what;
+    int w, h, depth;
+    Box window;  // where X shows the window
+  } cases[] = {
+      {"full screen smaller than the screen", 1024, 768, 32, screen},
+      {"full screen in the best mode", 800, 600, -1, screen},
+      {"full screen of the screen's size", kScreenW, kScreenH, 32, screen},
+      {"full screen larger than the screen", 2560, 1600, 32, screen},
+      {"window", 1024, 768, 0, {(kScreenW - 1024) / 2, (kScreenH - 768) / 2, 1024, 768}},
+  };
+  constexpr uint32_t kQuadrants[2][2] = {{0xFF0000, 0x00FF00}, {0x0000FF, 0xFFFFFF}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    OpenDisplay(c.w, c.h, c.depth);
+    ASSERT_EQ(DisplayWidth(), c.w);
+    SetBlend(SOLIDBLEND);
+    for (int row = 0; row < 2; ++row) {
+      for (int column = 0; column < 2; ++column) {
+        const uint32_t rgb = kQuadrants[row][column];
+        SetColor(int(rgb >> 16), int(rgb >> 8 & 0xFF), int(rgb & 0xFF));
+        DrawRect(column * c.w / 2, row * c.h / 2, c.w - c.w / 2, c.h - c.h / 2);
+      }
+    }
+    Flip(false);
+
+    Box window;
+    ASSERT_TRUE(server_.WindowBox(kTitle, window));
+    EXPECT_EQ(window.x, c.window.x);
+    EXPECT_EQ(window.y, c.window.y);
+    EXPECT_EQ(window.w, c.window.w);
+    EXPECT_EQ(window.h, c.window.h);
+
+    // Each quadrant where it belongs, reaching the window's corners.
+    const Box& r = c.window;
+    const xvfbtest::ScreenShot shot = AwaitScreen(r.x + r.w - 1, r.y + r.h - 1, 0xFFFFFF);
+    ASSERT_EQ(shot.width, kScreenW);
+    for (int row = 0; row < 2; ++row) {
+      for (int column = 0; column < 2; ++column) {
+        const uint32_t rgb = kQuadrants[row][column];
+        const int midX = r.x + r.w * (1 + 2 * column) / 4, midY = r.y + r.h * (1 + 2 * row) / 4;
+        const int cornerX = r.x + column * (r.w - 1), cornerY = r.y + row * (r.h - 1);
+        EXPECT_EQ(shot.At(midX, midY), rgb) << midX << ", " << midY;
+        EXPECT_EQ(shot.At(cornerX, cornerY), rgb) << cornerX << ", " << cornerY;
+      }
+    }
+
+    // The real pointer, moved and clicked through the X server, in display units.
+    const struct {
+      int x, y;  // screen pixels
+    } points[] = {{r.x + r.w - 1, r.y + r.h - 1}, {r.x + r.w / 3, r.y + r.h / 5}, {r.x, r.y}};
+    for (const auto& p : points) {
+      const int wantX = (p.x - r.x) * c.w / r.w, wantY = (p.y - r.y) * c.h / r.h;
+      const int before = pointerEvents_;
+      server_.MovePointer(p.x, p.y);
+      ASSERT_TRUE(PumpUntil([&] { return pointerEvents_ > before; }))
+          << "no move to " << p.x << ", " << p.y;
+      EXPECT_EQ(seen_.x, wantX) << p.x;
+      EXPECT_EQ(seen_.y, wantY) << p.y;
+      EXPECT_EQ(MouseX(), wantX) << p.x;
+      EXPECT_EQ(MouseY(), wantY) << p.y;
+    }
+    server_.MovePointer(r.x + r.w / 2, r.y + r.h / 2);
+    server_.Click(1);
+    EXPECT_TRUE(PumpUntil([&] { return seen_.id == EVENT_MOUSEDOWN; }));
+    EXPECT_EQ(seen_.x, c.w / 2);
+    EXPECT_EQ(seen_.y, c.h / 2);
+    EXPECT_EQ(MouseHit(MOUSE_LEFT), 1);
+    CloseDisplay();
+  }
+}
+
+}  // namespace
+}  // namespace platform
