@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,11 +74,13 @@ class Picture {
   // costs five unturned copies, and blends a tinted or faded copy in a per-pixel loop that costs
   // four to five plain ones; a busy scene draws hundreds of copies of a few small pictures at a
   // few angles, scales and colours per frame. A copy is kept from the second time it is asked for.
-  // Turned copies come out identical, since SDL turns the kept copy itself; unsmoothed scaled ones
-  // can differ by one step in a channel where a plain alpha blend's opacity is partial (SDL
+  // Turned copies come out identical: unscaled ones the picture turns itself with SDL's own
+  // arithmetic (software_turn.cpp), scaled ones SDL turns into a render target; unsmoothed scaled
+  // ones can differ by one step in a channel where a plain alpha blend's opacity is partial (SDL
   // blends unscaled copies with a faster rounding). A tinted copy has the tint baked in: drawn
   // plainly by SDL where that gives SDL's tinted bytes exactly (copies of opaque and transparent
-  // pixels only), else by BlendOntoScreen, which does it for all.
+  // pixels only), else by BlendOntoScreen, which does it for all. A tinted copy the picture turns
+  // itself is made and drawn by BlendOntoScreen from the first time it is asked for.
   bool DrawKept(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& dst,
                 double angle, SDL_FPoint centre, int flip);
 
@@ -123,14 +126,30 @@ class Picture {
   static bool SameCopy(const Key& a, const Key& b);
   // True for a copy of the region as it is: unturned, unmirrored, unscaled.
   static bool Unchanged(const Key& key);
+  // True for a copy this picture turns itself as SDL's software renderer would: turned or
+  // mirrored, unscaled, of a region inside the picture.
+  bool TurnsItself(const Key& key) const;
   SDL_Texture* Make(bool mask);
   Transformed* Find(const Key& key);
+  // Notes key as asked for; true when it was asked for once lately already.
+  bool SeenBefore(const Key& key);
   // The kept copy for key, made when asked for a second time lately; nullptr when SDL is to draw
-  // it (or, for a tinted copy that came out partly transparent, the kSoft note made instead).
+  // it (or, for a tinted copy that came out partly transparent, the kSoft note made instead). A
+  // tinted copy this picture turns itself, drawn where BlendOntoScreen can draw it, is made at
+  // the first ask already: that one is `pending_`, kept should it be asked for again.
   Transformed* FindOrMake(SDL_Renderer* r, SDL_Texture* t, const Key& key);
+  // A tinted copy this picture turns itself, its texels for BlendOntoScreen.
+  bool MakeTurnedTinted(SDL_Renderer* r, SDL_Texture* t, const Key& key, Transformed& out);
   bool DrawUntinted(SDL_Renderer* r, SDL_Texture* t, const Key& key, Drawn& out);
+  // A copy of what was drawn for key, cut to the pixels that are not transparent (neither texture
+  // nor texels made yet).
+  static Transformed Trimmed(const Key& key, const Drawn& drawn);
+  // Copies those pixels into made's texels.
+  static void TakeTexels(Transformed& made, const Drawn& drawn);
   // Keeps what was drawn for key as a texture, or as texels for BlendOntoScreen.
   Transformed* Keep(SDL_Renderer* r, const Key& key, const Drawn& drawn, bool onScreen);
+  // Adds a made copy to the kept ones, dropping the least recently drawn to make room.
+  Transformed* Insert(Transformed made);
   void DropTransformed(size_t index);
   void ForgetTextures();
   SDL_Texture* tex_[2] = {nullptr, nullptr};
@@ -139,8 +158,10 @@ class Picture {
   uint32_t mods_[2] = {0, 0};
   int blendSet_[2] = {-1, -1};
   std::vector<Transformed> transformed_;  // bounded: see kMaxTransformed
+  int64_t pixelsKept_ = 0;                // in transformed_'s textures and texels
   std::vector<Key> seen_;                 // asked for once lately, not kept (a few)
   size_t seenNext_ = 0;                   // where the next one seen goes once seen_ is full
+  std::optional<Transformed> pending_;    // made at its first ask, not kept yet
 };
 
 // Kept copies: at most this many per picture, and at most this many pixels per picture or the
@@ -170,6 +191,20 @@ bool FillOntoScreen(SDL_Renderer* r, const SDL_Rect* rects, int count, SDL_Color
 // Whether kept copies and the blends into the screen are used (for comparing against SDL's own
 // drawing).
 bool UsingOwnDrawing();
+
+// Turning as SDL's software renderer turns a copy before it blends it (software_turn.cpp).
+// True when that renderer turns a copy at `angle` degrees with `flip` (SDL_RendererFlip) rather
+// than copying it straight.
+bool SoftwareRendererTurns(double angle, int flip);
+// Where the w x h region, drawn unscaled and turned by `angle` about `centre`, lands: offset from
+// the whole pixel its destination rectangle starts at, and size.
+SDL_Rect SoftwareTurnBox(int w, int h, double angle, SDL_FPoint centre);
+// The pixels of that box (at = SoftwareTurnBox's), the region (w x h ARGB pixels) turned, mirrored
+// by `flip` and smoothed or not exactly as that renderer turns them; transparent where the region
+// does not reach.
+void TurnLikeSoftwareRenderer(const std::vector<uint32_t>& region, int w, int h, double angle,
+                              SDL_FPoint centre, int flip, bool smooth, const SDL_Rect& at,
+                              std::vector<uint32_t>& turned);
 
 // True when v can be a display pixel coordinate: a finite number well inside the range of an int.
 // NOTE: positions and sizes that fail it (NaN, infinities, 1e300) are drawn nowhere; converting

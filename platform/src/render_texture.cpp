@@ -77,6 +77,12 @@ bool BakeTint(std::vector<uint32_t>& pixels, uint32_t tint, int blend) {
   return plain;
 }
 
+// Pixels a kept copy holds: its texture's and its texels'.
+template <class Copy>
+int64_t PixelsHeld(const Copy& copy) {
+  return int64_t{copy.at.w} * copy.at.h * ((copy.tex ? 1 : 0) + (copy.texels.empty() ? 0 : 1));
+}
+
 }  // namespace
 
 bool IsSoftwareRenderer(SDL_Renderer* r) {
@@ -133,6 +139,16 @@ bool Picture::Unchanged(const Key& key) {
   return key.angle == 0 && key.flip == SDL_FLIP_NONE && key.w == key.src.w && key.h == key.src.h;
 }
 
+bool Picture::TurnsItself(const Key& key) const {
+  // NOTE: within these bounds SDL's whole-turn test and its 16.16 fixed-point walk over the
+  // source stay inside an int; copies beyond them stay with SDL.
+  const bool inRange = std::fabs(key.angle) <= 1e6 && std::fabs(key.centre.x) <= 8000 &&
+                       std::fabs(key.centre.y) <= 8000 && key.w + key.h <= 16000;
+  return inRange && key.w == key.src.w && key.h == key.src.h &&
+         SoftwareRendererTurns(key.angle, key.flip) && key.src.x >= 0 && key.src.y >= 0 &&
+         key.src.x + key.src.w <= width && key.src.y + key.src.h <= height;
+}
+
 bool Picture::SameCopy(const Key& a, const Key& b) {
   return a.hash == b.hash && a.variant == b.variant && SDL_RectEquals(&a.src, &b.src) &&
          a.w == b.w && a.h == b.h && a.angle == b.angle && a.centre.x == b.centre.x &&
@@ -144,13 +160,19 @@ void Picture::ForgetTextures() {
   tex_[0] = tex_[1] = nullptr;
   seen_.clear();
   seenNext_ = 0;
+  pending_.reset();
   g_transformedCopies -= transformed_.size();
   transformed_.clear();
+  pixelsKept_ = 0;
 }
 
 void Picture::DropTransformed(size_t index) {
-  if (transformed_[index].tex) SDL_DestroyTexture(transformed_[index].tex);
-  transformed_.erase(transformed_.begin() + static_cast<std::ptrdiff_t>(index));
+  Transformed& dropped = transformed_[index];
+  if (dropped.tex) SDL_DestroyTexture(dropped.tex);
+  pixelsKept_ -= PixelsHeld(dropped);
+  // NOTE: the order of kept copies means nothing; the last one fills the gap.
+  if (index + 1 != transformed_.size()) dropped = std::move(transformed_.back());
+  transformed_.pop_back();
   --g_transformedCopies;
 }
 
@@ -269,27 +291,53 @@ bool Picture::DrawKept(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, con
   return true;
 }
 
-Picture::Transformed* Picture::FindOrMake(SDL_Renderer* r, SDL_Texture* t, const Key& key) {
-  if (Transformed* kept = Find(key)) return kept;
-  // NOTE: a copy is made when asked for a second time: a particle spinning or fading on its own
-  // draws each turn and shade once, and making a copy costs more than SDL's drawing of it.
+bool Picture::SeenBefore(const Key& key) {
   const auto seen = std::find_if(seen_.begin(), seen_.end(), [&key](const Key& s) {
     return s.hash == key.hash && SameCopy(s, key);
   });
-  if (seen == seen_.end()) {
-    if (seen_.size() < kSeen) {
-      seen_.push_back(key);
-    } else {
-      seen_[seenNext_] = key;  // the one seen longest ago goes
-      seenNext_ = (seenNext_ + 1) % kSeen;
-    }
-    return nullptr;
+  if (seen != seen_.end()) {
+    seen->w = -1;  // matches nothing from now on
+    return true;
   }
-  seen->w = -1;  // matches nothing from now on
+  if (seen_.size() < kSeen) {
+    seen_.push_back(key);
+  } else {
+    seen_[seenNext_] = key;  // the one seen longest ago goes
+    seenNext_ = (seenNext_ + 1) % kSeen;
+  }
+  return false;
+}
+
+Picture::Transformed* Picture::FindOrMake(SDL_Renderer* r, SDL_Texture* t, const Key& key) {
+  if (Transformed* kept = Find(key)) return kept;
+  // NOTE: a copy is made when asked for a second time: a particle spinning or fading on its own
+  // draws each turn and shade once, and making a copy through SDL costs more than SDL's drawing
+  // of it. A tinted copy this picture turns itself costs less to make and blend than SDL's
+  // drawing: it is made at once, and a second ask keeps it as it is (a chain of copies along a
+  // beam is turned once).
+  const bool atOnce = key.kind == Kind::kTinted && TurnsItself(key) && CanBlendOntoScreen(r);
+  if (!SeenBefore(key)) {
+    if (!atOnce) return nullptr;
+    pending_.emplace();
+    if (!MakeTurnedTinted(r, t, key, *pending_)) {
+      pending_.reset();
+      return nullptr;
+    }
+    return &*pending_;
+  }
+  if (atOnce) {
+    if (pending_ && SameCopy(pending_->key, key)) {
+      Transformed made = std::move(*pending_);
+      pending_.reset();
+      return Insert(std::move(made));
+    }
+    Transformed made;
+    return MakeTurnedTinted(r, t, key, made) ? Insert(std::move(made)) : nullptr;
+  }
   Drawn drawn;
   if (key.kind == Kind::kTinted && !Unchanged(key)) {
     // NOTE: baked from the untinted copy, kept too: a beam fading or changing colour from frame
-    // to frame at one angle is turned once.
+    // to frame at one angle and scale is scaled and turned once.
     const Key untinted = Keyed(key, Kind::kUntinted);
     Transformed* base = Find(untinted);
     if (!base || (base->tex && base->texels.empty())) {
@@ -312,21 +360,49 @@ Picture::Transformed* Picture::FindOrMake(SDL_Renderer* r, SDL_Texture* t, const
   return Keep(r, key, drawn, onScreen);
 }
 
+bool Picture::MakeTurnedTinted(SDL_Renderer* r, SDL_Texture* t, const Key& key,
+                               Transformed& out) {
+  Drawn drawn;
+  const Key untinted = Keyed(key, Kind::kUntinted);
+  const Transformed* base = Find(untinted);
+  if (base && (base->texels.size() == static_cast<size_t>(base->at.w) * base->at.h)) {
+    drawn = Drawn{base->at.x, base->at.y, base->at.w, base->at.h, base->texels};
+  } else if (!DrawUntinted(r, t, untinted, drawn)) {
+    return false;
+  }
+  BakeTint(drawn.argb, key.tint, key.blend);
+  out = Trimmed(key, drawn);
+  TakeTexels(out, drawn);
+  return true;
+}
+
 bool Picture::DrawUntinted(SDL_Renderer* r, SDL_Texture* t, const Key& key, Drawn& out) {
   const int screen = std::max(g_state.outW, 0) * std::max(g_state.outH, 0);
+  const auto region = [this, &key] {
+    std::vector<uint32_t> pixels;
+    pixels.reserve(static_cast<size_t>(key.src.w) * static_cast<size_t>(key.src.h));
+    for (int y = key.src.y; y < key.src.y + key.src.h; ++y) {
+      const uint32_t* row = &argb[static_cast<size_t>(y) * width + key.src.x];
+      for (int x = 0; x < key.src.w; ++x) {
+        pixels.push_back(key.variant ? MaskTexel(row[x]) : row[x]);
+      }
+    }
+    return pixels;
+  };
   if (Unchanged(key)) {
     // Unturned and unscaled: the region's own pixels.
     if (static_cast<int64_t>(key.w) * key.h > std::max(kMaxTransformedPixels / 4, screen)) {
       return false;
     }
-    out = Drawn{0, 0, key.w, key.h, {}};
-    out.argb.reserve(static_cast<size_t>(key.w) * static_cast<size_t>(key.h));
-    for (int y = key.src.y; y < key.src.y + key.src.h; ++y) {
-      const uint32_t* row = &argb[static_cast<size_t>(y) * width + key.src.x];
-      for (int x = 0; x < key.src.w; ++x) {
-        out.argb.push_back(key.variant ? MaskTexel(row[x]) : row[x]);
-      }
-    }
+    out = Drawn{0, 0, key.w, key.h, region()};
+    return true;
+  }
+  if (TurnsItself(key)) {
+    const SDL_Rect at = SoftwareTurnBox(key.w, key.h, key.angle, key.centre);
+    if (static_cast<int64_t>(at.w) * at.h > kMaxTransformedPixels / 4) return false;
+    out = Drawn{at.x, at.y, at.w, at.h, {}};
+    TurnLikeSoftwareRenderer(region(), key.w, key.h, key.angle, key.centre, key.flip, linear, at,
+                             out.argb);
     return true;
   }
   // Room for the copy: the destination's corners turned about the centre either way, and a margin.
@@ -382,12 +458,10 @@ bool Picture::DrawUntinted(SDL_Renderer* r, SDL_Texture* t, const Key& key, Draw
   return drawn;
 }
 
-Picture::Transformed* Picture::Keep(SDL_Renderer* r, const Key& key, const Drawn& drawn,
-                                    bool onScreen) {
-  // Keep the smallest rectangle round the pixels that are not fully transparent: blending a
+Picture::Transformed Picture::Trimmed(const Key& key, const Drawn& drawn) {
+  // The smallest rectangle round the pixels that are not fully transparent: blending a
   // transparent pixel changes nothing.
   int x0 = drawn.w, y0 = drawn.h, x1 = -1, y1 = -1;
-  bool opaque = true;
   for (int y = 0; y < drawn.h; ++y) {
     for (int x = 0; x < drawn.w; ++x) {
       const uint32_t alpha = drawn.argb[static_cast<size_t>(y) * drawn.w + x] >> 24;
@@ -400,55 +474,60 @@ Picture::Transformed* Picture::Keep(SDL_Renderer* r, const Key& key, const Drawn
     }
   }
   Transformed made{key, nullptr, {}, SDL_Rect{}, false, 0};
-  if (x1 >= 0) {
-    for (int y = y0; y <= y1 && opaque; ++y) {
-      for (int x = x0; x <= x1; ++x) {
-        if ((drawn.argb[static_cast<size_t>(y) * drawn.w + x] >> 24) != 255) {
-          opaque = false;
-          break;
-        }
-      }
-    }
-    made.at = SDL_Rect{x0 + drawn.left, y0 + drawn.top, x1 - x0 + 1, y1 - y0 + 1};
-    made.opaque = opaque;
-    // An untinted copy keeps its pixels too (unless it is as large as a background), for tinted
-    // copies to be baked from.
-    const bool small = int64_t{made.at.w} * made.at.h <= kMaxTransformedPixels / 16;
-    if (onScreen || (key.kind == Kind::kUntinted && small)) {
-      made.texels.reserve(static_cast<size_t>(made.at.w) * static_cast<size_t>(made.at.h));
-      for (int y = y0; y <= y1; ++y) {
-        const auto row = drawn.argb.begin() + static_cast<std::ptrdiff_t>(y) * drawn.w;
-        made.texels.insert(made.texels.end(), row + x0, row + x1 + 1);
+  if (x1 < 0) return made;
+  made.at = SDL_Rect{x0 + drawn.left, y0 + drawn.top, x1 - x0 + 1, y1 - y0 + 1};
+  made.opaque = true;
+  for (int y = y0; y <= y1 && made.opaque; ++y) {
+    for (int x = x0; x <= x1; ++x) {
+      if ((drawn.argb[static_cast<size_t>(y) * drawn.w + x] >> 24) != 255) {
+        made.opaque = false;
+        break;
       }
     }
   }
-  if (x1 >= 0 && (key.kind != Kind::kTinted || !onScreen)) {
+  return made;
+}
+
+void Picture::TakeTexels(Transformed& made, const Drawn& drawn) {
+  made.texels.reserve(static_cast<size_t>(made.at.w) * static_cast<size_t>(made.at.h));
+  for (int y = made.at.y; y < made.at.y + made.at.h; ++y) {
+    const auto row = drawn.argb.begin() + static_cast<std::ptrdiff_t>(y - drawn.top) * drawn.w +
+                     (made.at.x - drawn.left);
+    made.texels.insert(made.texels.end(), row, row + made.at.w);
+  }
+}
+
+Picture::Transformed* Picture::Keep(SDL_Renderer* r, const Key& key, const Drawn& drawn,
+                                    bool onScreen) {
+  Transformed made = Trimmed(key, drawn);
+  // An untinted copy keeps its pixels too (unless it is as large as a background), for tinted
+  // copies to be baked from.
+  const bool small = int64_t{made.at.w} * made.at.h <= kMaxTransformedPixels / 16;
+  if (onScreen || (key.kind == Kind::kUntinted && small)) TakeTexels(made, drawn);
+  if (made.at.w > 0 && (key.kind != Kind::kTinted || !onScreen)) {
     made.tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, made.at.w,
                                  made.at.h);
     if (!made.tex) return nullptr;
-    SDL_UpdateTexture(made.tex, nullptr, &drawn.argb[static_cast<size_t>(y0) * drawn.w + x0],
-                      drawn.w * 4);
+    const size_t first = static_cast<size_t>(made.at.y - drawn.top) * drawn.w +
+                         static_cast<size_t>(made.at.x - drawn.left);
+    SDL_UpdateTexture(made.tex, nullptr, &drawn.argb[first], drawn.w * 4);
     if (key.kind == Kind::kTinted) {
       // Drawn as it is from now on.
       SDL_SetTextureBlendMode(made.tex, key.blend == LIGHTBLEND ? SDL_BLENDMODE_ADD
-                                        : opaque                 ? SDL_BLENDMODE_NONE
+                                        : made.opaque            ? SDL_BLENDMODE_NONE
                                                                  : SDL_BLENDMODE_BLEND);
     }
   }
+  return Insert(std::move(made));
+}
+
+Picture::Transformed* Picture::Insert(Transformed made) {
   // Make room: the least recently drawn copies go first.
   const int64_t screen = int64_t{std::max(g_state.outW, 0)} * std::max(g_state.outH, 0);
   const int64_t budget = std::max<int64_t>(kMaxTransformedPixels, 2 * screen);
-  const auto pixels = [](const Transformed& copy) {
-    return int64_t{copy.at.w} * copy.at.h * ((copy.tex ? 1 : 0) + (copy.texels.empty() ? 0 : 1));
-  };
-  const auto pixelsKept = [this, &pixels] {
-    int64_t sum = 0;
-    for (const Transformed& kept : transformed_) sum += pixels(kept);
-    return sum;
-  };
-  const int64_t needed = pixels(made);
+  const int64_t needed = PixelsHeld(made);
   while (!transformed_.empty() &&
-         (transformed_.size() >= kMaxTransformed || pixelsKept() + needed > budget)) {
+         (transformed_.size() >= kMaxTransformed || pixelsKept_ + needed > budget)) {
     const auto oldest = std::min_element(
         transformed_.begin(), transformed_.end(),
         [](const Transformed& a, const Transformed& b) { return a.lastUse < b.lastUse; });
@@ -456,6 +535,7 @@ Picture::Transformed* Picture::Keep(SDL_Renderer* r, const Key& key, const Drawn
   }
   made.lastUse = ++g_useClock;
   transformed_.push_back(std::move(made));
+  pixelsKept_ += needed;
   ++g_transformedCopies;
   return &transformed_.back();
 }

@@ -284,6 +284,58 @@ TEST_F(TransformedCopies, TintedInTurnGiveThePixelsOfSdlsOwnDrawing) {
   }
 }
 
+TEST_F(TransformedCopies, TurnedUnscaledAtAnyAngleGiveThePixelsOfSdlsOwnDrawing) {
+  // Unscaled copies are turned by the picture itself, as SDL's software renderer turns them; at
+  // once for a tint drawn into the screen. Angles near and at whole quarter turns, either way,
+  // beyond a full turn; mirrored either way or both (a whole turn mirrored is still turned).
+  const double kAngles[] = {0.4,   7.3,    30,  44.99, 45,     89.9999, 90,   90.0001, 135.5,
+                            179.9, 180,    203, 269.9, 270,    315,     360,  359.99,  -0.6,
+                            -90,   -137.2, 450, 725.3, 1000.1, -719.5,  12345.6};
+  const double kMirrors[][2] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
+  const Style kTurnStyles[] = {
+      {LIGHTBLEND, 255, 255, 255, 0.45}, {LIGHTBLEND, 7, 250, 131, 1},
+      {ALPHABLEND, 255, 128, 40, 0.6},   {ALPHABLEND, 255, 255, 255, 1},
+      {MASKBLEND, 200, 10, 128, 0.3},    {MASKBLEND, 255, 255, 255, 1},
+  };
+  for (const int flags : {0, int{FILTEREDIMAGE}}) {
+    const Image image = Patchwork(flags);
+    for (const double angle : kAngles) {
+      for (const auto& mirror : kMirrors) {
+        if ((angle == 360) != (mirror[0] < 0 || mirror[1] < 0)) continue;  // 360: mirrored only
+        for (const Style& style : kTurnStyles) {
+          const Case c{"turned", angle, mirror[0], mirror[1], 100.3, 70.6, 6.25, 4.5};
+          SCOPED_TRACE(Describe(c, style, flags, false) + ", angle " + std::to_string(angle) +
+                       ", mirrored " + std::to_string(mirror[0]) + " " +
+                       std::to_string(mirror[1]));
+          render::UseTransformedCopies(false);
+          const std::vector<uint32_t> fresh = Draw(image, c, style);
+          render::UseTransformedCopies(true);
+          for (int time = 0; time < 3; ++time) ASSERT_EQ(fresh, Draw(image, c, style));
+        }
+      }
+    }
+  }
+}
+
+TEST_F(TransformedCopies, TurnedAndTintedKeepNoUntintedCopyBeside) {
+  // A chain of copies at one turn, fading frame by frame: each shade is kept from its second
+  // copy on, made from the first one's pixels, and no untinted copy is kept to bake them from.
+  const Image image = Patchwork(FILTEREDIMAGE);
+  MidHandleImage(image);
+  const size_t before = render::TransformedCopies();
+  SetBlend(LIGHTBLEND);
+  SetRotation(37.5);
+  for (int frame = 1; frame <= 5; ++frame) {
+    SetAlpha(frame * 0.15);
+    DrawImage(image, 100, 75, 0);
+    EXPECT_EQ(render::TransformedCopies(), before + frame - 1) << "frame " << frame;
+    for (int copy = 0; copy < 4; ++copy) DrawImage(image, 100 + copy * 6, 75, 0);
+    EXPECT_EQ(render::TransformedCopies(), before + frame) << "frame " << frame;
+  }
+  SetRotation(0);
+  SetAlpha(1);
+}
+
 TEST_F(TransformedCopies, TintedAreKeptWhereTheTintCanBeBakedIn) {
   struct Expect {
     const char* what;

@@ -1,0 +1,162 @@
+// Turning a copy the way SDL's software renderer turns it before blending it into the screen, so
+// that a kept turned copy can be made for the cost of one turn instead of a trip through a render
+// target.
+// NOTE: the arithmetic follows that renderer's own step by step (its sizing of the turned box,
+// its 16.16 fixed-point walk over the source, its quarter-turn copies and its smoothing), and
+// takes the sine and cosine from SDL, so the pixels come out bit for bit the same.
+#include <algorithm>
+#include <cmath>
+
+#include "render_internal.h"
+
+namespace platform::render {
+
+namespace {
+
+// (x, y) turned by the angle whose sine and cosine are given about centre.
+void TurnPoint(double x, double y, double sine, double cosine, SDL_FPoint centre, double& tx,
+               double& ty) {
+  x -= centre.x;
+  y -= centre.y;
+  tx = cosine * x - sine * y + centre.x;
+  ty = sine * x + cosine * y + centre.y;
+}
+
+// The quarter turn (0 to 3) an angle is a whole multiple of, or -1.
+int QuarterTurns(double angle) {
+  int quarters = static_cast<int>(angle / 90);
+  if (quarters != angle / 90) return -1;
+  quarters %= 4;
+  return quarters < 0 ? quarters + 4 : quarters;
+}
+
+// Region pixel (col, row) that turned pixel (x, y) shows under a quarter turn and mirroring.
+void QuarterTurnSource(int quarters, bool flipX, bool flipY, int w, int h, int x, int y, int& col,
+                       int& row) {
+  switch (quarters) {
+    case 0:
+      col = flipX ? w - 1 - x : x;
+      row = flipY ? h - 1 - y : y;
+      break;
+    case 1:
+      col = flipX ? w - 1 - y : y;
+      row = flipY ? x : h - 1 - x;
+      break;
+    case 2:
+      col = flipX ? x : w - 1 - x;
+      row = flipY ? y : h - 1 - y;
+      break;
+    default:
+      col = flipX ? y : w - 1 - y;
+      row = flipY ? h - 1 - x : x;
+      break;
+  }
+}
+
+// One channel (at `shift`) of the smoothed texel between four neighbours, as SDL weighs them.
+uint32_t Smoothed(uint32_t c00, uint32_t c01, uint32_t c10, uint32_t c11, int ex, int ey,
+                  int shift) {
+  const auto channel = [shift](uint32_t c) { return static_cast<int>((c >> shift) & 255); };
+  const int t1 = ((((channel(c01) - channel(c00)) * ex) >> 16) + channel(c00)) & 0xff;
+  const int t2 = ((((channel(c11) - channel(c10)) * ex) >> 16) + channel(c10)) & 0xff;
+  return static_cast<uint32_t>(((((t2 - t1) * ey) >> 16) + t1) & 0xff) << shift;
+}
+
+}  // namespace
+
+bool SoftwareRendererTurns(double angle, int flip) {
+  return flip != SDL_FLIP_NONE || static_cast<int>(angle / 360) != angle / 360;
+}
+
+SDL_Rect SoftwareTurnBox(int w, int h, double angle, SDL_FPoint centre) {
+  // The box the turned region's pixel centres fall in.
+  const double radians = angle * (M_PI / 180.0);
+  const double sine = SDL_sin(radians), cosine = SDL_cos(radians);
+  double xs[4], ys[4];
+  TurnPoint(0.5, 0.5, sine, cosine, centre, xs[0], ys[0]);
+  TurnPoint(w - 0.5, 0.5, sine, cosine, centre, xs[1], ys[1]);
+  TurnPoint(0.5, h - 0.5, sine, cosine, centre, xs[2], ys[2]);
+  TurnPoint(w - 0.5, h - 0.5, sine, cosine, centre, xs[3], ys[3]);
+  const auto least = [](const double* v) {
+    return static_cast<int>(SDL_floor(std::min(std::min(v[0], v[1]), std::min(v[2], v[3]))));
+  };
+  const auto most = [](const double* v) {
+    return static_cast<int>(SDL_ceil(std::max(std::max(v[0], v[1]), std::max(v[2], v[3]))));
+  };
+  const int minX = least(xs), maxX = most(xs), minY = least(ys), maxY = most(ys);
+  SDL_Rect box{minX, minY, maxX - minX, maxY - minY};
+  const int quarters = QuarterTurns(angle);
+  if (quarters >= 0) {
+    // Of exact size: its position stays as worked out above.
+    box.w = quarters % 2 ? h : w;
+    box.h = quarters % 2 ? w : h;
+  }
+  return box;
+}
+
+void TurnLikeSoftwareRenderer(const std::vector<uint32_t>& region, int w, int h, double angle,
+                              SDL_FPoint centre, int flip, bool smooth, const SDL_Rect& at,
+                              std::vector<uint32_t>& turned) {
+  const int quarters = QuarterTurns(angle);
+  turned.assign(static_cast<size_t>(std::max(at.w, 0)) * static_cast<size_t>(std::max(at.h, 0)),
+                0u);
+  const bool flipX = (flip & SDL_FLIP_HORIZONTAL) != 0, flipY = (flip & SDL_FLIP_VERTICAL) != 0;
+  if (quarters >= 0) {
+    size_t i = 0;
+    for (int y = 0; y < at.h; ++y) {
+      for (int x = 0; x < at.w; ++x, ++i) {
+        int col = 0, row = 0;
+        QuarterTurnSource(quarters, flipX, flipY, w, h, x, y, col, row);
+        turned[i] = region[static_cast<size_t>(row) * w + col];
+      }
+    }
+    return;
+  }
+  // SDL turns clockwise on the screen: the walk over the source goes the other way.
+  const double radians = angle * (M_PI / 180.0);
+  const int isin = static_cast<int>(-SDL_sin(radians) * 65536.0);
+  const int icos = static_cast<int>(SDL_cos(radians) * 65536.0);
+  const int cx = static_cast<int>(centre.x * 65536.0), cy = static_cast<int>(centre.y * 65536.0);
+  constexpr int kHalf = 1 << 15;
+  size_t i = 0;
+  for (int y = 0; y < at.h; ++y) {
+    const double srcX = at.x + 0 + 0.5 - centre.x;
+    const double srcY = at.y + y + 0.5 - centre.y;
+    int sdx = static_cast<int>((icos * srcX - isin * srcY) + cx - kHalf);
+    int sdy = static_cast<int>((isin * srcX + icos * srcY) + cy - kHalf);
+    for (int x = 0; x < at.w; ++x, ++i, sdx += icos, sdy += isin) {
+      int dx = sdx >> 16, dy = sdy >> 16;
+      if (!smooth) {
+        if (static_cast<unsigned>(dx) < static_cast<unsigned>(w) &&
+            static_cast<unsigned>(dy) < static_cast<unsigned>(h)) {
+          if (flipX) dx = w - 1 - dx;
+          if (flipY) dy = h - 1 - dy;
+          turned[i] = region[static_cast<size_t>(dy) * w + dx];
+        }
+        continue;
+      }
+      // NOTE: smoothed, the mirroring comes before the bounds test, and the last row and column
+      // are never sampled (each sample needs a neighbour right and below).
+      if (flipX) dx = w - 1 - dx;
+      if (flipY) dy = h - 1 - dy;
+      if (dx > -1 && dy > -1 && dx < w - 1 && dy < h - 1) {
+        const uint32_t* p = &region[static_cast<size_t>(dy) * w + dx];
+        uint32_t c00 = p[0], c01 = p[1], c10 = p[w], c11 = p[w + 1];
+        if (flipX) {
+          std::swap(c00, c01);
+          std::swap(c10, c11);
+        }
+        if (flipY) {
+          std::swap(c00, c10);
+          std::swap(c01, c11);
+        }
+        const int ex = sdx & 0xffff, ey = sdy & 0xffff;
+        turned[i] =
+            Smoothed(c00, c01, c10, c11, ex, ey, 0) | Smoothed(c00, c01, c10, c11, ex, ey, 8) |
+            Smoothed(c00, c01, c10, c11, ex, ey, 16) | Smoothed(c00, c01, c10, c11, ex, ey, 24);
+      }
+    }
+  }
+}
+
+}  // namespace platform::render
