@@ -59,6 +59,10 @@ bool BakeTint(std::vector<uint32_t>& pixels, uint32_t tint, int blend) {
   const uint32_t mr = tint >> 24, mg = (tint >> 16) & 255, mb = (tint >> 8) & 255, ma = tint & 255;
   bool plain = true;
   for (uint32_t& px : pixels) {
+    if ((px >> 24) == 0) {
+      px = 0;  // transparent under every tint (most of a turned copy's margin)
+      continue;
+    }
     const uint32_t a = Modulate(px >> 24, ma);
     uint32_t r = Modulate((px >> 16) & 255, mr), g = Modulate((px >> 8) & 255, mg),
              b = Modulate(px & 255, mb);

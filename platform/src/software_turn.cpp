@@ -6,6 +6,9 @@
 // takes the sine and cosine from SDL, so the pixels come out bit for bit the same.
 #include <algorithm>
 #include <cmath>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "render_internal.h"
 
@@ -53,13 +56,41 @@ void QuarterTurnSource(int quarters, bool flipX, bool flipY, int w, int h, int x
   }
 }
 
-// One channel (at `shift`) of the smoothed texel between four neighbours, as SDL weighs them.
-uint32_t Smoothed(uint32_t c00, uint32_t c01, uint32_t c10, uint32_t c11, int ex, int ey,
-                  int shift) {
-  const auto channel = [shift](uint32_t c) { return static_cast<int>((c >> shift) & 255); };
-  const int t1 = ((((channel(c01) - channel(c00)) * ex) >> 16) + channel(c00)) & 0xff;
-  const int t2 = ((((channel(c11) - channel(c10)) * ex) >> 16) + channel(c10)) & 0xff;
-  return static_cast<uint32_t>(((((t2 - t1) * ey) >> 16) + t1) & 0xff) << shift;
+#ifdef __SSE2__
+// (d * f) >> 16 in each 16-bit lane, for d from -255 to 255 and f from 0 to 65535.
+// NOTE: the signed high product takes f above 32767 as f - 65536, which d * 65536 (a whole
+// multiple of 65536) puts right.
+inline __m128i ScaledDown(__m128i d, int f) {
+  const __m128i high =
+      _mm_mulhi_epi16(d, _mm_set1_epi16(static_cast<int16_t>(f >= 32768 ? f - 65536 : f)));
+  return f >= 32768 ? _mm_add_epi16(high, d) : high;
+}
+#endif
+
+// The smoothed texel between four neighbours, weighed as SDL weighs them: across (ex) in each
+// row, then down (ey), each step cut to a byte.
+uint32_t Smoothed(uint32_t c00, uint32_t c01, uint32_t c10, uint32_t c11, int ex, int ey) {
+#ifdef __SSE2__
+  // The four channels of both rows at once: the top row in lanes 0 to 3, the bottom one in 4 to 7.
+  const __m128i zero = _mm_setzero_si128(), byte = _mm_set1_epi16(0xff);
+  const __m128i left = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, int(c10), int(c00)), zero);
+  const __m128i right = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, int(c11), int(c01)), zero);
+  const __m128i across =
+      _mm_and_si128(_mm_add_epi16(ScaledDown(_mm_sub_epi16(right, left), ex), left), byte);
+  const __m128i bottom = _mm_srli_si128(across, 8);
+  const __m128i down =
+      _mm_and_si128(_mm_add_epi16(ScaledDown(_mm_sub_epi16(bottom, across), ey), across), byte);
+  return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(down, zero)));
+#else
+  uint32_t texel = 0;
+  for (const int shift : {0, 8, 16, 24}) {
+    const auto channel = [shift](uint32_t c) { return static_cast<int>((c >> shift) & 255); };
+    const int t1 = ((((channel(c01) - channel(c00)) * ex) >> 16) + channel(c00)) & 0xff;
+    const int t2 = ((((channel(c11) - channel(c10)) * ex) >> 16) + channel(c10)) & 0xff;
+    texel |= static_cast<uint32_t>(((((t2 - t1) * ey) >> 16) + t1) & 0xff) << shift;
+  }
+  return texel;
+#endif
 }
 
 }  // namespace
@@ -150,10 +181,7 @@ void TurnLikeSoftwareRenderer(const std::vector<uint32_t>& region, int w, int h,
           std::swap(c00, c10);
           std::swap(c01, c11);
         }
-        const int ex = sdx & 0xffff, ey = sdy & 0xffff;
-        turned[i] =
-            Smoothed(c00, c01, c10, c11, ex, ey, 0) | Smoothed(c00, c01, c10, c11, ex, ey, 8) |
-            Smoothed(c00, c01, c10, c11, ex, ey, 16) | Smoothed(c00, c01, c10, c11, ex, ey, 24);
+        turned[i] = Smoothed(c00, c01, c10, c11, sdx & 0xffff, sdy & 0xffff);
       }
     }
   }
