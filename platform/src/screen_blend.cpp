@@ -74,13 +74,12 @@ void AddRow(const uint32_t* src, uint32_t* dst, int count) {
 }
 
 // The screen surface r draws into, where kept texels can be blended into it as SDL would blend
-// them; nullptr elsewhere.
-SDL_Surface* Screen(SDL_Renderer* r) {
+// them, and SDL's viewport; nullptr elsewhere.
+SDL_Surface* Screen(SDL_Renderer* r, SDL_Rect& view) {
   SDL_Window* window = internal::Window();
   if (!window || !IsSoftwareRenderer(r) || SDL_GetRenderTarget(r)) return nullptr;
   float scaleX = 1, scaleY = 1;
   SDL_RenderGetScale(r, &scaleX, &scaleY);
-  SDL_Rect view;
   SDL_RenderGetViewport(r, &view);
   if (scaleX != 1 || scaleY != 1 || view.x != 0 || view.y != 0) return nullptr;
   SDL_Surface* screen = SDL_GetWindowSurface(window);
@@ -92,17 +91,18 @@ SDL_Surface* Screen(SDL_Renderer* r) {
 
 }  // namespace
 
-bool CanBlendOntoScreen(SDL_Renderer* r) { return Screen(r) != nullptr; }
+bool CanBlendOntoScreen(SDL_Renderer* r) {
+  SDL_Rect view;
+  return Screen(r, view) != nullptr;
+}
 
 // The screen surface r draws into with what SDL has queued drawn, and the rectangle SDL clips
 // to; nullptr where there is none to blend into.
 SDL_Surface* FlushedScreen(SDL_Renderer* r, SDL_Rect& clip) {
-  // What SDL has queued lands first.
-  if (!Screen(r) || SDL_RenderFlush(r) != 0) return nullptr;
-  SDL_Surface* screen = Screen(r);
-  if (!screen) return nullptr;
+  // What SDL has queued lands first (flushing early changes nothing that is seen).
   SDL_Rect view;
-  SDL_RenderGetViewport(r, &view);
+  SDL_Surface* screen = SDL_RenderFlush(r) == 0 ? Screen(r, view) : nullptr;
+  if (!screen) return nullptr;
   clip = SDL_Rect{0, 0, std::min(view.w, screen->w), std::min(view.h, screen->h)};
   if (SDL_RenderIsClipEnabled(r)) {
     SDL_Rect set;
@@ -142,12 +142,19 @@ bool FillOntoScreen(SDL_Renderer* r, const SDL_Rect* rects, int count, SDL_Color
   const uint32_t a = colour.a;
   const uint32_t texel = (add ? 255u : a) << 24 | uint32_t{colour.r} * a / 255 << 16 |
                          uint32_t{colour.g} * a / 255 << 8 | uint32_t{colour.b} * a / 255;
+  // A row of the texel, filled only as far as the widest rectangle so far needs.
   static std::vector<uint32_t> row;
-  if (row.size() < static_cast<size_t>(clip.w)) row.resize(static_cast<size_t>(clip.w));
-  std::fill(row.begin(), row.begin() + clip.w, texel);
+  size_t filled = 0;
   for (int i = 0; i < count; ++i) {
     SDL_Rect drawn;
     if (!SDL_IntersectRect(&rects[i], &clip, &drawn)) continue;
+    const size_t needed = static_cast<size_t>(drawn.w);
+    if (row.size() < needed) row.resize(needed);
+    if (filled < needed) {
+      std::fill(row.begin() + static_cast<std::ptrdiff_t>(filled),
+                row.begin() + static_cast<std::ptrdiff_t>(needed), texel);
+      filled = needed;
+    }
     for (int y = drawn.y; y < drawn.y + drawn.h; ++y) {
       (add ? AddRow : BlendRow)(row.data(), ScreenRow(screen, y, drawn.x), drawn.w);
     }
