@@ -252,6 +252,8 @@ void CloseDisplay() {
 bool DisplayIsOpen() { return g_renderer != nullptr; }
 int DisplayWidth() { return g_width; }
 int DisplayHeight() { return g_height; }
+int DisplayPixelWidth() { return g_renderer ? render::g_state.outW : 0; }
+int DisplayPixelHeight() { return g_renderer ? render::g_state.outH : 0; }
 
 void SetClsColor(int r, int g, int b) {
   g_clsR = static_cast<uint8_t>(r < 0 ? 0 : r > 255 ? 255 : r);

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "internal.h"
@@ -38,6 +39,25 @@ class ScaledFullScreen : public ::testing::Test {
   }
   int windowW_ = 0, windowH_ = 0;
 };
+
+TEST_F(ScaledFullScreen, CoversThePixelsOfTheModeShown) {
+  EXPECT_EQ(DisplayWidth(), 800);
+  EXPECT_EQ(DisplayHeight(), 600);
+  EXPECT_EQ(DisplayPixelWidth(), windowW_);
+  EXPECT_EQ(DisplayPixelHeight(), windowH_);
+}
+
+TEST(DisplayPixels, AreTheDisplaySizeInAWindowAndNoneWithoutADisplay) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  for (const auto& size : {std::pair{640, 480}, std::pair{1024, 600}}) {
+    OpenDisplay(size.first, size.second);
+    EXPECT_EQ(DisplayPixelWidth(), size.first);
+    EXPECT_EQ(DisplayPixelHeight(), size.second);
+    CloseDisplay();
+    EXPECT_EQ(DisplayPixelWidth(), 0);
+    EXPECT_EQ(DisplayPixelHeight(), 0);
+  }
+}
 
 TEST_F(ScaledFullScreen, ThePolledPointerIsInTheUnitsDrawingUses) {
   ASSERT_EQ(DisplayWidth(), 800);

@@ -9,7 +9,6 @@
 #include "platform/display.h"
 #include "platform/draw.h"
 #include "platform/math.h"
-#include "platform/testing.h"
 
 namespace velmora {
 
@@ -176,11 +175,9 @@ bool TGroundLayer::draw(TTileMap& map, int ml, int mr) {
   platform::GetScale(sx, sy);
   int vx = 0, vy = 0, vw = 0, vh = 0;
   platform::GetViewport(vx, vy, vw, vh);
-  // A full screen shown in another mode scales everything; the window's pixels tell.
-  int pixelsW = 0, pixelsH = 0;
-  platform::testing::WindowSize(pixelsW, pixelsH);
-  if (!platform::DisplayIsOpen() || pixelsW != platform::DisplayWidth() ||
-      pixelsH != platform::DisplayHeight() ||
+  // A full screen shown in another mode scales everything; the pixels it covers tell.
+  if (!platform::DisplayIsOpen() || platform::DisplayPixelWidth() != platform::DisplayWidth() ||
+      platform::DisplayPixelHeight() != platform::DisplayHeight() ||
       platform::DisplayWidth() != platform::VirtualResolutionWidth() ||
       platform::DisplayHeight() != platform::VirtualResolutionHeight() || sx != 1 || sy != 1 ||
       platform::GetRotation() != 0 || originX != std::floor(originX) ||

@@ -9,7 +9,6 @@
 #include "platform/draw.h"
 #include "platform/math.h"
 #include "platform/pixmap.h"
-#include "platform/testing.h"
 
 namespace velmora {
 
@@ -82,8 +81,6 @@ void TRestingGround::redrawAround(TTileMap& map, int ml, int mr, const View& vie
 bool TRestingGround::draw(TTileMap& map, int ml, int mr) {
   double sx = 0, sy = 0;
   platform::GetScale(sx, sy);
-  int pixelsW = 0, pixelsH = 0;
-  platform::testing::WindowSize(pixelsW, pixelsH);
   View view;
   view.ox = map.offset_x;
   view.oy = map.offset_y;
@@ -93,10 +90,11 @@ bool TRestingGround::draw(TTileMap& map, int ml, int mr) {
   view.virtualH = platform::VirtualResolutionHeight();
   platform::GetOrigin(view.originX, view.originY);
   platform::GetViewport(view.vx, view.vy, view.vw, view.vh);
-  // A full screen shown in another mode scales once more; the window's pixels tell.
+  // A full screen shown in another mode scales once more; the pixels it covers tell.
   const double unitX = UnitScale(view.displayW / view.virtualW);
   const double unitY = UnitScale(view.displayH / view.virtualH);
-  if (!platform::DisplayIsOpen() || pixelsW != view.displayW || pixelsH != view.displayH ||
+  if (!platform::DisplayIsOpen() || platform::DisplayPixelWidth() != view.displayW ||
+      platform::DisplayPixelHeight() != view.displayH ||
       sx != 1 || sy != 1 || platform::GetRotation() != 0 || unitX == 0 || unitY == 0 ||
       view.vw <= 0 || view.vh <= 0) {
     haveLast_ = false;

@@ -38,6 +38,17 @@ class GroundLayerTest : public WorldTest {
     displayHeight_ = height;
   }
   void CloseGameDisplay() { platform::CloseDisplay(); }
+  // The same in full screen, shown in whichever mode the driver has.
+  void OpenGameFullScreen(int width, int height) {
+    TProgramSettings::GFX_WIDTH_NATIVE = width;
+    TProgramSettings::GFX_HEIGHT_NATIVE = height;
+    platform::OpenDisplay(width, height, 32);
+    TGraphicsManager graphics;
+    graphics.recalcResolution();
+    platform::SetBlend(platform::ALPHABLEND);
+    displayWidth_ = width;
+    displayHeight_ = height;
+  }
 
   void MoveMouse(int x, int y) {
     platform::testing::PushMouseMove(x, y);
@@ -202,6 +213,24 @@ TEST_F(GroundLayerTest, OnAScaledDisplayTheGroundIsKeptOnlyWhileTheViewRests) {
   map->base(12, 12) = 5;
   EXPECT_EQ(Differences(), 0);
   EXPECT_EQ(map->restingGround().compositions(), 3);
+}
+
+TEST_F(GroundLayerTest, AFullScreenShownInAnotherModeKeepsNoGround) {
+  // The game draws 1:1 in its 800 x 600, but the screen scales all of it to the mode it shows:
+  // there no kept ground gives the tiles' pixels, whether the view moves or rests.
+  OpenGameFullScreen(800, 600);
+  if (platform::DisplayPixelWidth() == 800 && platform::DisplayPixelHeight() == 600) {
+    GTEST_SKIP() << "the driver showed 800 x 600 itself";
+  }
+  MakeMap(std::vector<std::string>(20, "..oo++##..oo++##..oo"));
+  map->offset_x = -12.5f;
+  map->offset_y = -300;
+  MoveMouse(400, 300);
+  EXPECT_EQ(Differences(), 0);
+  map->offset_x -= 40;
+  EXPECT_EQ(Differences(), 0);
+  EXPECT_EQ(map->groundLayer().compositions(), 0);
+  EXPECT_EQ(map->restingGround().compositions(), 0);
 }
 
 }  // namespace

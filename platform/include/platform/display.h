@@ -36,6 +36,12 @@ bool DisplayIsOpen();
 // display. (Should full screen only offer another mode, both are scaled to it.)
 int DisplayWidth();
 int DisplayHeight();
+// Pixels the display really covers, which that size is scaled to fill as it is drawn: the same
+// as DisplayWidth x DisplayHeight, except in a full screen shown in another mode, where they are
+// that mode's; 0 without a display. Drawing is 1:1 in display pixels exactly where they agree
+// (and the virtual resolution is the display's, draw.h).
+int DisplayPixelWidth();
+int DisplayPixelHeight();
 
 // Colour that Cls fills with (default black).
 void SetClsColor(int r, int g, int b);
