@@ -127,7 +127,7 @@ class Picture {
   // True for a copy of the region as it is: unturned, unmirrored, unscaled.
   static bool Unchanged(const Key& key);
   // True for a copy this picture turns itself as SDL's software renderer would: turned or
-  // mirrored, unscaled, of a region inside the picture.
+  // mirrored, of a region inside the picture, unscaled or (but for the mask variant) scaled.
   bool TurnsItself(const Key& key) const;
   SDL_Texture* Make(bool mask);
   Transformed* Find(const Key& key);
@@ -162,6 +162,11 @@ class Picture {
   std::vector<Key> seen_;                 // asked for once lately, not kept (a few)
   size_t seenNext_ = 0;                   // where the next one seen goes once seen_ is full
   std::optional<Transformed> pending_;    // made at its first ask, not kept yet
+  size_t lastFound_ = 0;                  // where Find found a copy last
+  // The region last scaled to be turned (a beam's many turns share one), and its pixels.
+  SDL_Rect scaledSrc_{0, 0, 0, 0};
+  int scaledW_ = 0, scaledH_ = 0;
+  std::vector<uint32_t> scaled_;
 };
 
 // Kept copies: at most this many per picture, and at most this many pixels per picture or the
@@ -196,8 +201,13 @@ bool UsingOwnDrawing();
 // True when that renderer turns a copy at `angle` degrees with `flip` (SDL_RendererFlip) rather
 // than copying it straight.
 bool SoftwareRendererTurns(double angle, int flip);
-// Where the w x h region, drawn unscaled and turned by `angle` about `centre`, lands: offset from
-// the whole pixel its destination rectangle starts at, and size.
+// Region `src` (inside the width x height ARGB picture) scaled to w x h as that renderer scales a
+// copy before turning it, smoothed or not; false where SDL could not.
+bool ScaleLikeSoftwareRenderer(const std::vector<uint32_t>& picture, int width, int height,
+                               const SDL_Rect& src, int w, int h, bool smooth,
+                               std::vector<uint32_t>& scaled);
+// Where a w x h region (scaled already), turned by `angle` about `centre`, lands: offset from the
+// whole pixel its destination rectangle starts at, and size.
 SDL_Rect SoftwareTurnBox(int w, int h, double angle, SDL_FPoint centre);
 // The pixels of that box (at = SoftwareTurnBox's), the region (w x h ARGB pixels) turned, mirrored
 // by `flip` and smoothed or not exactly as that renderer turns them; transparent where the region

@@ -148,9 +148,11 @@ bool Picture::TurnsItself(const Key& key) const {
   // source stay inside an int; copies beyond them stay with SDL.
   const bool inRange = std::fabs(key.angle) <= 1e6 && std::fabs(key.centre.x) <= 8000 &&
                        std::fabs(key.centre.y) <= 8000 && key.w + key.h <= 16000;
-  return inRange && key.w == key.src.w && key.h == key.src.h &&
-         SoftwareRendererTurns(key.angle, key.flip) && key.src.x >= 0 && key.src.y >= 0 &&
-         key.src.x + key.src.w <= width && key.src.y + key.src.h <= height;
+  // NOTE: a scaled region is scaled from the whole picture, which a mask variant is not kept as.
+  const bool unscaled = key.w == key.src.w && key.h == key.src.h;
+  return inRange && (unscaled || key.variant == 0) && SoftwareRendererTurns(key.angle, key.flip) &&
+         key.src.x >= 0 && key.src.y >= 0 && key.src.x + key.src.w <= width &&
+         key.src.y + key.src.h <= height;
 }
 
 bool Picture::SameCopy(const Key& a, const Key& b) {
@@ -227,8 +229,19 @@ SDL_Texture* Picture::Prepare() {
 }
 
 Picture::Transformed* Picture::Find(const Key& key) {
-  for (Transformed& kept : transformed_) {
-    if (kept.key.hash == key.hash && SameCopy(kept.key, key)) return &kept;
+  // NOTE: copies come in runs (the links of one chain, a crowd of one kind): the one found last
+  // is looked at first.
+  const auto matches = [&key](const Transformed& kept) {
+    return kept.key.hash == key.hash && SameCopy(kept.key, key);
+  };
+  if (lastFound_ < transformed_.size() && matches(transformed_[lastFound_])) {
+    return &transformed_[lastFound_];
+  }
+  for (size_t i = 0; i < transformed_.size(); ++i) {
+    if (matches(transformed_[i])) {
+      lastFound_ = i;
+      return &transformed_[i];
+    }
   }
   return nullptr;
 }
@@ -405,7 +418,22 @@ bool Picture::DrawUntinted(SDL_Renderer* r, SDL_Texture* t, const Key& key, Draw
     const SDL_Rect at = SoftwareTurnBox(key.w, key.h, key.angle, key.centre);
     if (static_cast<int64_t>(at.w) * at.h > kMaxTransformedPixels / 4) return false;
     out = Drawn{at.x, at.y, at.w, at.h, {}};
-    TurnLikeSoftwareRenderer(region(), key.w, key.h, key.angle, key.centre, key.flip, linear, at,
+    if (key.w == key.src.w && key.h == key.src.h) {
+      TurnLikeSoftwareRenderer(region(), key.w, key.h, key.angle, key.centre, key.flip, linear, at,
+                               out.argb);
+      return true;
+    }
+    if (!SDL_RectEquals(&scaledSrc_, &key.src) || scaledW_ != key.w || scaledH_ != key.h) {
+      scaledW_ = scaledH_ = 0;
+      if (!ScaleLikeSoftwareRenderer(argb, width, height, key.src, key.w, key.h, linear,
+                                     scaled_)) {
+        return false;
+      }
+      scaledSrc_ = key.src;
+      scaledW_ = key.w;
+      scaledH_ = key.h;
+    }
+    TurnLikeSoftwareRenderer(scaled_, key.w, key.h, key.angle, key.centre, key.flip, linear, at,
                              out.argb);
     return true;
   }

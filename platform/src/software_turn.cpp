@@ -99,6 +99,28 @@ bool SoftwareRendererTurns(double angle, int flip) {
   return flip != SDL_FLIP_NONE || static_cast<int>(angle / 360) != angle / 360;
 }
 
+bool ScaleLikeSoftwareRenderer(const std::vector<uint32_t>& picture, int width, int height,
+                               const SDL_Rect& src, int w, int h, bool smooth,
+                               std::vector<uint32_t>& scaled) {
+  // NOTE: SDL's own stretch, called as that renderer calls it for a region inside its picture
+  // (its clipping then changes nothing); it only reads the picture's pixels.
+  scaled.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0u);
+  SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint32_t*>(picture.data()), width, height, 32, width * 4,
+      SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(scaled.data(), w, h, 32, w * 4,
+                                                       SDL_PIXELFORMAT_ARGB8888);
+  bool done = false;
+  if (from && to) {
+    SDL_Rect place{0, 0, w, h};
+    done = (smooth ? SDL_SoftStretchLinear(from, &src, to, &place)
+                   : SDL_SoftStretch(from, &src, to, &place)) == 0;
+  }
+  SDL_FreeSurface(from);
+  SDL_FreeSurface(to);
+  return done;
+}
+
 SDL_Rect SoftwareTurnBox(int w, int h, double angle, SDL_FPoint centre) {
   // The box the turned region's pixel centres fall in.
   const double radians = angle * (M_PI / 180.0);

@@ -284,14 +284,16 @@ TEST_F(TransformedCopies, TintedInTurnGiveThePixelsOfSdlsOwnDrawing) {
   }
 }
 
-TEST_F(TransformedCopies, TurnedUnscaledAtAnyAngleGiveThePixelsOfSdlsOwnDrawing) {
-  // Unscaled copies are turned by the picture itself, as SDL's software renderer turns them; at
-  // once for a tint drawn into the screen. Angles near and at whole quarter turns, either way,
-  // beyond a full turn; mirrored either way or both (a whole turn mirrored is still turned).
+TEST_F(TransformedCopies, TurnedAtAnyAngleGiveThePixelsOfSdlsOwnDrawing) {
+  // Turned copies are scaled (by SDL's stretch) and turned by the picture itself, as SDL's
+  // software renderer does it; at once for a tint drawn into the screen. Angles near and at whole
+  // quarter turns, either way, beyond a full turn; mirrored either way or both (a whole turn
+  // mirrored is still turned), unscaled, grown and shrunk.
   const double kAngles[] = {0.4,   7.3,    30,  44.99, 45,     89.9999, 90,   90.0001, 135.5,
                             179.9, 180,    203, 269.9, 270,    315,     360,  359.99,  -0.6,
                             -90,   -137.2, 450, 725.3, 1000.1, -719.5,  12345.6};
-  const double kMirrors[][2] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
+  const double kMirrors[][2] = {{1, 1},     {-1, 1},     {1, -1},     {-1, -1},
+                               {1.6, 1.3}, {0.7, 0.55}, {-1.25, 2}, {1.5, -0.8}};
   const Style kTurnStyles[] = {
       {LIGHTBLEND, 255, 255, 255, 0.45}, {LIGHTBLEND, 7, 250, 131, 1},
       {ALPHABLEND, 255, 128, 40, 0.6},   {ALPHABLEND, 255, 255, 255, 1},
