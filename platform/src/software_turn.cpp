@@ -93,6 +93,25 @@ uint32_t Smoothed(uint32_t c00, uint32_t c01, uint32_t c10, uint32_t c11, int ex
 #endif
 }
 
+// a / b rounded down, for b above 0.
+int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// Narrows [first, last) to the x at which lo <= start + x * step < hi.
+void SamplingRun(int64_t start, int64_t step, int64_t lo, int64_t hi, int& first, int& last) {
+  int64_t from = first, to = last;
+  if (step == 0) {
+    if (start < lo || start >= hi) to = from;
+  } else if (step > 0) {
+    from = std::max(from, -FloorDiv(start - lo, step));  // the least x with start + x step >= lo
+    to = std::min(to, -FloorDiv(start - hi, step));      // the least x with start + x step >= hi
+  } else {
+    from = std::max(from, FloorDiv(start - hi, -step) + 1);
+    to = std::min(to, FloorDiv(start - lo, -step) + 1);
+  }
+  first = static_cast<int>(from);
+  last = static_cast<int>(std::max(from, to));
+}
+
 }  // namespace
 
 bool SoftwareRendererTurns(double angle, int flip) {
@@ -171,13 +190,31 @@ void TurnLikeSoftwareRenderer(const std::vector<uint32_t>& region, int w, int h,
   const int icos = static_cast<int>(SDL_cos(radians) * 65536.0);
   const int cx = static_cast<int>(centre.x * 65536.0), cy = static_cast<int>(centre.y * 65536.0);
   constexpr int kHalf = 1 << 15;
-  size_t i = 0;
+  // Where a 16.16 source position samples the region: from one whole pixel to another, the
+  // smoothed sample (mirrored first) needing a neighbour right and below.
+  const auto reach = [smooth](int size, bool mirrored, int64_t& lo, int64_t& hi) {
+    lo = smooth && mirrored ? 1 : 0;
+    hi = smooth && !mirrored ? size - 1 : size;
+    lo <<= 16;
+    hi <<= 16;
+  };
+  int64_t loX = 0, hiX = 0, loY = 0, hiY = 0;
+  reach(w, flipX, loX, hiX);
+  reach(h, flipY, loY, hiY);
   for (int y = 0; y < at.h; ++y) {
     const double srcX = at.x + 0 + 0.5 - centre.x;
     const double srcY = at.y + y + 0.5 - centre.y;
     int sdx = static_cast<int>((icos * srcX - isin * srcY) + cx - kHalf);
     int sdy = static_cast<int>((isin * srcX + icos * srcY) + cy - kHalf);
-    for (int x = 0; x < at.w; ++x, ++i, sdx += icos, sdy += isin) {
+    // Only the run of the row that samples the region: the pixels beyond it stay transparent.
+    int first = 0, last = at.w;
+    SamplingRun(sdx, icos, loX, hiX, first, last);
+    SamplingRun(sdy, isin, loY, hiY, first, last);
+    if (first >= last) continue;
+    sdx += first * icos;
+    sdy += first * isin;
+    size_t i = static_cast<size_t>(y) * static_cast<size_t>(at.w) + static_cast<size_t>(first);
+    for (int x = first; x < last; ++x, ++i, sdx += icos, sdy += isin) {
       int dx = sdx >> 16, dy = sdy >> 16;
       if (!smooth) {
         if (static_cast<unsigned>(dx) < static_cast<unsigned>(w) &&
