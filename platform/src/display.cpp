@@ -97,6 +97,7 @@ void StartVideo() {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!internal::IsStandInVideoDriver(driver) ||
         internal::VideoDriverAskedFor(driver, SDL_GetHint(SDL_HINT_VIDEODRIVER))) {
+      internal::ChooseWindowFrames();
       return;
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -9,6 +9,9 @@ namespace platform::internal {
 // Initialise the SDL subsystems `flags` once (SDL_InitSubSystem); safe to call repeatedly. A
 // failure ends the program with "<failure>: <SDL's reason>".
 void EnsureSdl(uint32_t flags, const char* failure = "SDL could not be started");
+// Once SDL's video has started, however it was started: on X11 the software renderer's frames go
+// to the window without OpenGL.
+void ChooseWindowFrames();
 
 // events.cpp: add the polled-input hook (priority 0) to the chain the first time only.
 void InstallPolledInputHook();

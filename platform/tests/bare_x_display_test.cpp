@@ -110,6 +110,26 @@ class BareXDisplay : public ::testing::Test {
   int pointerEvents_ = 0;
 };
 
+TEST_F(BareXDisplay, FramesReachTheWindowWithoutOpenGl) {
+  // Without a graphics card SDL's OpenGL window frames cost more than drawing them: the platform
+  // asks for X11's own images instead, unless SDL_FRAMEBUFFER_ACCELERATION says otherwise.
+  if (std::getenv("SDL_FRAMEBUFFER_ACCELERATION")) GTEST_SKIP() << "chosen in the environment";
+  SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+  OpenDisplay(640, 480);
+  const char* frames = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+  ASSERT_NE(frames, nullptr);
+  EXPECT_STREQ(frames, "0");
+  // And the frames still show.
+  SetBlend(SOLIDBLEND);
+  SetColor(0, 255, 0);
+  DrawRect(0, 0, 640, 480);
+  Flip(false);
+  Box window;
+  ASSERT_TRUE(server_.WindowBox(kTitle, window));
+  const int midX = window.x + window.w / 2, midY = window.y + window.h / 2;
+  EXPECT_EQ(AwaitScreen(midX, midY, 0x00FF00).At(midX, midY), 0x00FF00u);
+}
+
 TEST_F(BareXDisplay, TheWholePictureCoversTheWindowAndThePointerMeetsIt) {
   const Box screen{0, 0, kScreenW, kScreenH};
   const struct {
