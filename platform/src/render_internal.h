@@ -74,10 +74,10 @@ class Picture {
   // costs five unturned copies, and blends a tinted or faded copy in a per-pixel loop that costs
   // four to five plain ones; a busy scene draws hundreds of copies of a few small pictures at a
   // few angles, scales and colours per frame. A copy is kept from the second time it is asked for.
-  // Turned copies come out identical: unscaled ones the picture turns itself with SDL's own
-  // arithmetic (software_turn.cpp), scaled ones SDL turns into a render target; unsmoothed scaled
-  // ones can differ by one step in a channel where a plain alpha blend's opacity is partial (SDL
-  // blends unscaled copies with a faster rounding). A tinted copy has the tint baked in: drawn
+  // Turned copies come out identical: the picture turns them itself with SDL's own arithmetic,
+  // scaled first by SDL's own stretch (software_turn.cpp; a scaled mask variant SDL turns into a
+  // render target). Unturned, unsmoothed scaled ones can differ by one step in a channel where a
+  // plain alpha blend's opacity is partial (SDL blends unscaled copies with a faster rounding). A tinted copy has the tint baked in: drawn
   // plainly by SDL where that gives SDL's tinted bytes exactly (copies of opaque and transparent
   // pixels only), else by BlendOntoScreen, which does it for all. A tinted copy the picture turns
   // itself is made and drawn by BlendOntoScreen from the first time it is asked for.
