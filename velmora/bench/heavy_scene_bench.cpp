@@ -17,8 +17,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "framework/graphics_manager.h"
-#include "framework/program_settings.h"
+#include "game_display.h"
 #include "heavy_scene.h"
 #include "particles/particle_emitter.h"
 #include "platform/display.h"
@@ -46,13 +45,7 @@ bool StartDisplay(benchmark::State& state, int width, int height) {
     state.SkipWithError("cannot enter the run folder " VELMORA_RUN_DIR);
     return false;
   }
-  TProgramSettings::GFX_WIDTH_NATIVE = width;
-  TProgramSettings::GFX_HEIGHT_NATIVE = height;
-  TProgramSettings::GFX_WINDOWED = true;
-  platform::OpenDisplay(width, height);
-  TGraphicsManager graphics;
-  graphics.recalcResolution();
-  platform::SetBlend(platform::ALPHABLEND);
+  OpenGameDisplay(width, height);
   return true;
 }
 

@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "framework/color_helpers.h"
-#include "framework/graphics_manager.h"
-#include "framework/program_settings.h"
+#include "game_display.h"
 #include "platform/pixmap.h"
 #include "towers/beam_effects.h"
 #include "towers/carrier_tower.h"
@@ -51,11 +50,7 @@ void EveryCopyOfChain(const platform::Image& image, double x1, double y1, double
 class BeamReachTest : public WorldTest {
  protected:
   void OpenGameDisplay(int width, int height) {
-    TProgramSettings::GFX_WIDTH_NATIVE = width;
-    TProgramSettings::GFX_HEIGHT_NATIVE = height;
-    platform::OpenDisplay(width, height);
-    TGraphicsManager graphics;
-    graphics.recalcResolution();
+    velmora::OpenGameDisplay(width, height);
     platform::SetBlend(platform::LIGHTBLEND);
     platform::SetAlpha(0.8);
     width_ = width;

@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/graphics_manager.h"
-#include "framework/program_settings.h"
+#include "game_display.h"
 #include "platform/input.h"
 #include "platform/pixmap.h"
 #include "world_fixture.h"
@@ -28,24 +27,14 @@ class GroundLayerTest : public WorldTest {
 
   // A display set up as the game sets it up: the 800 x 600 area scaled, centred, clipped.
   void OpenGameDisplay(int width, int height) {
-    TProgramSettings::GFX_WIDTH_NATIVE = width;
-    TProgramSettings::GFX_HEIGHT_NATIVE = height;
-    platform::OpenDisplay(width, height);
-    TGraphicsManager graphics;
-    graphics.recalcResolution();
-    platform::SetBlend(platform::ALPHABLEND);
+    velmora::OpenGameDisplay(width, height);
     displayWidth_ = width;
     displayHeight_ = height;
   }
   void CloseGameDisplay() { platform::CloseDisplay(); }
   // The same in full screen, shown in whichever mode the driver has.
   void OpenGameFullScreen(int width, int height) {
-    TProgramSettings::GFX_WIDTH_NATIVE = width;
-    TProgramSettings::GFX_HEIGHT_NATIVE = height;
-    platform::OpenDisplay(width, height, 32);
-    TGraphicsManager graphics;
-    graphics.recalcResolution();
-    platform::SetBlend(platform::ALPHABLEND);
+    velmora::OpenGameDisplay(width, height, 32);
     displayWidth_ = width;
     displayHeight_ = height;
   }
