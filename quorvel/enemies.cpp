@@ -138,7 +138,7 @@ void Gegner::Update() {
   if (LP < 1) {
     const int n = platform::Rand(15, 30);
     SpillBlood(x + 16, y + 24, n - 1);
-    Game.Geld += int32_t(Typ) * 5 + 10;
+    AddMoney(int32_t(Typ) * 5 + 10);
     link.Remove();
   }
   if (x > (int32_t(Game.MapWidth) + 1) * 32) {

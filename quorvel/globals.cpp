@@ -1,6 +1,9 @@
 // Definitions of the game's globals and the shared screen and rectangle tests.
 #include "globals.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "enemies.h"
 #include "level_loading.h"
 #include "towers.h"
@@ -16,6 +19,11 @@ namespace {
 // 32-bit sum that wraps instead of overflowing.
 int32_t Add(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
 }  // namespace
+
+void AddMoney(int32_t amount) {
+  const int64_t sum = int64_t(Game.Geld) + amount;
+  Game.Geld = int32_t(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+}
 
 bool NearScreen(float x, float y) {
   return x - Game.ScrollX > -32 && x - Game.ScrollX < Game.WWidth + 32 && y - Game.ScrollY > -32 &&

@@ -97,6 +97,9 @@ extern GameState Game;
 // Put every global back to its program-start value (pictures and fonts are dropped too).
 void ResetGlobals();
 
+// Adds to the money, held at the 32-bit limits: a level that starts rich must not turn poor.
+void AddMoney(int32_t amount);
+
 // True when a thing at world point (x, y) may show: within 32 pixels of the screen.
 bool NearScreen(float x, float y);
 

@@ -33,7 +33,7 @@ void UpdateWellen() {
     Game.Zeit = Game.Intervall;
     Game.QuorvelWave = 5 * Game.Welle + 5;
     const int32_t bonus = int32_t(Game.Welle) * 50;
-    Game.Geld += bonus;
+    AddMoney(bonus);
     Message(platform::IntToText(bonus) + " Geldbonus erhalten", 3000);
     if (Game.Welle == 5 || Game.Welle == 10 || Game.Welle == 15 || Game.Welle == 20) {
       Game.BauFreiSchalt = uint8_t(Game.BauFreiSchalt + 1);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 
 #include "enemies.h"
@@ -91,6 +92,19 @@ TEST_F(Waves, EnemiesThatLeaveCostLivesAndTheWaveStillEnds) {
   EXPECT_LT(frames, 3000);
   EXPECT_EQ(Game.Leben, 10);
   EXPECT_EQ(Game.Geld, 100 + 50);
+}
+
+// A level file may start with the largest money it can hold: kills and bonuses keep it there
+// instead of wrapping it to a debt that no tower can be built from.
+TEST_F(Waves, TheLargestStartMoneyStaysThroughKillsAndBonuses) {
+  std::vector<std::string> rows(10, std::string(60, '.'));
+  rows[8] = rows[9] = std::string(60, '#');
+  EnterLevel(qtest::WriteLevel("Rich", rows, INT32_MAX, 0, 4, {{0, 5, 1, 4, 2}}), "Rich");
+  FramesUntil([] { return Game.QuorvelCount == 5; }, 600);
+  KillAll();
+  Frames(1);  // the kills pay, and the emptied wave pays its bonus in the same frame
+  ASSERT_EQ(Game.Welle, 2);
+  EXPECT_EQ(Game.Geld, INT32_MAX);
 }
 
 TEST_F(Waves, BonusesUnlocksAndBannerByWave) {
