@@ -24,8 +24,8 @@ void Box(int x, int y, int w, int h) {
   platform::DrawRect(x, y, w, h);
 }
 
-// Text at (x, y), narrowed to `width` pixels when it is wider: "1000$" is the one text that would
-// run out of the tower box.
+// Text at (x, y), narrowed to `width` pixels when it is wider: "1000$" would run out of the tower
+// box, and so would the money or the countdown when a level file gives them many digits.
 void DrawTextWithin(const std::string& text, int x, int y, int width) {
   const double w = platform::TextWidth(text);
   if (w > width) platform::SetScale(width / w, 1);
@@ -55,12 +55,13 @@ void DrawAnzeige() {
   if (Game.GAbEffekt > 0) Game.GAbEffekt = uint8_t(Game.GAbEffekt - 5);
   SetColor(255, 255 - Game.GAbEffekt, 255 - Game.GAbEffekt);
   DrawText("GELD:", 30, 35);
-  DrawText(IntToText(Game.Geld) + "$", 30, 60);
+  DrawTextWithin(IntToText(Game.Geld) + "$", 30, 60, 25 + 150 - 30 - 1);
 
   SetColor(255, 255, 255);
   if (Game.Zeit <= 10)
     SetColor(platform::ToInt(255 - platform::Sin(platform::MilliSecs()) * 50), 0, 0);
-  DrawText(IntToText(Game.Welle) + ". Welle in: " + IntToText(Game.Zeit) + " sek", 205, 35);
+  DrawTextWithin(IntToText(Game.Welle) + ". Welle in: " + IntToText(Game.Zeit) + " sek", 205, 35,
+                 200 + 275 - 205 - 1);
 
   platform::SetScale(0.5, 0.5);
   SetLevelTint(std::floor(Game.Welle / 2.5));

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "building.h"
 #include "enemies.h"
 #include "globals.h"
@@ -135,6 +137,24 @@ TEST_F(Hud, TheWidestTextsStayInsideTheirBoxesAtEveryOfferedWidth) {
     EXPECT_EQ(Differing(band, width - 4, 0, width, 100, kBox), 0) << "banner, right edge";
     const int textLeft = (width - int(platform::TextWidth(Game.Msg))) / 2;
     EXPECT_GT(Differing(band, textLeft, 0, textLeft + 20, 100, kBox), 0) << "banner text";
+  }
+}
+
+// A level file may give any 32-bit start money and countdowns up to 65535 seconds (plus 15 after
+// an unlock): their texts stay inside the money and wave boxes.
+TEST_F(Hud, TheLevelFilesWidestNumbersStayInsideTheirBoxes) {
+  constexpr uint32_t kBar = 0x4C4C4C, kBox = 0x191919;
+  for (const int32_t money : {INT32_MIN, INT32_MAX}) {
+    SCOPED_TRACE(money);
+    Game.Geld = money;
+    Game.Welle = 20;
+    Game.Zeit = 65535 + 15;
+    Draw();
+    const platform::Pixmap bar = platform::GrabPixmap(0, 0, 800, 100);
+    EXPECT_EQ(Differing(bar, 175, 30, 200, 100, kBar), 0) << "right of the money box";
+    EXPECT_EQ(Differing(bar, 475, 30, 500, 100, kBar), 0) << "right of the wave box";
+    EXPECT_GT(Differing(bar, 140, 60, 175, 80, kBox), 0) << "money";
+    EXPECT_GT(Differing(bar, 440, 35, 475, 55, kBox), 0) << "countdown";
   }
 }
 
