@@ -8,6 +8,7 @@
 //   end
 //   field L T W H C           command field: left, top, width, height in cells, command 1..6
 //   spot C R                  a turret spot: column and row of a cell (best first)
+#include <cstdint>
 #include <sstream>
 
 #include "level.h"
@@ -84,7 +85,8 @@ bool ParseLevel(const std::string& text, Level& level, std::string& error) {
       if (gridDone) return fail("second grid");
       inGrid = true;
     } else if (key == "money") {
-      if (!ReadInts(in, v, 1)) return fail("money needs one number");
+      if (!ReadInts(in, v, 1) || v[0] < INT32_MIN || v[0] > INT32_MAX)
+        return fail("money needs one number -2147483648..2147483647");
       level.startMoney = int32_t(v[0]);
       haveMoney = true;
     } else if (key == "first-wave" || key == "between-waves") {
