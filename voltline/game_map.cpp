@@ -122,7 +122,6 @@ void TGameMap::LoadMapFile(const std::string& path) {
 void TGameMap::LoadWaveFile(const std::string& path) {
   Waves = platform::ObjectList<TWave>();
   platform::Stream file = platform::ReadFile(path);
-  bool anyUnit = false;
   const uint8_t waveCount = uint8_t(platform::TextToInt(file.ReadLine()));
   for (int w = 0; w < waveCount; ++w) {
     const uint8_t batches = uint8_t(platform::TextToInt(file.ReadLine()));
@@ -140,11 +139,11 @@ void TGameMap::LoadWaveFile(const std::string& path) {
       }
       const auto entry = std::make_shared<std::string>(platform::IntToText(type));
       for (int i = 0; i < count; ++i) wave->Units.AddLast(entry);
-      anyUnit = true;
     }
   }
-  // Without a way such a wave could never spawn, never end, and the level would hang.
-  if (anyUnit && Ways.IsEmpty()) BadFile(path, "units to send but the map has no way");
+  // A wave ends only when a spawn along some way finds its queue empty: without a way even an
+  // empty wave would never end, and the level would hang.
+  if (!Waves.IsEmpty() && Ways.IsEmpty()) BadFile(path, "waves to send but the map has no way");
 }
 
 void TGameMap::Update() {

@@ -216,6 +216,13 @@ INSTANTIATE_TEST_SUITE_P(
                      f.WriteLevel("map1", LevelWith([](vltest::Level& l) { l.ways[0].clear(); }));
                    },
                    "level/map1/waves.txt"},
+        BrokenData{"EmptyWaveButNoWay",
+                   [](const GameFolder& f) {
+                     vltest::Level level = LevelWith([](vltest::Level& l) { l.ways[0].clear(); });
+                     level.waves = "1\n1\n0\n2\n";  // one wave of a batch of no units
+                     f.WriteLevel("map1", level);
+                   },
+                   "level/map1/waves.txt"},
         BrokenData{"MissingMusic", [](const GameFolder& f) { f.Remove("sfx"); },
                    "sfx/music1.ogg"},
         BrokenData{"MissingPanelPictureWhenFirstDrawn",
