@@ -223,6 +223,11 @@ INSTANTIATE_TEST_SUITE_P(
                      f.WriteLevel("map1", level);
                    },
                    "level/map1/waves.txt"},
+        BrokenData{"UnitThatNeverMoves",
+                   [](const GameFolder& f) {
+                     f.Write("data/robot.txt", "gfx/unit.png\n8\n0\nO.9\n10\n1\n");
+                   },
+                   "data/robot.txt"},
         BrokenData{"MissingMusic", [](const GameFolder& f) { f.Remove("sfx"); },
                    "sfx/music1.ogg"},
         BrokenData{"MissingPanelPictureWhenFirstDrawn",
