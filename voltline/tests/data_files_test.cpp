@@ -223,6 +223,27 @@ INSTANTIATE_TEST_SUITE_P(
                      f.WriteLevel("map1", level);
                    },
                    "level/map1/waves.txt"},
+        BrokenData{"BatchAboveTheBound",
+                   [](const GameFolder& f) { f.Write("level/map1/waves.txt", "1\n1\n10001\n2\n"); },
+                   "level/map1/waves.txt"},
+        // Beyond 32 bits: refused, neither queued until memory runs out nor wrapped to one unit.
+        BrokenData{"BatchCountBeyond32Bits",
+                   [](const GameFolder& f) {
+                     f.Write("level/map1/waves.txt", "1\n1\n99999999999\n2\n");
+                   },
+                   "level/map1/waves.txt"},
+        BrokenData{"BatchCountWrappingToOne",
+                   [](const GameFolder& f) {
+                     f.Write("level/map1/waves.txt", "1\n1\n4294967297\n2\n");
+                   },
+                   "level/map1/waves.txt"},
+        BrokenData{"LevelAboveTheBound",
+                   [](const GameFolder& f) {
+                     std::string waves = "2\n100\n";  // a full wave, then one unit too many
+                     for (int b = 0; b < 100; ++b) waves += "10000\n2\n";
+                     f.Write("level/map1/waves.txt", waves + "1\n1\n2\n");
+                   },
+                   "level/map1/waves.txt"},
         BrokenData{"UnitThatNeverMoves",
                    [](const GameFolder& f) {
                      f.Write("data/robot.txt", "gfx/unit.png\n8\n0\nO.9\n10\n1\n");
