@@ -25,6 +25,12 @@ void StartLevel(const char* name) {
   if (Globals.Lives <= 0) {
     Globals.Money = kStartMoney;
     Globals.Lives = kStartLives;
+    // Building takes the price unchecked, trusting that build mode began with enough money;
+    // a build mode the fresh money cannot pay ends here.
+    if (Globals.SelectionMode == SELECT_BUILD &&
+        Globals.Money < Globals.TowerPrice[Globals.BuildType]) {
+      Globals.SelectionMode = SELECT_NONE;
+    }
   }
   Globals.CurrentMap->Init(name);
   Globals.GameState = STATE_PLAYING;

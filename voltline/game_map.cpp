@@ -19,6 +19,10 @@ namespace voltline {
 namespace {
 
 constexpr int kWayBlocks = 10;
+// No real level comes near these; they keep a mistyped count from queueing units until memory
+// runs out.
+constexpr int kMaxUnitsPerBatch = 10000;
+constexpr int kMaxUnitsPerLevel = 1000000;
 
 [[noreturn]] void BadFile(const std::string& path, const std::string& what) {
   platform::Fatal(platform::FileError(path, what));
@@ -122,15 +126,16 @@ void TGameMap::LoadMapFile(const std::string& path) {
 void TGameMap::LoadWaveFile(const std::string& path) {
   Waves = platform::ObjectList<TWave>();
   platform::Stream file = platform::ReadFile(path);
-  bool anyUnit = false;
   const uint8_t waveCount = uint8_t(platform::TextToInt(file.ReadLine()));
+  int64_t queued = 0;
   for (int w = 0; w < waveCount; ++w) {
     const uint8_t batches = uint8_t(platform::TextToInt(file.ReadLine()));
     auto wave = std::make_shared<TWave>();
     wave->Init(this);
     Waves.AddLast(wave);
     for (int b = 0; b < batches; ++b) {
-      const int count = platform::TextToInt(file.ReadLine());
+      // Read wide, so that a count beyond 32 bits is refused rather than wrapped into range.
+      const int64_t count = platform::TextToLong(file.ReadLine());
       const uint8_t type = uint8_t(platform::TextToInt(file.ReadLine()));
       if (count <= 0) continue;
       // The unit tables hold kinds 1 to 6 only.
@@ -138,13 +143,22 @@ void TGameMap::LoadWaveFile(const std::string& path) {
         BadFile(path, "wave " + std::to_string(w + 1) + " names unit kind " +
                           std::to_string(type) + ", not 1 to 6");
       }
+      if (count > kMaxUnitsPerBatch) {
+        BadFile(path, "wave " + std::to_string(w + 1) + " sends " + std::to_string(count) +
+                          " units in one batch, more than " + std::to_string(kMaxUnitsPerBatch));
+      }
+      if (queued + count > kMaxUnitsPerLevel) {
+        BadFile(path, "wave " + std::to_string(w + 1) + " brings the level above " +
+                          std::to_string(kMaxUnitsPerLevel) + " units");
+      }
+      queued += count;
       const auto entry = std::make_shared<std::string>(platform::IntToText(type));
-      for (int i = 0; i < count; ++i) wave->Units.AddLast(entry);
-      anyUnit = true;
+      for (int64_t i = 0; i < count; ++i) wave->Units.AddLast(entry);
     }
   }
-  // Without a way such a wave could never spawn, never end, and the level would hang.
-  if (anyUnit && Ways.IsEmpty()) BadFile(path, "units to send but the map has no way");
+  // A wave ends only when a spawn along some way finds its queue empty: without a way even an
+  // empty wave would never end, and the level would hang.
+  if (!Waves.IsEmpty() && Ways.IsEmpty()) BadFile(path, "waves to send but the map has no way");
 }
 
 void TGameMap::Update() {

@@ -2,6 +2,8 @@
 // platform's conversion, so "12abc" reads 12 and an empty or missing line reads 0.
 #include "kind_tables.h"
 
+#include <cmath>
+
 #include "globals.h"
 #include "platform/error.h"
 #include "platform/image.h"
@@ -49,6 +51,11 @@ void LoadUnitType(const std::string& name, uint8_t number) {
     Globals.UnitSpeed[number] = float(platform::TextToDouble(file.ReadLine()));
     Globals.UnitHitpoints[number] = ReadWhole(file);
     Globals.UnitReward[number] = ReadWhole(file);
+  }
+  // A unit reaches its next waypoint only by coming closer than its speed: one that does not
+  // move forward would stand on the field for good, and its wave would never end.
+  if (!(Globals.UnitSpeed[number] > 0) || !std::isfinite(Globals.UnitSpeed[number])) {
+    platform::Fatal(platform::FileError(path, "speed must be a finite number above 0"));
   }
   const uint8_t style = Globals.UnitAnimStyle[number];
   RequireFrames(path, frames, style == 0 ? 8 : style == 1 ? 32 : 0);

@@ -98,6 +98,9 @@ void TUnit::CheckCollisions() {
     ++Frame;
     if (oldFrame == 0 && newFrame == 6) Frame = 7;
   }
+  // The eight frames go round: a second turn in place (a waypoint repeated on its tile) steps
+  // on from 7 to 0 rather than past the end of the sheet.
+  Frame %= 8;
   LastPoint = NextPoint;
   ++LastPointNr;
   NextPoint = GetNextPoint();

@@ -216,6 +216,39 @@ INSTANTIATE_TEST_SUITE_P(
                      f.WriteLevel("map1", LevelWith([](vltest::Level& l) { l.ways[0].clear(); }));
                    },
                    "level/map1/waves.txt"},
+        BrokenData{"EmptyWaveButNoWay",
+                   [](const GameFolder& f) {
+                     vltest::Level level = LevelWith([](vltest::Level& l) { l.ways[0].clear(); });
+                     level.waves = "1\n1\n0\n2\n";  // one wave of a batch of no units
+                     f.WriteLevel("map1", level);
+                   },
+                   "level/map1/waves.txt"},
+        BrokenData{"BatchAboveTheBound",
+                   [](const GameFolder& f) { f.Write("level/map1/waves.txt", "1\n1\n10001\n2\n"); },
+                   "level/map1/waves.txt"},
+        // Beyond 32 bits: refused, neither queued until memory runs out nor wrapped to one unit.
+        BrokenData{"BatchCountBeyond32Bits",
+                   [](const GameFolder& f) {
+                     f.Write("level/map1/waves.txt", "1\n1\n99999999999\n2\n");
+                   },
+                   "level/map1/waves.txt"},
+        BrokenData{"BatchCountWrappingToOne",
+                   [](const GameFolder& f) {
+                     f.Write("level/map1/waves.txt", "1\n1\n4294967297\n2\n");
+                   },
+                   "level/map1/waves.txt"},
+        BrokenData{"LevelAboveTheBound",
+                   [](const GameFolder& f) {
+                     std::string waves = "2\n100\n";  // a full wave, then one unit too many
+                     for (int b = 0; b < 100; ++b) waves += "10000\n2\n";
+                     f.Write("level/map1/waves.txt", waves + "1\n1\n2\n");
+                   },
+                   "level/map1/waves.txt"},
+        BrokenData{"UnitThatNeverMoves",
+                   [](const GameFolder& f) {
+                     f.Write("data/robot.txt", "gfx/unit.png\n8\n0\nO.9\n10\n1\n");
+                   },
+                   "data/robot.txt"},
         BrokenData{"MissingMusic", [](const GameFolder& f) { f.Remove("sfx"); },
                    "sfx/music1.ogg"},
         BrokenData{"MissingPanelPictureWhenFirstDrawn",

@@ -305,3 +305,42 @@ TEST(MenuButtons, StartEachLevelAndVictoryCarriesMoneyLivesAndSelectionOver) {
     ASSERT_EQ(Globals.GameState, STATE_MENU);
   }
 }
+
+TEST(MenuButtons, AfterADefeatBuildModeLastsOnlyWhileTheFreshMoneyPaysForTheTower) {
+  GameFolder folder;
+  vltest::Level level;
+  level.AddWay(0, vltest::MakeWay(8, 10, {{3, 4}}));
+  level.waves = "1\n1\n1\n2\n";  // one robot, which gets through
+  for (const char* name : {"map1", "map2"}) folder.WriteLevel(name, level);
+  // A tesla tower dearer than the money a level after a defeat starts with.
+  folder.Write("data/teslatower.txt", "gfx/tower.png\n1\n0\n120\n20\n5\n250\n");
+  vltest::StartHeadless();
+  struct Case {
+    int key;
+    uint8_t modeAfterDefeat;
+    int32_t moneyAfterClick;
+  };
+  const Case cases[] = {
+      {platform::KEY_E, SELECT_NONE, 150},
+      {platform::KEY_Q, SELECT_BUILD, 150 - FixtureKinds::kGunPrice},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    vltest::StartLevelFromMenu(1);
+    Globals.Lives = 1;
+    Globals.Money = 300;
+    Press(c.key);
+    ASSERT_EQ(Globals.SelectionMode, SELECT_BUILD);
+    vltest::RunFramesUntil([] { return Globals.GameState != STATE_PLAYING; }, 1000);
+    ASSERT_EQ(Globals.GameState, STATE_DEFEAT);
+    platform::testing::PushText("k");
+    vltest::RunFrames(1);
+    vltest::StartLevelFromMenu(2);
+    EXPECT_EQ(Globals.Money, 150);
+    EXPECT_EQ(Globals.SelectionMode, c.modeAfterDefeat);
+    const auto [x, y] = vltest::PointOnTile(3, 20);
+    Click(1, x, y);
+    EXPECT_EQ(Globals.Money, c.moneyAfterClick);
+    EXPECT_GE(Globals.Money, 0);
+  }
+}

@@ -107,6 +107,44 @@ TEST(UnitWalk, AWaypointRepeatedInPlaceIsReachedAtOnceAndTurnsAgain) {
   EXPECT_EQ(Globals.Lives, 9);
 }
 
+TEST(UnitWalk, TurningTwiceInPlaceStaysAmongTheEightDirectionFrames) {
+  GameFolder folder;
+  // Table: the legs around a repeated waypoint and the frame shown during its second turn.
+  struct Case {
+    std::vector<std::pair<int, int>> legs;
+    int secondTurnFrame;
+  };
+  const Case cases[] = {
+      {{{2, 2}, {3, 0}, {3, 2}}, 0},  // down-left, then down-right twice: 7 turns on to 0
+      {{{3, 2}, {2, 0}, {2, 2}}, 0},  // down-right, then down-left twice
+      {{{1, 2}, {0, 0}, {0, 2}}, 4},  // up-right, then up-left twice: 3, then 4
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.legs[0].first);
+    vltest::Level level;
+    const vltest::Way way = vltest::MakeWay(6, 20, c.legs);
+    level.AddWay(0, way);
+    level.waves = "1\n1\n1\n2\n";  // one robot: a bobbing sheet of eight frames
+    folder.WriteLevel("map1", level);
+    vltest::StartHeadless();
+    vltest::StartLevelFromMenu(1);
+    vltest::RunFrames(301);
+    ASSERT_EQ(Globals.CurrentMap->Units.Count(), 1u);
+    const auto unit = Globals.CurrentMap->Units.First();
+    std::vector<int> turnFrames;
+    for (int f = 0; f < 2000 && unit->Del == 0; ++f) {
+      const uint8_t before = unit->LastPointNr;
+      vltest::RunFrames(1);  // draws the unit with its frame
+      ASSERT_FALSE(HasFatalFailure());
+      ASSERT_LT(unit->Frame, 8);
+      if (unit->LastPointNr != before) turnFrames.push_back(unit->Frame);
+    }
+    ASSERT_EQ(unit->Del, 1);
+    ASSERT_EQ(turnFrames.size(), 3u);
+    EXPECT_EQ(turnFrames[1], c.secondTurnFrame);
+  }
+}
+
 TEST(UnitLeaks, EachLeakCostsALifeAndTheOneThatReachesZeroEndsTheLevel) {
   GameFolder folder;
   vltest::Level level;

@@ -59,6 +59,7 @@ std::vector<Batch> ParseWave(const std::vector<std::string>& t, const std::vecto
       if (units[k].name == t[i + 1]) b.kind = int(k) + 1;
     if (b.kind == 0) throw SourceError(file, line, "unknown unit: " + t[i + 1]);
     if (b.count < 1) throw SourceError(file, line, "a batch holds at least one unit");
+    if (b.count > 10000) throw SourceError(file, line, "a batch holds at most 10000 units");
     batches.push_back(b);
   }
   if (batches.size() > 254) throw SourceError(file, line, "a wave holds at most 254 batches");

@@ -105,6 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadSource{"BuildableCorner", "way 0 from 2 0: dr 4\nwave 1 tank\n", '.', "(0, 0)"},
                     BadSource{"UnknownUnit", "way 0 from 2 0: dr 4\nwave 1 ufo\n", '^', "unknown unit"},
                     BadSource{"NoWave", "way 0 from 2 0: dr 4\n", '^', "waves"},
+                    BadSource{"BatchAboveTheBound", "way 0 from 2 0: dr 4\nwave 10001 tank\n", '^',
+                              "at most 10000 units"},
                     BadSource{"NoWay", "wave 1 tank\n", '^', "needs a way"},
                     BadSource{"TwiceWayZero", "way 0 from 2 0: dr 4\nway 0 from 2 0: dr 4\nwave 1 tank\n", '^',
                               "each used once"},
