@@ -2,6 +2,7 @@
 #include "enemies/enemy_template.h"
 
 #include "enemies/enemy.h"
+#include "framework/messages.h"
 #include "framework/pictures.h"
 #include "platform/error.h"
 
@@ -24,8 +25,8 @@ std::shared_ptr<TEnemyTemplate> TEnemyTemplate::Create(const std::string& name,
 
   kind->image = platform::LoadImage(imagePath);
   if (!kind->image) {
-    platform::Fatal("enemy kind \"" + name + "\": cannot load picture \"" + imagePath + "\": " +
-                    kind->image.Error());
+    platform::Fatal("enemy kind " + quotedText(name) + ": cannot load picture " +
+                    quotedText(imagePath) + ": " + kind->image.Error());
   }
   // The enemy stands on this point: centred, three quarters down.
   const float width = static_cast<float>(kind->image.Width());

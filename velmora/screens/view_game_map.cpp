@@ -234,7 +234,9 @@ void ViewGameMap::processGameplay(double dt) {
     case GAMEPLAYSTATE_SPAWNING: {
       tilemap->BUILDINGALLOWED = 0;
       const bool done = currentWave ? currentWave->process(dt, *tilemap) : false;
-      if (tilemap->gameover) {
+      // Judged again after the releases: an enemy may leak as it is placed, and a last release
+      // that reaches the limit must lose the level, not win it before the world's update.
+      if (tilemap->CheckGameOver()) {
         gameplaystate = GAMEPLAYSTATE_GAMEOVER;
       } else if (done && TEnemy::list.Count() == 0) {
         tilemap->credits = saturatedSum(tilemap->credits, currentWave->credits);

@@ -201,6 +201,35 @@ TEST(GameScreenWaves, LeaksEndTheLevelInTheLossBoxAndSaveNothing) {
   EXPECT_EQ(TLevelScore::get("tiny"), nullptr);
 }
 
+// A way whose end lies beside the map: it has no route, so every enemy leaks as it is placed. One
+// wave of one Blob, released in the wave's first step; one leak loses.
+std::string CutLevel(GameFolder& folder) {
+  return WriteLevel(folder, "cut", {"##+##"},
+                    "startcredits=\"50\" leftthroughtoleranceabsolute=\"1\"",
+                    std::string(KINDS) +
+                        "\t<path name=\"way\" startx=\"0\" starty=\"0\" endx=\"9\" endy=\"0\"/>\n"
+                        "\t<wave displayname=\"Only\" credits=\"5\">\n"
+                        "\t\t<spawn enemy=\"Blob\" path=\"way\" amount=\"1\" startms=\"0\" "
+                        "msbetween=\"10\"/>\n"
+                        "\t</wave>\n");
+}
+
+// The last release of the last wave reaches the leak limit in the step that ends the wave: the
+// level is lost, never won and saved.
+TEST(GameScreenWaves, ALeakAtTheLastReleaseLosesTheLevel) {
+  LevelOnScreen game(CutLevel, "cut");
+  auto& [folder, run, p, g] = game;
+  p.rest();
+  p.clickCentre(*g.nextWaveButton);
+  p.rest();
+  ASSERT_TRUE(p.frameUntil([&] { return g.finalMessageCreated; }, 100));
+  EXPECT_EQ(g.tilemap->leftThrough, 1);
+  EXPECT_EQ(g.gameplaystate, GAMEOVER);
+  EXPECT_EQ(g.finalMessage->Gettext(), "\nGame Over\n Final score: 0");
+  EXPECT_EQ(TLevelScore::get("cut"), nullptr);
+  EXPECT_EQ(folder.read("save/progress.xml"), "");
+}
+
 // The refusals of a build, each shown in dark red until the cursor next enters a build button,
 // which shows that tower's text in light cyan.
 TEST(GameScreenBuilding, RefusalsShowTheirTexts) {

@@ -186,5 +186,17 @@ TEST_F(EnemyKindDeathTest, AMissingPictureEndsTheProgramNamingIt) {
   }
 }
 
+// The kind's name and picture come from a level file: a terminal must not read them as commands.
+TEST_F(EnemyKindDeathTest, AnUnreadablePictureLineShowsTheLevelsTextsEscaped) {
+  testsupport::GameFolder folder;
+  EXPECT_EXIT(
+      {
+        TEnemyTemplate::Create("k\x1b[31m", "res/\x01.png", 0xFFFF0000, 1, 10, 0.001);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(1),
+      "^enemy kind \"k\\\\x1B\\[31m\": cannot load picture \"res/\\\\x01\\.png\": [^\n]+\n$");
+}
+
 }  // namespace
 }  // namespace velmora
