@@ -1,6 +1,7 @@
 // Reading the data files: the text formats of the kind tables, the binary map with its way
 // blocks, the wave list, and broken or missing files ending the program with one line.
 #include <functional>
+#include <ostream>
 
 #include "fixture.h"
 #include "game_map.h"
@@ -130,6 +131,8 @@ struct BrokenData {
   std::function<void(const GameFolder&)> breakIt;
   const char* file;  // named in the message
 };
+
+void PrintTo(const BrokenData& c, std::ostream* out) { *out << c.name; }
 
 class BrokenDataFile : public ::testing::TestWithParam<BrokenData> {};
 
