@@ -38,18 +38,19 @@ inline uint32_t MapColor(char c) {
 }
 
 // A folder inside the run folder, removed with everything in it. path() is relative, as the
-// game's data files name their files.
+// game's data files name their files. Each folder sits directly in the run folder: test
+// processes run side by side there, and a shared parent that one of them removes when it looks
+// empty can vanish between another's creating it and creating its own folder inside.
 class ScratchFolder {
  public:
   ScratchFolder() {
     static std::atomic<int> counter{0};
-    path_ = "test-scratch/world-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+    path_ = "test-scratch-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
     std::filesystem::create_directories(path_);
   }
   ~ScratchFolder() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
-    std::filesystem::remove("test-scratch", ignored);  // only once it is empty
   }
   ScratchFolder(const ScratchFolder&) = delete;
   ScratchFolder& operator=(const ScratchFolder&) = delete;
