@@ -5,6 +5,7 @@
 #include "game_map.h"
 #include "globals.h"
 #include "gui.h"
+#include "towers.h"
 #include "units.h"
 #include "platform/testing.h"
 
@@ -198,6 +199,24 @@ TEST(UnitDeath, PaysItsRewardOnceHoweverOftenItIsHit) {
   // The dead unit leaves the field at the map's next walk.
   vltest::RunFrames(1);
   EXPECT_FALSE(Globals.CurrentMap->Units.Contains(unit));
+}
+
+TEST(UnitDeath, MoneyStopsAtTheTopOfItsRangeAndBuildingStillPays) {
+  GameFolder folder;
+  // The largest reward a unit kind may pay: 2148 kills would pass the top of 32 bits.
+  folder.Write("data/robot.txt", "gfx/unit.png\n8\n0\n2\n10\n1000000\n");
+  vltest::StartHeadless();
+  vltest::StartLevelFromMenu(1);
+  for (int kill = 0; kill < 2200; ++kill) {
+    vltest::PlaceUnit(2, 100, 100)->GetDamage(10);
+    ASSERT_GT(Globals.Money, 0) << "after kill " << kill + 1;
+  }
+  EXPECT_EQ(Globals.Money, INT32_MAX);
+  EXPECT_EQ(Globals.PanelFrame->InfoTexts.Last()->Amount, 1000000);
+  vltest::RunFrames(2);
+  vltest::BuildTower(TOWER_GUN, 3, 20);
+  EXPECT_EQ(Globals.CurrentMap->Towers.Count(), 1u);
+  EXPECT_EQ(Globals.Money, INT32_MAX - vltest::FixtureKinds::kGunPrice);
 }
 
 TEST(UnitDeath, AZeroRewardShowsARedZero) {
