@@ -78,6 +78,31 @@ TEST(UnitWalk, FollowsItsWayAndTurnsAtEveryWaypointWithTheInBetweenFrame) {
   }
 }
 
+// A unit adds its speed to a 32-bit real position every frame. At the slowest speed a kind may
+// have, the rounding of a whole leg across the field, where positions are largest and rounded
+// most coarsely, still leaves it on its diagonal to the next waypoint.
+TEST(UnitWalk, AtTheLowestSpeedAUnitStillReachesItsWaypointsAcrossTheField) {
+  GameFolder folder;
+  folder.Write("data/air1.txt", "gfx/unit.png\n8\n0\n0.25\n50\n0\n");
+  vltest::Level level;
+  const vltest::Way way = vltest::MakeWay(0, 1, {{3, 24}, {2, 24}});
+  ASSERT_EQ(way.back().column, 0);
+  ASSERT_EQ(way.back().row, 49);
+  level.AddWay(0, way);
+  level.waves = "1\n1\n1\n3\n";
+  folder.WriteLevel("map1", level);
+  vltest::StartHeadless();
+  vltest::StartLevelFromMenu(1);
+  vltest::RunFrames(301);
+  ASSERT_EQ(Globals.CurrentMap->Units.Count(), 1u);
+  const auto unit = Globals.CurrentMap->Units.First();
+  // Two legs of 768 pixels across at a quarter pixel a frame, and one turn.
+  const int frames = vltest::RunFramesUntil([&] { return unit->Del == 1; }, 7000);
+  EXPECT_EQ(unit->Del, 1) << "the unit missed a waypoint at (" << unit->X << ", " << unit->Y << ")";
+  EXPECT_NEAR(frames, 2 * 768 * 4 + 4, 3);
+  EXPECT_EQ(Globals.Lives, 9);
+}
+
 TEST(UnitWalk, AWaypointRepeatedInPlaceIsReachedAtOnceAndTurnsAgain) {
   GameFolder folder;
   vltest::Level level;
