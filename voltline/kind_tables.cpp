@@ -34,6 +34,16 @@ void RequireFrames(const std::string& dataFile, int frames, int needed) {
   }
 }
 
+// A sheet is loaded at once but first used when drawn; a sheet that could not be loaded then
+// ends the program naming the data file that gave its path.
+const platform::Image& DrawableSheet(const platform::Image& sheet, const std::string& dataFile) {
+  if (!sheet && !dataFile.empty()) {
+    platform::Fatal(DataLineError(dataFile, 1, "sprite sheet", sheet.Path(),
+                                  "cannot be loaded (" + sheet.Error() + ")"));
+  }
+  return sheet;
+}
+
 }  // namespace
 
 void LoadTileTypes() {
@@ -69,6 +79,7 @@ void LoadUnitType(const std::string& name, uint8_t number) {
   const uint8_t style = Globals.UnitAnimStyle[number];
   RequireFrames(path, frames, style == 0 ? 8 : style == 1 ? 32 : 0);
   Globals.UnitImages[number] = platform::LoadAnimImage(sheet, 64, 64, 0, frames);
+  Globals.UnitFiles[number] = path;
 }
 
 void LoadTowerTypes() {
@@ -93,6 +104,15 @@ void LoadTowerType(const std::string& name, uint8_t number) {
   }
   RequireFrames(path, frames, Globals.TowerRotates[number] == 1 ? 8 : 1);
   Globals.TowerImages[number] = platform::LoadAnimImage(sheet, 64, 64, 0, frames);
+  Globals.TowerFiles[number] = path;
+}
+
+const platform::Image& UnitSheet(uint8_t kind) {
+  return DrawableSheet(Globals.UnitImages[kind], Globals.UnitFiles[kind]);
+}
+
+const platform::Image& TowerSheet(uint8_t kind) {
+  return DrawableSheet(Globals.TowerImages[kind], Globals.TowerFiles[kind]);
 }
 
 void LoadEffectImages() {

@@ -8,6 +8,7 @@
 #include "game_map.h"
 #include "globals.h"
 #include "gui.h"
+#include "kind_tables.h"
 #include "platform/draw.h"
 #include "platform/image.h"
 #include "platform/math.h"
@@ -72,7 +73,7 @@ void TTower::Update() {
   }
 }
 
-void TTower::Render() const { platform::DrawImage(Globals.TowerImages[Typ], SX, SY, Frame); }
+void TTower::Render() const { platform::DrawImage(TowerSheet(Typ), SX, SY, Frame); }
 
 void TTower::CheckIfClicked() {
   if (CirclesCollide(SX + 32, SY + 42, 20, Globals.CursorX, Globals.CursorY, 2)) {

@@ -1,5 +1,6 @@
 // Reading the data files: the text formats of the kind tables, the binary map with its way
 // blocks, the wave list, and broken or missing files ending the program with one line.
+#include <cstdio>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -9,6 +10,7 @@
 #include "game_map.h"
 #include "globals.h"
 #include "kind_tables.h"
+#include "platform/input.h"
 #include "platform/testing.h"
 #include "units.h"
 
@@ -434,3 +436,75 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    "gfx/GUI.png"}),
     [](const ::testing::TestParamInfo<BrokenData>& info) { return std::string(info.param.name); });
+
+// --- sprite sheets named by the kind files: loaded at start-up but first used when drawn ---
+
+struct BrokenSheet {
+  const char* name;
+  std::function<void(const GameFolder&)> breakIt;
+  std::function<void()> playOn;  // plays up to the frame before the sheet is first drawn
+  std::function<void()> drawIt;
+  const char* file;
+  const char* says;
+};
+
+void PrintTo(const BrokenSheet& c, std::ostream* out) { *out << c.name; }
+
+class BrokenSheetFile : public ::testing::TestWithParam<BrokenSheet> {};
+
+TEST_P(BrokenSheetFile, EndsTheProgramWhenFirstDrawnNamingTheKindFile) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const BrokenSheet& c = GetParam();
+  EXPECT_EXIT(
+      {
+        GameFolder folder;
+        c.breakIt(folder);
+        vltest::StartHeadless();
+        vltest::StartLevelFromMenu(1);
+        c.playOn();
+        std::fprintf(stderr, "not drawn yet\n");
+        c.drawIt();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(1), "not drawn yet\n([^\n]*\n)*" + LastLineSaying(c.file, c.says));
+}
+
+// The first wave is enabled; its first units spawn and are drawn in the next frame.
+void PlayUntilTheFirstSpawn() {
+  vltest::RunFramesUntil([] { return Globals.CurrentMap->NextWaveTime == -1; }, 400);
+}
+
+void PlayAWhile() { vltest::RunFrames(60); }
+
+void RunTwoFrames() { vltest::RunFrames(2); }
+
+// The build preview draws the tower's sheet.
+void EnterGunBuildMode() {
+  platform::testing::PressKey(platform::KEY_Q);
+  vltest::RunFrames(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenSheetFile,
+    ::testing::Values(
+        BrokenSheet{"EmptyUnitSheetPath",
+                    [](const GameFolder& f) {
+                      f.Write("data/air1.txt", "\n8\n0\n1\n10\n1\n");
+                      f.Write("level/map1/waves.txt", "1\n1\n1\n3\n");
+                    },
+                    PlayUntilTheFirstSpawn, RunTwoFrames, "data/air1.txt",
+                    "line 1, sprite sheet: \"\" cannot be loaded (empty file name)"},
+        BrokenSheet{"MissingUnitSheet",
+                    [](const GameFolder& f) {
+                      f.Write("data/tank.txt", "gfx\\none.png\n8\n0\n1\n10\n1\n");
+                    },
+                    PlayUntilTheFirstSpawn, RunTwoFrames, "data/tank.txt",
+                    // The picture is named as it lies on disk.
+                    "line 1, sprite sheet: \"gfx/none.png\" cannot be loaded ("},
+        BrokenSheet{"EmptyTowerSheetPath",
+                    [](const GameFolder& f) {
+                      f.Write("data/guntower.txt", "\n8\n1\n100\n30\n10\n50\n");
+                    },
+                    PlayAWhile, EnterGunBuildMode, "data/guntower.txt",
+                    "line 1, sprite sheet: \"\" cannot be loaded (empty file name)"}),
+    [](const ::testing::TestParamInfo<BrokenSheet>& info) { return std::string(info.param.name); });
