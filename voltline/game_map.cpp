@@ -1,9 +1,11 @@
 // The game map: loading a level, the per-frame update order, drawing and tile picking.
 #include "game_map.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "data_file.h"
 #include "game.h"
 #include "globals.h"
 #include "platform/display.h"
@@ -125,35 +127,28 @@ void TGameMap::LoadMapFile(const std::string& path) {
 
 void TGameMap::LoadWaveFile(const std::string& path) {
   Waves = platform::ObjectList<TWave>();
-  platform::Stream file = platform::ReadFile(path);
-  const uint8_t waveCount = uint8_t(platform::TextToInt(file.ReadLine()));
+  TDataFile file(path);
+  const uint8_t waveCount = file.ReadLowByte("wave count");
   int64_t queued = 0;
   for (int w = 0; w < waveCount; ++w) {
-    const uint8_t batches = uint8_t(platform::TextToInt(file.ReadLine()));
+    const std::string name = "wave " + std::to_string(w + 1);
+    const uint8_t batches = file.ReadLowByte("batch count of " + name);
     auto wave = std::make_shared<TWave>();
     wave->Init(this);
     Waves.AddLast(wave);
     for (int b = 0; b < batches; ++b) {
-      // Read wide, so that a count beyond 32 bits is refused rather than wrapped into range.
-      const int64_t count = platform::TextToLong(file.ReadLine());
-      const uint8_t type = uint8_t(platform::TextToInt(file.ReadLine()));
+      const int32_t count = file.ReadWhole("unit count of " + name, INT32_MIN, kMaxUnitsPerBatch);
+      const uint8_t type = file.ReadLowByte("unit kind of " + name);
       if (count <= 0) continue;
       // The unit tables hold kinds 1 to 6 only.
-      if (type < 1 || type > 6) {
-        BadFile(path, "wave " + std::to_string(w + 1) + " names unit kind " +
-                          std::to_string(type) + ", not 1 to 6");
-      }
-      if (count > kMaxUnitsPerBatch) {
-        BadFile(path, "wave " + std::to_string(w + 1) + " sends " + std::to_string(count) +
-                          " units in one batch, more than " + std::to_string(kMaxUnitsPerBatch));
-      }
+      if (type < 1 || type > 6) file.Refuse("unit kind of " + name, "is not 1 to 6");
       if (queued + count > kMaxUnitsPerLevel) {
-        BadFile(path, "wave " + std::to_string(w + 1) + " brings the level above " +
-                          std::to_string(kMaxUnitsPerLevel) + " units");
+        BadFile(path, name + " brings the level above " + std::to_string(kMaxUnitsPerLevel) +
+                          " units");
       }
       queued += count;
       const auto entry = std::make_shared<std::string>(platform::IntToText(type));
-      for (int64_t i = 0; i < count; ++i) wave->Units.AddLast(entry);
+      for (int32_t i = 0; i < count; ++i) wave->Units.AddLast(entry);
     }
   }
   // A wave ends only when a spawn along some way finds its queue empty: without a way even an

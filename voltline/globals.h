@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/font.h"
 #include "platform/image.h"
@@ -62,12 +63,14 @@ struct TGlobals {
   std::array<float, 7> UnitSpeed{};
   std::array<int32_t, 7> UnitHitpoints{};
   std::array<int32_t, 7> UnitReward{};
+  std::array<std::string, 7> UnitFiles;  // the data file that filled each entry
   std::array<platform::Image, 4> TowerImages;
   std::array<uint8_t, 4> TowerRotates{};
   std::array<int32_t, 4> TowerRange{};
   std::array<int32_t, 4> TowerFirerate{};
   std::array<int32_t, 4> TowerExtraValue{};
   std::array<int32_t, 4> TowerPrice{};
+  std::array<std::string, 4> TowerFiles;
   std::array<platform::Image, 5> EffectImages;
   std::array<uint8_t, 5> EffectFrames{};
 

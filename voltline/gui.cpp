@@ -4,6 +4,7 @@
 #include "game.h"
 #include "game_map.h"
 #include "globals.h"
+#include "kind_tables.h"
 #include "platform/draw.h"
 #include "platform/font.h"
 #include "platform/image.h"
@@ -260,7 +261,7 @@ void RenderSelection() {
     const uint8_t row = Globals.CurrentMap->GetTileC(Globals.CursorX, Globals.CursorY, 2);
     const TTile* tile = Globals.CurrentMap->TileAt(column, row);
     if (!tile || tile->CanBuildTower == 0) platform::SetColor(200, 0, 0);
-    platform::DrawImage(Globals.TowerImages[Globals.BuildType], TileToScreenX(column, row),
+    platform::DrawImage(TowerSheet(Globals.BuildType), TileToScreenX(column, row),
                         TileToScreenY(row) - 17, 0);
     platform::SetColor(255, 255, 255);
     platform::SetAlpha(1);

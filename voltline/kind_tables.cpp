@@ -1,19 +1,30 @@
-// Kind tables from the data files. Every value is one text line; whole numbers go through the
-// platform's conversion, so "12abc" reads 12 and an empty or missing line reads 0.
+// Kind tables from the data files. Every value is one text line; whole numbers are read in the
+// platform's notation, so "12abc" reads 12 and an empty or missing line reads 0, but a number
+// beyond its field's bounds ends the program with a line quoting it.
 #include "kind_tables.h"
 
-#include <cmath>
+#include <cstdint>
 
+#include "data_file.h"
 #include "globals.h"
 #include "platform/error.h"
 #include "platform/image.h"
-#include "platform/stream.h"
-#include "platform/text.h"
 
 namespace voltline {
 namespace {
 
-int ReadWhole(platform::Stream& file) { return platform::TextToInt(file.ReadLine()); }
+// Bounds far beyond any real level. They keep every sum the game makes of these numbers within
+// 32 bits: money, hit points after a hit, and the range disc of 2 x range pixels.
+constexpr int32_t kMaxHitpoints = 1000000;
+constexpr int32_t kMaxReward = 1000000;
+constexpr int32_t kMaxPrice = 1000000;
+constexpr int32_t kMaxExtraValue = 1000000;
+// Beyond the window's diagonal of 1280 pixels every unit on the field is in range.
+constexpr int32_t kMaxRange = 2000;
+// A unit moves by adding its speed to a 32-bit real position: at 0.00001 it does not move at all,
+// and at a few hundredths of a pixel a frame the rounding drifts it past its next waypoint, so
+// that it walks on for good. At 0.25 it is well clear of both and crosses the field in a minute.
+constexpr double kMinSpeed = 0.25;
 
 // The sprites draw frames up to `needed` - 1; a sheet cut into fewer would be read past its end.
 void RequireFrames(const std::string& dataFile, int frames, int needed) {
@@ -23,11 +34,23 @@ void RequireFrames(const std::string& dataFile, int frames, int needed) {
   }
 }
 
+// A sheet is loaded at once but first used when drawn; a sheet that could not be loaded then
+// ends the program naming the data file that gave its path.
+const platform::Image& DrawableSheet(const platform::Image& sheet, const std::string& dataFile) {
+  if (!sheet && !dataFile.empty()) {
+    platform::Fatal(DataLineError(dataFile, 1, "sprite sheet", sheet.Path(),
+                                  "cannot be loaded (" + sheet.Error() + ")"));
+  }
+  return sheet;
+}
+
 }  // namespace
 
 void LoadTileTypes() {
-  platform::Stream file = platform::ReadFile("data\\tiles.txt");
-  for (auto& buildable : Globals.TileBuildable) buildable = uint8_t(ReadWhole(file));
+  TDataFile file("data\\tiles.txt");
+  for (size_t value = 0; value < Globals.TileBuildable.size(); ++value) {
+    Globals.TileBuildable[value] = file.ReadLowByte("tile value " + std::to_string(value));
+  }
 }
 
 void LoadUnitTypes() {
@@ -44,22 +67,19 @@ void LoadUnitType(const std::string& name, uint8_t number) {
   std::string sheet;
   uint8_t frames = 0;
   {
-    platform::Stream file = platform::ReadFile(path);
-    sheet = file.ReadLine();
-    frames = uint8_t(ReadWhole(file));
-    Globals.UnitAnimStyle[number] = uint8_t(ReadWhole(file));
-    Globals.UnitSpeed[number] = float(platform::TextToDouble(file.ReadLine()));
-    Globals.UnitHitpoints[number] = ReadWhole(file);
-    Globals.UnitReward[number] = ReadWhole(file);
-  }
-  // A unit reaches its next waypoint only by coming closer than its speed: one that does not
-  // move forward would stand on the field for good, and its wave would never end.
-  if (!(Globals.UnitSpeed[number] > 0) || !std::isfinite(Globals.UnitSpeed[number])) {
-    platform::Fatal(platform::FileError(path, "speed must be a finite number above 0"));
+    TDataFile file(path);
+    sheet = file.ReadText();
+    frames = file.ReadLowByte("frame count");
+    Globals.UnitAnimStyle[number] = file.ReadLowByte("animation style");
+    // A unit reaches its next waypoint only by coming closer than its speed.
+    Globals.UnitSpeed[number] = file.ReadReal("speed", kMinSpeed);
+    Globals.UnitHitpoints[number] = file.ReadWhole("hit points", 1, kMaxHitpoints);
+    Globals.UnitReward[number] = file.ReadWhole("reward", 0, kMaxReward);
   }
   const uint8_t style = Globals.UnitAnimStyle[number];
   RequireFrames(path, frames, style == 0 ? 8 : style == 1 ? 32 : 0);
   Globals.UnitImages[number] = platform::LoadAnimImage(sheet, 64, 64, 0, frames);
+  Globals.UnitFiles[number] = path;
 }
 
 void LoadTowerTypes() {
@@ -73,17 +93,26 @@ void LoadTowerType(const std::string& name, uint8_t number) {
   std::string sheet;
   uint8_t frames = 0;
   {
-    platform::Stream file = platform::ReadFile(path);
-    sheet = file.ReadLine();
-    frames = uint8_t(ReadWhole(file));
-    Globals.TowerRotates[number] = uint8_t(ReadWhole(file));
-    Globals.TowerRange[number] = ReadWhole(file);
-    Globals.TowerFirerate[number] = ReadWhole(file);
-    Globals.TowerExtraValue[number] = ReadWhole(file);
-    Globals.TowerPrice[number] = ReadWhole(file);
+    TDataFile file(path);
+    sheet = file.ReadText();
+    frames = file.ReadLowByte("frame count");
+    Globals.TowerRotates[number] = file.ReadLowByte("rotates");
+    Globals.TowerRange[number] = file.ReadWhole("range", 0, kMaxRange);
+    Globals.TowerFirerate[number] = file.ReadWhole("fire rate", INT32_MIN, INT32_MAX);
+    Globals.TowerExtraValue[number] = file.ReadWhole("extra value", 0, kMaxExtraValue);
+    Globals.TowerPrice[number] = file.ReadWhole("price", 0, kMaxPrice);
   }
   RequireFrames(path, frames, Globals.TowerRotates[number] == 1 ? 8 : 1);
   Globals.TowerImages[number] = platform::LoadAnimImage(sheet, 64, 64, 0, frames);
+  Globals.TowerFiles[number] = path;
+}
+
+const platform::Image& UnitSheet(uint8_t kind) {
+  return DrawableSheet(Globals.UnitImages[kind], Globals.UnitFiles[kind]);
+}
+
+const platform::Image& TowerSheet(uint8_t kind) {
+  return DrawableSheet(Globals.TowerImages[kind], Globals.TowerFiles[kind]);
 }
 
 void LoadEffectImages() {

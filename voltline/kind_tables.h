@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/image.h"
+
 namespace voltline {
 
 // data\tiles.txt: 64 lines, line i says whether a tower may stand on tile value i.
@@ -18,6 +20,11 @@ void LoadUnitType(const std::string& name, uint8_t number);
 void LoadTowerTypes();
 // data\<name>.txt: sheet path, frame count, rotates, range, fire rate, extra value, price.
 void LoadTowerType(const std::string& name, uint8_t number);
+
+// The sprite sheet of a unit or tower kind, to be drawn. One that could not be loaded ends the
+// program here, at its first use, with a line naming the data file that gave its path.
+const platform::Image& UnitSheet(uint8_t kind);
+const platform::Image& TowerSheet(uint8_t kind);
 
 // Smoke, explosion and shock ring, centred on their position.
 void LoadEffectImages();

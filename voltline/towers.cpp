@@ -1,11 +1,14 @@
 // Towers, shots, lightning, sprite effects and money.
 #include "towers.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "game_map.h"
 #include "globals.h"
 #include "gui.h"
+#include "kind_tables.h"
 #include "platform/draw.h"
 #include "platform/image.h"
 #include "platform/math.h"
@@ -35,7 +38,9 @@ uint8_t CirclesCollide(int x1, int y1, int r1, int x2, int y2, int r2) {
 }
 
 void AddMoney(int32_t amount) {
-  Globals.Money += amount;
+  // Money stops at the ends of its 32 bits instead of wrapping: a rich player never turns broke.
+  const int64_t sum = int64_t(Globals.Money) + amount;
+  Globals.Money = int32_t(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
   auto text = std::make_shared<TInfoText>();
   text->Init(amount);
   if (Globals.PanelFrame) Globals.PanelFrame->AddInfotext(text);
@@ -68,7 +73,7 @@ void TTower::Update() {
   }
 }
 
-void TTower::Render() const { platform::DrawImage(Globals.TowerImages[Typ], SX, SY, Frame); }
+void TTower::Render() const { platform::DrawImage(TowerSheet(Typ), SX, SY, Frame); }
 
 void TTower::CheckIfClicked() {
   if (CirclesCollide(SX + 32, SY + 42, 20, Globals.CursorX, Globals.CursorY, 2)) {

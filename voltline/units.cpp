@@ -7,6 +7,7 @@
 #include "game.h"
 #include "game_map.h"
 #include "globals.h"
+#include "kind_tables.h"
 #include "platform/image.h"
 #include "platform/math.h"
 #include "platform/text.h"
@@ -70,11 +71,10 @@ void TUnit::Update() {
 }
 
 void TUnit::Render() const {
-  const platform::Image& sheet = Globals.UnitImages[Typ];
   if (AnimationStyle == 0) {
-    platform::DrawImage(sheet, X, Y + (Time / 10) % 2, Frame);
+    platform::DrawImage(UnitSheet(Typ), X, Y + (Time / 10) % 2, Frame);
   } else if (AnimationStyle == 1) {
-    platform::DrawImage(sheet, X, Y, Frame + ((Time / 10) % 4) * 8);
+    platform::DrawImage(UnitSheet(Typ), X, Y, Frame + ((Time / 10) % 4) * 8);
   }
 }
 

@@ -230,6 +230,24 @@ TEST(SelectionOverlay, ShowsTheRangeAndAReloadPieThatShrinksClockwise) {
   EXPECT_EQ(full.Read(cx + 20, cy), ready.Read(cx + 20, cy));
 }
 
+TEST(SelectionOverlay, AtTheLargestRangeTheDiscCoversTheWholeField) {
+  GameFolder folder;
+  folder.Write("data/guntower.txt", "gfx/tower.png\n8\n1\n2000\n30\n10\n50\n");
+  vltest::StartHeadless();
+  vltest::StartLevelFromMenu(1);
+  vltest::BuildTower(TOWER_GUN, 3, 20);
+  const auto tower = Globals.CurrentMap->Towers.First();
+  ASSERT_EQ(tower->Range, 2000);
+  const platform::Pixmap plain = DrawnGame();
+  Click(1, tower->SX + 32, tower->SY + 42);
+  ASSERT_EQ(Globals.SelectionMode, SELECT_TOWER);
+  const platform::Pixmap selected = DrawnGame();
+  for (const auto& [x, y] :
+       {std::pair{2, 2}, std::pair{765, 2}, std::pair{2, 765}, std::pair{765, 765}}) {
+    EXPECT_NE(selected.Read(x, y), plain.Read(x, y)) << x << ", " << y;
+  }
+}
+
 TEST(SelectionOverlay, TheBuildPreviewIsTintedRedOverTilesThatRefuseATower) {
   GameFolder folder;
   vltest::StartHeadless();

@@ -5,6 +5,7 @@
 #include "game_map.h"
 #include "globals.h"
 #include "gui.h"
+#include "towers.h"
 #include "units.h"
 #include "platform/testing.h"
 
@@ -75,6 +76,31 @@ TEST(UnitWalk, FollowsItsWayAndTurnsAtEveryWaypointWithTheInBetweenFrame) {
     EXPECT_EQ(samples[i + 1].frame, after[w - 1]);
     ++i;
   }
+}
+
+// A unit adds its speed to a 32-bit real position every frame. At the slowest speed a kind may
+// have, the rounding of a whole leg across the field, where positions are largest and rounded
+// most coarsely, still leaves it on its diagonal to the next waypoint.
+TEST(UnitWalk, AtTheLowestSpeedAUnitStillReachesItsWaypointsAcrossTheField) {
+  GameFolder folder;
+  folder.Write("data/air1.txt", "gfx/unit.png\n8\n0\n0.25\n50\n0\n");
+  vltest::Level level;
+  const vltest::Way way = vltest::MakeWay(0, 1, {{3, 24}, {2, 24}});
+  ASSERT_EQ(way.back().column, 0);
+  ASSERT_EQ(way.back().row, 49);
+  level.AddWay(0, way);
+  level.waves = "1\n1\n1\n3\n";
+  folder.WriteLevel("map1", level);
+  vltest::StartHeadless();
+  vltest::StartLevelFromMenu(1);
+  vltest::RunFrames(301);
+  ASSERT_EQ(Globals.CurrentMap->Units.Count(), 1u);
+  const auto unit = Globals.CurrentMap->Units.First();
+  // Two legs of 768 pixels across at a quarter pixel a frame, and one turn.
+  const int frames = vltest::RunFramesUntil([&] { return unit->Del == 1; }, 7000);
+  EXPECT_EQ(unit->Del, 1) << "the unit missed a waypoint at (" << unit->X << ", " << unit->Y << ")";
+  EXPECT_NEAR(frames, 2 * 768 * 4 + 4, 3);
+  EXPECT_EQ(Globals.Lives, 9);
 }
 
 TEST(UnitWalk, AWaypointRepeatedInPlaceIsReachedAtOnceAndTurnsAgain) {
@@ -198,6 +224,24 @@ TEST(UnitDeath, PaysItsRewardOnceHoweverOftenItIsHit) {
   // The dead unit leaves the field at the map's next walk.
   vltest::RunFrames(1);
   EXPECT_FALSE(Globals.CurrentMap->Units.Contains(unit));
+}
+
+TEST(UnitDeath, MoneyStopsAtTheTopOfItsRangeAndBuildingStillPays) {
+  GameFolder folder;
+  // The largest reward a unit kind may pay: 2148 kills would pass the top of 32 bits.
+  folder.Write("data/robot.txt", "gfx/unit.png\n8\n0\n2\n10\n1000000\n");
+  vltest::StartHeadless();
+  vltest::StartLevelFromMenu(1);
+  for (int kill = 0; kill < 2200; ++kill) {
+    vltest::PlaceUnit(2, 100, 100)->GetDamage(10);
+    ASSERT_GT(Globals.Money, 0) << "after kill " << kill + 1;
+  }
+  EXPECT_EQ(Globals.Money, INT32_MAX);
+  EXPECT_EQ(Globals.PanelFrame->InfoTexts.Last()->Amount, 1000000);
+  vltest::RunFrames(2);
+  vltest::BuildTower(TOWER_GUN, 3, 20);
+  EXPECT_EQ(Globals.CurrentMap->Towers.Count(), 1u);
+  EXPECT_EQ(Globals.Money, INT32_MAX - vltest::FixtureKinds::kGunPrice);
 }
 
 TEST(UnitDeath, AZeroRewardShowsARedZero) {
