@@ -76,11 +76,14 @@ class Picture {
   // few angles, scales and colours per frame. A copy is kept from the second time it is asked for.
   // Turned copies come out identical: the picture turns them itself with SDL's own arithmetic,
   // scaled first by SDL's own stretch (software_turn.cpp; a scaled mask variant SDL turns into a
-  // render target). Unturned, unsmoothed scaled ones can differ by one step in a channel where a
-  // plain alpha blend's opacity is partial (SDL blends unscaled copies with a faster rounding). A tinted copy has the tint baked in: drawn
-  // plainly by SDL where that gives SDL's tinted bytes exactly (copies of opaque and transparent
-  // pixels only), else by BlendOntoScreen, which does it for all. A tinted copy the picture turns
-  // itself is made and drawn by BlendOntoScreen from the first time it is asked for.
+  // render target). A kept copy may differ from SDL's own drawing by up to two steps in a
+  // channel: an unturned, unsmoothed scaled one where a plain alpha blend's opacity is partial
+  // (SDL blends an unscaled copy, which the kept one is, with a faster rounding: d + (s - d) * a
+  // / 256 against s * a / 255 + d * (255 - a) / 255, up to two apart); every other copy is
+  // exact. A tinted copy has the tint baked in: drawn plainly by SDL where that gives SDL's
+  // tinted bytes exactly (copies of opaque and transparent pixels only), else by BlendOntoScreen,
+  // which does it for all. A tinted copy the picture turns itself is made and drawn by
+  // BlendOntoScreen from the first time it is asked for.
   bool DrawKept(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& dst,
                 double angle, SDL_FPoint centre, int flip);
 
@@ -138,6 +141,15 @@ class Picture {
   // tinted copy this picture turns itself, drawn where BlendOntoScreen can draw it, is made at
   // the first ask already: that one is `pending_`, kept should it be asked for again.
   Transformed* FindOrMake(SDL_Renderer* r, SDL_Texture* t, const Key& key);
+  // True when copy's texels hold every pixel of it: an untinted copy tints are baked from.
+  static bool HoldsAllTexels(const Transformed& copy);
+  // True for a copy made that is to keep its texels beside its texture: an untinted one small
+  // enough (one as large as a background holds its texture only).
+  static bool KeepsTexels(const Transformed& made);
+  // The untinted pixels a tinted copy for key is baked from: those of the untinted copy kept
+  // where it holds them, else drawn afresh (and kept, if `keep` and none is kept yet, where the
+  // copy will hold them).
+  bool UntintedPixels(SDL_Renderer* r, SDL_Texture* t, const Key& key, bool keep, Drawn& out);
   // A tinted copy this picture turns itself, its texels for BlendOntoScreen.
   bool MakeTurnedTinted(SDL_Renderer* r, SDL_Texture* t, const Key& key, Transformed& out);
   bool DrawUntinted(SDL_Renderer* r, SDL_Texture* t, const Key& key, Drawn& out);
@@ -146,8 +158,8 @@ class Picture {
   static Transformed Trimmed(const Key& key, const Drawn& drawn);
   // Copies those pixels into made's texels.
   static void TakeTexels(Transformed& made, const Drawn& drawn);
-  // Keeps what was drawn for key as a texture, or as texels for BlendOntoScreen.
-  Transformed* Keep(SDL_Renderer* r, const Key& key, const Drawn& drawn, bool onScreen);
+  // Keeps `made` (Trimmed from what was drawn) as a texture, or as texels for BlendOntoScreen.
+  Transformed* Keep(SDL_Renderer* r, Transformed made, const Drawn& drawn, bool onScreen);
   // Adds a made copy to the kept ones, dropping the least recently drawn to make room.
   Transformed* Insert(Transformed made);
   void DropTransformed(size_t index);

@@ -353,18 +353,9 @@ Picture::Transformed* Picture::FindOrMake(SDL_Renderer* r, SDL_Texture* t, const
   }
   Drawn drawn;
   if (key.kind == Kind::kTinted && !Unchanged(key)) {
-    // NOTE: baked from the untinted copy, kept too: a beam fading or changing colour from frame
-    // to frame at one angle and scale is scaled and turned once.
-    const Key untinted = Keyed(key, Kind::kUntinted);
-    Transformed* base = Find(untinted);
-    if (!base || (base->tex && base->texels.empty())) {
-      Drawn made;
-      if (!DrawUntinted(r, t, untinted, made)) return nullptr;
-      if (base) DropTransformed(static_cast<size_t>(base - transformed_.data()));
-      base = Keep(r, untinted, made, false);
-      if (!base) return nullptr;
-    }
-    drawn = Drawn{base->at.x, base->at.y, base->at.w, base->at.h, base->texels};
+    // NOTE: baked from the untinted copy, kept too where it holds its pixels: a beam fading or
+    // changing colour from frame to frame at one angle and scale is scaled and turned once.
+    if (!UntintedPixels(r, t, key, true, drawn)) return nullptr;
   } else if (!DrawUntinted(r, t, key, drawn)) {
     return nullptr;
   }
@@ -372,21 +363,39 @@ Picture::Transformed* Picture::FindOrMake(SDL_Renderer* r, SDL_Texture* t, const
   if (key.kind == Kind::kTinted) {
     const bool plain = BakeTint(drawn.argb, key.tint, key.blend);
     onScreen = CanBlendOntoScreen(r) && (key.blend == LIGHTBLEND || !plain);
-    if (!plain && !onScreen) return Keep(r, Keyed(key, Kind::kSoft), Drawn{}, false);
+    if (!plain && !onScreen) {
+      return Keep(r, Trimmed(Keyed(key, Kind::kSoft), Drawn{}), Drawn{}, false);
+    }
   }
-  return Keep(r, key, drawn, onScreen);
+  return Keep(r, Trimmed(key, drawn), drawn, onScreen);
+}
+
+bool Picture::HoldsAllTexels(const Transformed& copy) {
+  return copy.texels.size() == static_cast<size_t>(copy.at.w) * static_cast<size_t>(copy.at.h);
+}
+
+bool Picture::UntintedPixels(SDL_Renderer* r, SDL_Texture* t, const Key& key, bool keep,
+                             Drawn& out) {
+  const Key untinted = Keyed(key, Kind::kUntinted);
+  const Transformed* base = Find(untinted);
+  if (base && HoldsAllTexels(*base)) {
+    out = Drawn{base->at.x, base->at.y, base->at.w, base->at.h, base->texels};
+    return true;
+  }
+  const bool kept = base != nullptr;
+  if (!DrawUntinted(r, t, untinted, out)) return false;
+  if (keep && !kept) {
+    Transformed made = Trimmed(untinted, out);
+    // NOTE: one too large to hold its pixels would serve no tint.
+    if (KeepsTexels(made)) Keep(r, std::move(made), out, false);
+  }
+  return true;
 }
 
 bool Picture::MakeTurnedTinted(SDL_Renderer* r, SDL_Texture* t, const Key& key,
                                Transformed& out) {
   Drawn drawn;
-  const Key untinted = Keyed(key, Kind::kUntinted);
-  const Transformed* base = Find(untinted);
-  if (base && (base->texels.size() == static_cast<size_t>(base->at.w) * base->at.h)) {
-    drawn = Drawn{base->at.x, base->at.y, base->at.w, base->at.h, base->texels};
-  } else if (!DrawUntinted(r, t, untinted, drawn)) {
-    return false;
-  }
+  if (!UntintedPixels(r, t, key, false, drawn)) return false;
   BakeTint(drawn.argb, key.tint, key.blend);
   out = Trimmed(key, drawn);
   TakeTexels(out, drawn);
@@ -529,13 +538,15 @@ void Picture::TakeTexels(Transformed& made, const Drawn& drawn) {
   }
 }
 
-Picture::Transformed* Picture::Keep(SDL_Renderer* r, const Key& key, const Drawn& drawn,
+bool Picture::KeepsTexels(const Transformed& made) {
+  return made.key.kind == Kind::kUntinted &&
+         int64_t{made.at.w} * made.at.h <= kMaxTransformedPixels / 16;
+}
+
+Picture::Transformed* Picture::Keep(SDL_Renderer* r, Transformed made, const Drawn& drawn,
                                     bool onScreen) {
-  Transformed made = Trimmed(key, drawn);
-  // An untinted copy keeps its pixels too (unless it is as large as a background), for tinted
-  // copies to be baked from.
-  const bool small = int64_t{made.at.w} * made.at.h <= kMaxTransformedPixels / 16;
-  if (onScreen || (key.kind == Kind::kUntinted && small)) TakeTexels(made, drawn);
+  const Key& key = made.key;
+  if (onScreen || KeepsTexels(made)) TakeTexels(made, drawn);
   if (made.at.w > 0 && (key.kind != Kind::kTinted || !onScreen)) {
     made.tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, made.at.w,
                                  made.at.h);
