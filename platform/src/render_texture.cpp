@@ -4,6 +4,7 @@
 // a thresholded copy (alpha below half dropped, the rest opaque) drawn with alpha blending; on
 // SDL's software renderer also a few copies turned, scaled or tinted as drawn lately.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -147,12 +148,12 @@ bool Picture::TurnsItself(const Key& key) const {
   // NOTE: within these bounds SDL's whole-turn test and its 16.16 fixed-point walk over the
   // source stay inside an int; copies beyond them stay with SDL.
   const bool inRange = std::fabs(key.angle) <= 1e6 && std::fabs(key.centre.x) <= 8000 &&
-                       std::fabs(key.centre.y) <= 8000 && key.w + key.h <= 16000;
+                       std::fabs(key.centre.y) <= 8000 && int64_t{key.w} + key.h <= 16000;
   // NOTE: a scaled region is scaled from the whole picture, which a mask variant is not kept as.
   const bool unscaled = key.w == key.src.w && key.h == key.src.h;
   return inRange && (unscaled || key.variant == 0) && SoftwareRendererTurns(key.angle, key.flip) &&
-         key.src.x >= 0 && key.src.y >= 0 && key.src.x + key.src.w <= width &&
-         key.src.y + key.src.h <= height;
+         key.src.x >= 0 && key.src.y >= 0 && int64_t{key.src.x} + key.src.w <= width &&
+         int64_t{key.src.y} + key.src.h <= height;
 }
 
 bool Picture::SameCopy(const Key& a, const Key& b) {
@@ -289,9 +290,11 @@ bool Picture::DrawKept(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, con
   }
   copy->lastUse = ++g_useClock;
   // NOTE: where SDL's software renderer puts the copy: from the whole pixels the destination
-  // rectangle is cut down to.
-  const SDL_Rect at{static_cast<int>(dst.x) + copy->at.x, static_cast<int>(dst.y) + copy->at.y,
-                    copy->at.w, copy->at.h};
+  // rectangle is cut down to. One beyond the range of a pixel coordinate is beyond the screen.
+  const int64_t x = int64_t{static_cast<int>(dst.x)} + copy->at.x;
+  const int64_t y = int64_t{static_cast<int>(dst.y)} + copy->at.y;
+  if (!PixelSafe(static_cast<double>(x)) || !PixelSafe(static_cast<double>(y))) return true;
+  const SDL_Rect at{static_cast<int>(x), static_cast<int>(y), copy->at.w, copy->at.h};
   if (copy->key.kind == Kind::kTinted && !copy->texels.empty()) {
     return BlendOntoScreen(r, copy->texels.data(), at.w, at.h, at.x, at.y,
                            copy->key.blend == LIGHTBLEND);
@@ -403,7 +406,7 @@ bool Picture::MakeTurnedTinted(SDL_Renderer* r, SDL_Texture* t, const Key& key,
 }
 
 bool Picture::DrawUntinted(SDL_Renderer* r, SDL_Texture* t, const Key& key, Drawn& out) {
-  const int screen = std::max(g_state.outW, 0) * std::max(g_state.outH, 0);
+  const int64_t screen = int64_t{std::max(g_state.outW, 0)} * std::max(g_state.outH, 0);
   const auto region = [this, &key] {
     std::vector<uint32_t> pixels;
     pixels.reserve(static_cast<size_t>(key.src.w) * static_cast<size_t>(key.src.h));
@@ -417,7 +420,7 @@ bool Picture::DrawUntinted(SDL_Renderer* r, SDL_Texture* t, const Key& key, Draw
   };
   if (Unchanged(key)) {
     // Unturned and unscaled: the region's own pixels.
-    if (static_cast<int64_t>(key.w) * key.h > std::max(kMaxTransformedPixels / 4, screen)) {
+    if (int64_t{key.w} * key.h > std::max<int64_t>(kMaxTransformedPixels / 4, screen)) {
       return false;
     }
     out = Drawn{0, 0, key.w, key.h, region()};
@@ -425,7 +428,7 @@ bool Picture::DrawUntinted(SDL_Renderer* r, SDL_Texture* t, const Key& key, Draw
   }
   if (TurnsItself(key)) {
     const SDL_Rect at = SoftwareTurnBox(key.w, key.h, key.angle, key.centre);
-    if (static_cast<int64_t>(at.w) * at.h > kMaxTransformedPixels / 4) return false;
+    if (int64_t{at.w} * at.h > kMaxTransformedPixels / 4) return false;
     out = Drawn{at.x, at.y, at.w, at.h, {}};
     if (key.w == key.src.w && key.h == key.src.h) {
       TurnLikeSoftwareRenderer(region(), key.w, key.h, key.angle, key.centre, key.flip, linear, at,
@@ -462,22 +465,25 @@ bool Picture::DrawUntinted(SDL_Renderer* r, SDL_Texture* t, const Key& key, Draw
     }
   }
   if (!PixelSafe(minX) || !PixelSafe(maxX) || !PixelSafe(minY) || !PixelSafe(maxY)) return false;
-  const int left = static_cast<int>(std::floor(minX)) - 2;
-  const int top = static_cast<int>(std::floor(minY)) - 2;
-  const int w = static_cast<int>(std::ceil(maxX)) + 2 - left;
-  const int h = static_cast<int>(std::ceil(maxY)) + 2 - top;
+  const int64_t left = static_cast<int64_t>(std::floor(minX)) - 2;
+  const int64_t top = static_cast<int64_t>(std::floor(minY)) - 2;
+  const int64_t w = static_cast<int64_t>(std::ceil(maxX)) + 2 - left;
+  const int64_t h = static_cast<int64_t>(std::ceil(maxY)) + 2 - top;
   const bool turned = key.angle != 0 || key.flip != SDL_FLIP_NONE;
-  const int64_t largest = turned ? kMaxTransformedPixels / 4
-                                 : std::max<int64_t>(kMaxTransformedPixels / 4,
-                                                     int64_t{screen} + 4 * (key.w + key.h + 8));
-  if (static_cast<int64_t>(w) * h > largest) return false;
+  // An unturned copy as large as the screen, with its margin.
+  const int64_t largest =
+      turned ? kMaxTransformedPixels / 4
+             : std::max<int64_t>(kMaxTransformedPixels / 4,
+                                 screen + 4 * (int64_t{key.w} + key.h + 8));
+  if (w * h > largest || w > INT_MAX / 4) return false;
 
   // SDL draws the copy once, unblended and untinted, into a transparent target; what it drew is
   // what it would have blended into the screen.
-  SDL_Texture* target =
-      SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  SDL_Texture* target = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                          static_cast<int>(w), static_cast<int>(h));
   if (!target) return false;
-  out = Drawn{left, top, w, h, {}};
+  out = Drawn{static_cast<int>(left), static_cast<int>(top), static_cast<int>(w),
+              static_cast<int>(h), {}};
   out.argb.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
   bool drawn = false;
   if (SDL_SetRenderTarget(r, target) == 0) {
@@ -490,8 +496,8 @@ bool Picture::DrawUntinted(SDL_Renderer* r, SDL_Texture* t, const Key& key, Draw
         !turned ? SDL_RenderCopyF(r, t, &key.src, &place)
                 : SDL_RenderCopyExF(r, t, &key.src, &place, key.angle, &key.centre,
                                     static_cast<SDL_RendererFlip>(key.flip));
-    drawn = copied == 0 &&
-            SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, out.argb.data(), w * 4) == 0;
+    drawn = copied == 0 && SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                                out.argb.data(), out.w * 4) == 0;
     SDL_SetRenderTarget(r, nullptr);
     ApplyMods(t);
   }

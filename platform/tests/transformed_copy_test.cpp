@@ -475,7 +475,7 @@ struct LargeCase {
 
 void PrintTo(const LargeCase& c, std::ostream* out) { *out << c.name; }
 
-// Copies from 257 x 257 to beyond the screen.
+// Copies from 257 x 257 to beyond the screen, and a pixel grown or shrunk beyond any screen.
 const LargeCase kLargeCases[] = {
     {"257 as it is", 257, 257, 0, 1, 1, 120.4, 80.6},
     {"300 scaled a little", 300, 300, 0, 1.01, 1.01, 250, 150},
@@ -488,6 +488,11 @@ const LargeCase kLargeCases[] = {
     {"grown to the screen", 500, 375, 0, 1.6, 1.6, 400, 300},
     {"shrunk to the screen", 1000, 750, 0, 0.8, 0.8, 400, 300},
     {"grown beyond the screen", 700, 500, 8, 1.3, 1.4, 300, 250},
+    {"a pixel grown 9e8 times", 1, 1, 0, 9e8, 9e8, 400, 300},
+    {"a pixel grown 9e8 times, turned", 1, 1, 30, 9e8, 9e8, 400, 300},
+    {"a pixel grown 1e9 times", 1, 1, 0, 1e9, 1e9, 400, 300},
+    {"shrunk 1e9 times", 300, 300, 0, 1e-9, 1e-9, 400, 300},
+    {"shrunk 1e9 times, turned", 300, 300, 45, 1e-9, 1e-9, 400, 300},
 };
 
 // Plain, coloured and faded, under every blend.
