@@ -4,6 +4,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -84,6 +85,10 @@ class Picture {
   // tinted bytes exactly (copies of opaque and transparent pixels only), else by BlendOntoScreen,
   // which does it for all. A tinted copy the picture turns itself is made and drawn by
   // BlendOntoScreen from the first time it is asked for.
+  // Kept copies of all pictures share one budget of bytes (TransformedBytesBudget); the least
+  // recently drawn go first, whichever picture they belong to.
+  // NOTE: drawing assumes one render thread: the kept copies, their use clock and budget, and
+  // the list of pictures holding any, are shared by all pictures without a lock.
   bool DrawKept(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& dst,
                 double angle, SDL_FPoint centre, int flip);
 
@@ -160,17 +165,33 @@ class Picture {
   static void TakeTexels(Transformed& made, const Drawn& drawn);
   // Keeps `made` (Trimmed from what was drawn) as a texture, or as texels for BlendOntoScreen.
   Transformed* Keep(SDL_Renderer* r, Transformed made, const Drawn& drawn, bool onScreen);
-  // Adds a made copy to the kept ones, dropping the least recently drawn to make room.
+  // Adds a made copy to the kept ones, dropping the least recently drawn to make room; nullptr,
+  // having kept nothing, for one larger than all kept copies may be.
   Transformed* Insert(Transformed made);
   void DropTransformed(size_t index);
+  void DropPending();
+  void DropScaled();
   void ForgetTextures();
+  // Notes `bytes` more (or, negative, fewer) held by this picture's kept copies.
+  void Hold(int64_t bytes);
+  // Drops the least recently drawn copies of all pictures until `bytes` more fit the budget of
+  // all kept copies; false, having dropped nothing, when they never would.
+  static bool MakeRoom(int64_t bytes);
+  // When the least recently drawn copy of this picture holding any bytes was drawn (the pending
+  // and the last scaled ones count too), and dropping it.
+  uint64_t LeastRecentUse() const;
+  bool DropUsedAt(uint64_t use);
   SDL_Texture* tex_[2] = {nullptr, nullptr};
   unsigned gen_ = 0;
   // Last mods set on each texture, to skip redundant SDL calls.
   uint32_t mods_[2] = {0, 0};
   int blendSet_[2] = {-1, -1};
   std::vector<Transformed> transformed_;  // bounded: see kMaxTransformed
-  int64_t pixelsKept_ = 0;                // in transformed_'s textures and texels
+  int64_t bytes_ = 0;                     // held by transformed_, pending_ and scaled_
+  // The pictures holding any bytes, listed through each other.
+  static Picture* keepers_;
+  Picture* previousKeeper_ = nullptr;
+  Picture* nextKeeper_ = nullptr;
   std::vector<Key> seen_;                 // asked for once lately, not kept (a few)
   size_t seenNext_ = 0;                   // where the next one seen goes once seen_ is full
   std::optional<Transformed> pending_;    // made at its first ask, not kept yet
@@ -179,15 +200,24 @@ class Picture {
   SDL_Rect scaledSrc_{0, 0, 0, 0};
   int scaledW_ = 0, scaledH_ = 0;
   std::vector<uint32_t> scaled_;
+  uint64_t scaledUse_ = 0;  // when scaled_ was last turned
 };
 
-// Kept copies: at most this many per picture, and at most this many pixels per picture or the
-// pixels of two screens, whichever is more. One turned copy has at most a quarter of them; an
-// unturned one may also be as large as the screen (a background drawn scaled to fill it).
+// Kept copies: at most this many per picture. One turned copy has at most a quarter of this many
+// pixels; an unturned one may also be as large as the screen (a background drawn scaled to fill
+// it).
 constexpr size_t kMaxTransformed = 64;
 constexpr int kMaxTransformedPixels = 1 << 20;
-// Kept copies now, over all pictures.
+// All kept copies of all pictures together (with the pending and last scaled ones) hold at most
+// this many bytes or the bytes of this many screens (the pixels the renderer covers), whichever
+// is more: room for a few backgrounds and far more than a busy scene's sprites need.
+constexpr int64_t kMinTransformedBytes = int64_t{16} << 20;
+constexpr int64_t kTransformedScreens = 4;
+int64_t TransformedBytesBudget();
+// Kept copies now, over all pictures, and the bytes they hold; copies made so far.
 size_t TransformedCopies();
+uint64_t TransformedCopiesMade();
+int64_t TransformedBytes();
 // Switches the keeping of copies, and the blending of fills into the screen, off (for comparing
 // against SDL's own drawing).
 void UseTransformedCopies(bool on);

@@ -2,7 +2,9 @@
 // images and fonts can be loaded before a display exists and survive CloseDisplay/OpenDisplay.
 // Depends on SDL2's render API. Each picture keeps a plain texture and, once mask blend is used,
 // a thresholded copy (alpha below half dropped, the rest opaque) drawn with alpha blending; on
-// SDL's software renderer also a few copies turned, scaled or tinted as drawn lately.
+// SDL's software renderer also a few copies turned, scaled or tinted as drawn lately, within
+// one budget for all pictures together.
+// NOTE: like SDL's renderer, all of it is for one render thread only.
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -20,6 +22,9 @@ namespace {
 size_t g_transformedCopies = 0;
 bool g_useTransformed = true;
 uint64_t g_useClock = 0;
+// Bytes held by kept copies over all pictures (pending and last scaled ones too).
+int64_t g_bytesKept = 0;
+uint64_t g_copiesMade = 0;
 
 // Copies seen once and not kept, per picture: a copy is kept when asked for again meanwhile.
 constexpr size_t kSeen = 64;
@@ -82,10 +87,10 @@ bool BakeTint(std::vector<uint32_t>& pixels, uint32_t tint, int blend) {
   return plain;
 }
 
-// Pixels a kept copy holds: its texture's and its texels'.
+// Bytes a kept copy holds: its texture's and its texels'.
 template <class Copy>
-int64_t PixelsHeld(const Copy& copy) {
-  return int64_t{copy.at.w} * copy.at.h * ((copy.tex ? 1 : 0) + (copy.texels.empty() ? 0 : 1));
+int64_t BytesHeld(const Copy& copy) {
+  return 4 * int64_t{copy.at.w} * copy.at.h * ((copy.tex ? 1 : 0) + (copy.texels.empty() ? 0 : 1));
 }
 
 }  // namespace
@@ -102,6 +107,12 @@ bool IsSoftwareRenderer(SDL_Renderer* r) {
 }
 
 size_t TransformedCopies() { return g_transformedCopies; }
+uint64_t TransformedCopiesMade() { return g_copiesMade; }
+int64_t TransformedBytes() { return g_bytesKept; }
+int64_t TransformedBytesBudget() {
+  const int64_t screen = 4 * int64_t{std::max(g_state.outW, 0)} * std::max(g_state.outH, 0);
+  return std::max(kMinTransformedBytes, kTransformedScreens * screen);
+}
 void UseTransformedCopies(bool on) { g_useTransformed = on; }
 bool UsingOwnDrawing() { return g_useTransformed; }
 
@@ -113,7 +124,89 @@ Picture::~Picture() {
     }
     while (!transformed_.empty()) DropTransformed(transformed_.size() - 1);
   }
-  g_transformedCopies -= transformed_.size();
+  ForgetTextures();
+  DropScaled();
+}
+
+Picture* Picture::keepers_ = nullptr;
+
+void Picture::Hold(int64_t bytes) {
+  bytes_ += bytes;
+  g_bytesKept += bytes;
+  const bool listed = keepers_ == this || previousKeeper_;
+  if (bytes_ > 0 && !listed) {
+    nextKeeper_ = keepers_;
+    if (keepers_) keepers_->previousKeeper_ = this;
+    keepers_ = this;
+  } else if (bytes_ == 0 && listed) {
+    (previousKeeper_ ? previousKeeper_->nextKeeper_ : keepers_) = nextKeeper_;
+    if (nextKeeper_) nextKeeper_->previousKeeper_ = previousKeeper_;
+    previousKeeper_ = nextKeeper_ = nullptr;
+  }
+}
+
+void Picture::DropScaled() {
+  Hold(-4 * static_cast<int64_t>(scaled_.size()));
+  std::vector<uint32_t>().swap(scaled_);
+  scaledW_ = scaledH_ = 0;
+}
+
+void Picture::DropPending() {
+  if (!pending_) return;
+  Hold(-BytesHeld(*pending_));
+  pending_.reset();
+}
+
+uint64_t Picture::LeastRecentUse() const {
+  uint64_t least = UINT64_MAX;
+  for (const Transformed& copy : transformed_) {
+    if (copy.lastUse < least && BytesHeld(copy) > 0) least = copy.lastUse;
+  }
+  if (pending_ && pending_->lastUse < least && BytesHeld(*pending_) > 0) least = pending_->lastUse;
+  if (!scaled_.empty() && scaledUse_ < least) least = scaledUse_;
+  return least;
+}
+
+bool Picture::DropUsedAt(uint64_t use) {
+  if (gen_ != g_rendererGeneration) {
+    ForgetTextures();  // all of them dead with their renderer
+    DropScaled();
+    return true;
+  }
+  if (!scaled_.empty() && scaledUse_ == use) {
+    DropScaled();
+    return true;
+  }
+  if (pending_ && pending_->lastUse == use) {
+    DropPending();
+    return true;
+  }
+  for (size_t i = 0; i < transformed_.size(); ++i) {
+    if (transformed_[i].lastUse == use) {
+      DropTransformed(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Picture::MakeRoom(int64_t bytes) {
+  if (bytes > TransformedBytesBudget()) return false;
+  while (g_bytesKept + bytes > TransformedBytesBudget()) {
+    // NOTE: the use clock counts every use of every copy, so the least over all pictures is the
+    // copy drawn longest ago; copies of a renderer closed since are dropped first.
+    Picture* oldest = nullptr;
+    uint64_t when = UINT64_MAX;
+    for (Picture* p = keepers_; p; p = p->nextKeeper_) {
+      const uint64_t use = p->gen_ == g_rendererGeneration ? p->LeastRecentUse() : 0;
+      if (!oldest || use < when) {
+        oldest = p;
+        when = use;
+      }
+    }
+    if (!oldest || !oldest->DropUsedAt(when)) break;
+  }
+  return true;
 }
 
 Picture::Key Picture::Keyed(Key key, Kind kind, uint32_t tint, int blend) {
@@ -167,16 +260,16 @@ void Picture::ForgetTextures() {
   tex_[0] = tex_[1] = nullptr;
   seen_.clear();
   seenNext_ = 0;
-  pending_.reset();
+  DropPending();
   g_transformedCopies -= transformed_.size();
+  for (const Transformed& copy : transformed_) Hold(-BytesHeld(copy));
   transformed_.clear();
-  pixelsKept_ = 0;
 }
 
 void Picture::DropTransformed(size_t index) {
   Transformed& dropped = transformed_[index];
   if (dropped.tex) SDL_DestroyTexture(dropped.tex);
-  pixelsKept_ -= PixelsHeld(dropped);
+  Hold(-BytesHeld(dropped));
   // NOTE: the order of kept copies means nothing; the last one fills the gap.
   if (index + 1 != transformed_.size()) dropped = std::move(transformed_.back());
   transformed_.pop_back();
@@ -338,15 +431,19 @@ Picture::Transformed* Picture::FindOrMake(SDL_Renderer* r, SDL_Texture* t, const
   const bool atOnce = key.kind == Kind::kTinted && TurnsItself(key) && CanBlendOntoScreen(r);
   if (!SeenBefore(key)) {
     if (!atOnce) return nullptr;
-    pending_.emplace();
-    if (!MakeTurnedTinted(r, t, key, *pending_)) {
-      pending_.reset();
-      return nullptr;
-    }
+    DropPending();
+    Transformed made;
+    if (!MakeTurnedTinted(r, t, key, made)) return nullptr;
+    const int64_t bytes = BytesHeld(made);
+    if (!MakeRoom(bytes)) return nullptr;
+    made.lastUse = ++g_useClock;
+    pending_ = std::move(made);
+    Hold(bytes);
     return &*pending_;
   }
   if (atOnce) {
     if (pending_ && SameCopy(pending_->key, key)) {
+      Hold(-BytesHeld(*pending_));
       Transformed made = std::move(*pending_);
       pending_.reset();
       return Insert(std::move(made));
@@ -436,15 +533,20 @@ bool Picture::DrawUntinted(SDL_Renderer* r, SDL_Texture* t, const Key& key, Draw
       return true;
     }
     if (!SDL_RectEquals(&scaledSrc_, &key.src) || scaledW_ != key.w || scaledH_ != key.h) {
-      scaledW_ = scaledH_ = 0;
+      DropScaled();
+      const int64_t bytes = 4 * int64_t{key.w} * key.h;
+      if (!MakeRoom(bytes)) return false;
       if (!ScaleLikeSoftwareRenderer(argb, width, height, key.src, key.w, key.h, linear,
                                      scaled_)) {
+        std::vector<uint32_t>().swap(scaled_);
         return false;
       }
+      Hold(bytes);
       scaledSrc_ = key.src;
       scaledW_ = key.w;
       scaledH_ = key.h;
     }
+    scaledUse_ = ++g_useClock;
     TurnLikeSoftwareRenderer(scaled_, key.w, key.h, key.angle, key.centre, key.flip, linear, at,
                              out.argb);
     return true;
@@ -571,21 +673,24 @@ Picture::Transformed* Picture::Keep(SDL_Renderer* r, Transformed made, const Dra
 }
 
 Picture::Transformed* Picture::Insert(Transformed made) {
-  // Make room: the least recently drawn copies go first.
-  const int64_t screen = int64_t{std::max(g_state.outW, 0)} * std::max(g_state.outH, 0);
-  const int64_t budget = std::max<int64_t>(kMaxTransformedPixels, 2 * screen);
-  const int64_t needed = PixelsHeld(made);
-  while (!transformed_.empty() &&
-         (transformed_.size() >= kMaxTransformed || pixelsKept_ + needed > budget)) {
+  // Make room: the least recently drawn copies go first, this picture's when it keeps the most
+  // copies a picture may, else any picture's.
+  if (transformed_.size() >= kMaxTransformed) {
     const auto oldest = std::min_element(
         transformed_.begin(), transformed_.end(),
         [](const Transformed& a, const Transformed& b) { return a.lastUse < b.lastUse; });
     DropTransformed(static_cast<size_t>(oldest - transformed_.begin()));
   }
+  const int64_t bytes = BytesHeld(made);
+  if (!MakeRoom(bytes)) {
+    if (made.tex) SDL_DestroyTexture(made.tex);
+    return nullptr;
+  }
   made.lastUse = ++g_useClock;
   transformed_.push_back(std::move(made));
-  pixelsKept_ += needed;
+  Hold(bytes);
   ++g_transformedCopies;
+  ++g_copiesMade;
   return &transformed_.back();
 }
 

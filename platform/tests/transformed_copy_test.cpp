@@ -573,4 +573,59 @@ INSTANTIATE_TEST_SUITE_P(Sizes, LargeCopiesOf, ::testing::ValuesIn(kLargeCases),
                            return name;
                          });
 
+TEST_F(LargeCopies, AllPicturesKeepTheirCopiesWithinOneBudget) {
+  const int64_t budget = render::TransformedBytesBudget();
+  const int64_t before = render::TransformedBytes();
+  // Each picture's copy grown to 300 x 300 holds its texture only: as many pictures as fill the
+  // budget twice over. The first is drawn again after each of the others.
+  constexpr int64_t kCopyBytes = 300 * 300 * 4;
+  const int count = static_cast<int>(2 * budget / kCopyBytes) + 2;
+  std::vector<Image> pictures;
+  const auto draw = [&pictures](int i) {
+    SetBlend(ALPHABLEND);
+    SetScale(1.5, 1.5);
+    DrawImage(pictures[static_cast<size_t>(i)], 400, 300, 0);
+    SetScale(1, 1);
+  };
+  for (int i = 0; i < count; ++i) {
+    pictures.push_back(Gradient(200, 200, true, 0));
+    MidHandleImage(pictures.back());
+    draw(i);
+    draw(i);
+    draw(0);
+    ASSERT_LE(render::TransformedBytes(), budget) << "picture " << i;
+  }
+  EXPECT_GT(render::TransformedBytes(), budget - kCopyBytes - before);
+  // The least recently drawn went first: the first picture's copy is kept, the second's is not.
+  const uint64_t made = render::TransformedCopiesMade();
+  draw(0);
+  draw(0);
+  EXPECT_EQ(render::TransformedCopiesMade(), made);
+  draw(1);
+  draw(1);
+  EXPECT_EQ(render::TransformedCopiesMade(), made + 1);
+
+  // Copies each picture turns itself, tinted: scaled first and made at once (kept the second
+  // time), from many pictures.
+  std::vector<Image> more;
+  SetBlend(LIGHTBLEND);
+  SetColor(200, 120, 255);
+  for (int i = 0; i < count; ++i) {
+    more.push_back(Gradient(180, 160, false, FILTEREDIMAGE));
+    MidHandleImage(more.back());
+    for (int turn = 0; turn < 3; ++turn) {
+      SetRotation(10 + turn * 20);
+      SetScale(1.3, 1.4);
+      DrawImage(more.back(), 400, 300, 0);
+      ASSERT_LE(render::TransformedBytes(), budget) << "picture " << i << ", turn " << turn;
+    }
+  }
+  SetRotation(0);
+  SetScale(1, 1);
+  SetColor(255, 255, 255);
+  more.clear();
+  pictures.clear();
+  EXPECT_EQ(render::TransformedBytes(), before);
+}
+
 }  // namespace
