@@ -4,6 +4,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -76,11 +77,18 @@ class Picture {
   // few angles, scales and colours per frame. A copy is kept from the second time it is asked for.
   // Turned copies come out identical: the picture turns them itself with SDL's own arithmetic,
   // scaled first by SDL's own stretch (software_turn.cpp; a scaled mask variant SDL turns into a
-  // render target). Unturned, unsmoothed scaled ones can differ by one step in a channel where a
-  // plain alpha blend's opacity is partial (SDL blends unscaled copies with a faster rounding). A tinted copy has the tint baked in: drawn
-  // plainly by SDL where that gives SDL's tinted bytes exactly (copies of opaque and transparent
-  // pixels only), else by BlendOntoScreen, which does it for all. A tinted copy the picture turns
-  // itself is made and drawn by BlendOntoScreen from the first time it is asked for.
+  // render target). A kept copy may differ from SDL's own drawing by up to two steps in a
+  // channel: an unturned, unsmoothed scaled one where a plain alpha blend's opacity is partial
+  // (SDL blends an unscaled copy, which the kept one is, with a faster rounding: d + (s - d) * a
+  // / 256 against s * a / 255 + d * (255 - a) / 255, up to two apart); every other copy is
+  // exact. A tinted copy has the tint baked in: drawn plainly by SDL where that gives SDL's
+  // tinted bytes exactly (copies of opaque and transparent pixels only), else by BlendOntoScreen,
+  // which does it for all. A tinted copy the picture turns itself is made and drawn by
+  // BlendOntoScreen from the first time it is asked for.
+  // Kept copies of all pictures share one budget of bytes (TransformedBytesBudget); the least
+  // recently drawn go first, whichever picture they belong to.
+  // NOTE: drawing assumes one render thread: the kept copies, their use clock and budget, and
+  // the list of pictures holding any, are shared by all pictures without a lock.
   bool DrawKept(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& dst,
                 double angle, SDL_FPoint centre, int flip);
 
@@ -138,6 +146,15 @@ class Picture {
   // tinted copy this picture turns itself, drawn where BlendOntoScreen can draw it, is made at
   // the first ask already: that one is `pending_`, kept should it be asked for again.
   Transformed* FindOrMake(SDL_Renderer* r, SDL_Texture* t, const Key& key);
+  // True when copy's texels hold every pixel of it: an untinted copy tints are baked from.
+  static bool HoldsAllTexels(const Transformed& copy);
+  // True for a copy made that is to keep its texels beside its texture: an untinted one small
+  // enough (one as large as a background holds its texture only).
+  static bool KeepsTexels(const Transformed& made);
+  // The untinted pixels a tinted copy for key is baked from: those of the untinted copy kept
+  // where it holds them, else drawn afresh (and kept, if `keep` and none is kept yet, where the
+  // copy will hold them).
+  bool UntintedPixels(SDL_Renderer* r, SDL_Texture* t, const Key& key, bool keep, Drawn& out);
   // A tinted copy this picture turns itself, its texels for BlendOntoScreen.
   bool MakeTurnedTinted(SDL_Renderer* r, SDL_Texture* t, const Key& key, Transformed& out);
   bool DrawUntinted(SDL_Renderer* r, SDL_Texture* t, const Key& key, Drawn& out);
@@ -146,19 +163,35 @@ class Picture {
   static Transformed Trimmed(const Key& key, const Drawn& drawn);
   // Copies those pixels into made's texels.
   static void TakeTexels(Transformed& made, const Drawn& drawn);
-  // Keeps what was drawn for key as a texture, or as texels for BlendOntoScreen.
-  Transformed* Keep(SDL_Renderer* r, const Key& key, const Drawn& drawn, bool onScreen);
-  // Adds a made copy to the kept ones, dropping the least recently drawn to make room.
+  // Keeps `made` (Trimmed from what was drawn) as a texture, or as texels for BlendOntoScreen.
+  Transformed* Keep(SDL_Renderer* r, Transformed made, const Drawn& drawn, bool onScreen);
+  // Adds a made copy to the kept ones, dropping the least recently drawn to make room; nullptr,
+  // having kept nothing, for one larger than all kept copies may be.
   Transformed* Insert(Transformed made);
   void DropTransformed(size_t index);
+  void DropPending();
+  void DropScaled();
   void ForgetTextures();
+  // Notes `bytes` more (or, negative, fewer) held by this picture's kept copies.
+  void Hold(int64_t bytes);
+  // Drops the least recently drawn copies of all pictures until `bytes` more fit the budget of
+  // all kept copies; false, having dropped nothing, when they never would.
+  static bool MakeRoom(int64_t bytes);
+  // When the least recently drawn copy of this picture holding any bytes was drawn (the pending
+  // and the last scaled ones count too), and dropping it.
+  uint64_t LeastRecentUse() const;
+  bool DropUsedAt(uint64_t use);
   SDL_Texture* tex_[2] = {nullptr, nullptr};
   unsigned gen_ = 0;
   // Last mods set on each texture, to skip redundant SDL calls.
   uint32_t mods_[2] = {0, 0};
   int blendSet_[2] = {-1, -1};
   std::vector<Transformed> transformed_;  // bounded: see kMaxTransformed
-  int64_t pixelsKept_ = 0;                // in transformed_'s textures and texels
+  int64_t bytes_ = 0;                     // held by transformed_, pending_ and scaled_
+  // The pictures holding any bytes, listed through each other.
+  static Picture* keepers_;
+  Picture* previousKeeper_ = nullptr;
+  Picture* nextKeeper_ = nullptr;
   std::vector<Key> seen_;                 // asked for once lately, not kept (a few)
   size_t seenNext_ = 0;                   // where the next one seen goes once seen_ is full
   std::optional<Transformed> pending_;    // made at its first ask, not kept yet
@@ -167,15 +200,24 @@ class Picture {
   SDL_Rect scaledSrc_{0, 0, 0, 0};
   int scaledW_ = 0, scaledH_ = 0;
   std::vector<uint32_t> scaled_;
+  uint64_t scaledUse_ = 0;  // when scaled_ was last turned
 };
 
-// Kept copies: at most this many per picture, and at most this many pixels per picture or the
-// pixels of two screens, whichever is more. One turned copy has at most a quarter of them; an
-// unturned one may also be as large as the screen (a background drawn scaled to fill it).
+// Kept copies: at most this many per picture. One turned copy has at most a quarter of this many
+// pixels; an unturned one may also be as large as the screen (a background drawn scaled to fill
+// it).
 constexpr size_t kMaxTransformed = 64;
 constexpr int kMaxTransformedPixels = 1 << 20;
-// Kept copies now, over all pictures.
+// All kept copies of all pictures together (with the pending and last scaled ones) hold at most
+// this many bytes or the bytes of this many screens (the pixels the renderer covers), whichever
+// is more: room for a few backgrounds and far more than a busy scene's sprites need.
+constexpr int64_t kMinTransformedBytes = int64_t{16} << 20;
+constexpr int64_t kTransformedScreens = 4;
+int64_t TransformedBytesBudget();
+// Kept copies now, over all pictures, and the bytes they hold; copies made so far.
 size_t TransformedCopies();
+uint64_t TransformedCopiesMade();
+int64_t TransformedBytes();
 // Switches the keeping of copies, and the blending of fills into the screen, off (for comparing
 // against SDL's own drawing).
 void UseTransformedCopies(bool on);

@@ -2,8 +2,11 @@
 // images and fonts can be loaded before a display exists and survive CloseDisplay/OpenDisplay.
 // Depends on SDL2's render API. Each picture keeps a plain texture and, once mask blend is used,
 // a thresholded copy (alpha below half dropped, the rest opaque) drawn with alpha blending; on
-// SDL's software renderer also a few copies turned, scaled or tinted as drawn lately.
+// SDL's software renderer also a few copies turned, scaled or tinted as drawn lately, within
+// one budget for all pictures together.
+// NOTE: like SDL's renderer, all of it is for one render thread only.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -19,6 +22,9 @@ namespace {
 size_t g_transformedCopies = 0;
 bool g_useTransformed = true;
 uint64_t g_useClock = 0;
+// Bytes held by kept copies over all pictures (pending and last scaled ones too).
+int64_t g_bytesKept = 0;
+uint64_t g_copiesMade = 0;
 
 // Copies seen once and not kept, per picture: a copy is kept when asked for again meanwhile.
 constexpr size_t kSeen = 64;
@@ -81,10 +87,10 @@ bool BakeTint(std::vector<uint32_t>& pixels, uint32_t tint, int blend) {
   return plain;
 }
 
-// Pixels a kept copy holds: its texture's and its texels'.
+// Bytes a kept copy holds: its texture's and its texels'.
 template <class Copy>
-int64_t PixelsHeld(const Copy& copy) {
-  return int64_t{copy.at.w} * copy.at.h * ((copy.tex ? 1 : 0) + (copy.texels.empty() ? 0 : 1));
+int64_t BytesHeld(const Copy& copy) {
+  return 4 * int64_t{copy.at.w} * copy.at.h * ((copy.tex ? 1 : 0) + (copy.texels.empty() ? 0 : 1));
 }
 
 }  // namespace
@@ -101,6 +107,12 @@ bool IsSoftwareRenderer(SDL_Renderer* r) {
 }
 
 size_t TransformedCopies() { return g_transformedCopies; }
+uint64_t TransformedCopiesMade() { return g_copiesMade; }
+int64_t TransformedBytes() { return g_bytesKept; }
+int64_t TransformedBytesBudget() {
+  const int64_t screen = 4 * int64_t{std::max(g_state.outW, 0)} * std::max(g_state.outH, 0);
+  return std::max(kMinTransformedBytes, kTransformedScreens * screen);
+}
 void UseTransformedCopies(bool on) { g_useTransformed = on; }
 bool UsingOwnDrawing() { return g_useTransformed; }
 
@@ -112,7 +124,89 @@ Picture::~Picture() {
     }
     while (!transformed_.empty()) DropTransformed(transformed_.size() - 1);
   }
-  g_transformedCopies -= transformed_.size();
+  ForgetTextures();
+  DropScaled();
+}
+
+Picture* Picture::keepers_ = nullptr;
+
+void Picture::Hold(int64_t bytes) {
+  bytes_ += bytes;
+  g_bytesKept += bytes;
+  const bool listed = keepers_ == this || previousKeeper_;
+  if (bytes_ > 0 && !listed) {
+    nextKeeper_ = keepers_;
+    if (keepers_) keepers_->previousKeeper_ = this;
+    keepers_ = this;
+  } else if (bytes_ == 0 && listed) {
+    (previousKeeper_ ? previousKeeper_->nextKeeper_ : keepers_) = nextKeeper_;
+    if (nextKeeper_) nextKeeper_->previousKeeper_ = previousKeeper_;
+    previousKeeper_ = nextKeeper_ = nullptr;
+  }
+}
+
+void Picture::DropScaled() {
+  Hold(-4 * static_cast<int64_t>(scaled_.size()));
+  std::vector<uint32_t>().swap(scaled_);
+  scaledW_ = scaledH_ = 0;
+}
+
+void Picture::DropPending() {
+  if (!pending_) return;
+  Hold(-BytesHeld(*pending_));
+  pending_.reset();
+}
+
+uint64_t Picture::LeastRecentUse() const {
+  uint64_t least = UINT64_MAX;
+  for (const Transformed& copy : transformed_) {
+    if (copy.lastUse < least && BytesHeld(copy) > 0) least = copy.lastUse;
+  }
+  if (pending_ && pending_->lastUse < least && BytesHeld(*pending_) > 0) least = pending_->lastUse;
+  if (!scaled_.empty() && scaledUse_ < least) least = scaledUse_;
+  return least;
+}
+
+bool Picture::DropUsedAt(uint64_t use) {
+  if (gen_ != g_rendererGeneration) {
+    ForgetTextures();  // all of them dead with their renderer
+    DropScaled();
+    return true;
+  }
+  if (!scaled_.empty() && scaledUse_ == use) {
+    DropScaled();
+    return true;
+  }
+  if (pending_ && pending_->lastUse == use) {
+    DropPending();
+    return true;
+  }
+  for (size_t i = 0; i < transformed_.size(); ++i) {
+    if (transformed_[i].lastUse == use) {
+      DropTransformed(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Picture::MakeRoom(int64_t bytes) {
+  if (bytes > TransformedBytesBudget()) return false;
+  while (g_bytesKept + bytes > TransformedBytesBudget()) {
+    // NOTE: the use clock counts every use of every copy, so the least over all pictures is the
+    // copy drawn longest ago; copies of a renderer closed since are dropped first.
+    Picture* oldest = nullptr;
+    uint64_t when = UINT64_MAX;
+    for (Picture* p = keepers_; p; p = p->nextKeeper_) {
+      const uint64_t use = p->gen_ == g_rendererGeneration ? p->LeastRecentUse() : 0;
+      if (!oldest || use < when) {
+        oldest = p;
+        when = use;
+      }
+    }
+    if (!oldest || !oldest->DropUsedAt(when)) break;
+  }
+  return true;
 }
 
 Picture::Key Picture::Keyed(Key key, Kind kind, uint32_t tint, int blend) {
@@ -147,12 +241,12 @@ bool Picture::TurnsItself(const Key& key) const {
   // NOTE: within these bounds SDL's whole-turn test and its 16.16 fixed-point walk over the
   // source stay inside an int; copies beyond them stay with SDL.
   const bool inRange = std::fabs(key.angle) <= 1e6 && std::fabs(key.centre.x) <= 8000 &&
-                       std::fabs(key.centre.y) <= 8000 && key.w + key.h <= 16000;
+                       std::fabs(key.centre.y) <= 8000 && int64_t{key.w} + key.h <= 16000;
   // NOTE: a scaled region is scaled from the whole picture, which a mask variant is not kept as.
   const bool unscaled = key.w == key.src.w && key.h == key.src.h;
   return inRange && (unscaled || key.variant == 0) && SoftwareRendererTurns(key.angle, key.flip) &&
-         key.src.x >= 0 && key.src.y >= 0 && key.src.x + key.src.w <= width &&
-         key.src.y + key.src.h <= height;
+         key.src.x >= 0 && key.src.y >= 0 && int64_t{key.src.x} + key.src.w <= width &&
+         int64_t{key.src.y} + key.src.h <= height;
 }
 
 bool Picture::SameCopy(const Key& a, const Key& b) {
@@ -166,16 +260,16 @@ void Picture::ForgetTextures() {
   tex_[0] = tex_[1] = nullptr;
   seen_.clear();
   seenNext_ = 0;
-  pending_.reset();
+  DropPending();
   g_transformedCopies -= transformed_.size();
+  for (const Transformed& copy : transformed_) Hold(-BytesHeld(copy));
   transformed_.clear();
-  pixelsKept_ = 0;
 }
 
 void Picture::DropTransformed(size_t index) {
   Transformed& dropped = transformed_[index];
   if (dropped.tex) SDL_DestroyTexture(dropped.tex);
-  pixelsKept_ -= PixelsHeld(dropped);
+  Hold(-BytesHeld(dropped));
   // NOTE: the order of kept copies means nothing; the last one fills the gap.
   if (index + 1 != transformed_.size()) dropped = std::move(transformed_.back());
   transformed_.pop_back();
@@ -289,9 +383,11 @@ bool Picture::DrawKept(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, con
   }
   copy->lastUse = ++g_useClock;
   // NOTE: where SDL's software renderer puts the copy: from the whole pixels the destination
-  // rectangle is cut down to.
-  const SDL_Rect at{static_cast<int>(dst.x) + copy->at.x, static_cast<int>(dst.y) + copy->at.y,
-                    copy->at.w, copy->at.h};
+  // rectangle is cut down to. One beyond the range of a pixel coordinate is beyond the screen.
+  const int64_t x = int64_t{static_cast<int>(dst.x)} + copy->at.x;
+  const int64_t y = int64_t{static_cast<int>(dst.y)} + copy->at.y;
+  if (!PixelSafe(static_cast<double>(x)) || !PixelSafe(static_cast<double>(y))) return true;
+  const SDL_Rect at{static_cast<int>(x), static_cast<int>(y), copy->at.w, copy->at.h};
   if (copy->key.kind == Kind::kTinted && !copy->texels.empty()) {
     return BlendOntoScreen(r, copy->texels.data(), at.w, at.h, at.x, at.y,
                            copy->key.blend == LIGHTBLEND);
@@ -335,15 +431,19 @@ Picture::Transformed* Picture::FindOrMake(SDL_Renderer* r, SDL_Texture* t, const
   const bool atOnce = key.kind == Kind::kTinted && TurnsItself(key) && CanBlendOntoScreen(r);
   if (!SeenBefore(key)) {
     if (!atOnce) return nullptr;
-    pending_.emplace();
-    if (!MakeTurnedTinted(r, t, key, *pending_)) {
-      pending_.reset();
-      return nullptr;
-    }
+    DropPending();
+    Transformed made;
+    if (!MakeTurnedTinted(r, t, key, made)) return nullptr;
+    const int64_t bytes = BytesHeld(made);
+    if (!MakeRoom(bytes)) return nullptr;
+    made.lastUse = ++g_useClock;
+    pending_ = std::move(made);
+    Hold(bytes);
     return &*pending_;
   }
   if (atOnce) {
     if (pending_ && SameCopy(pending_->key, key)) {
+      Hold(-BytesHeld(*pending_));
       Transformed made = std::move(*pending_);
       pending_.reset();
       return Insert(std::move(made));
@@ -353,18 +453,9 @@ Picture::Transformed* Picture::FindOrMake(SDL_Renderer* r, SDL_Texture* t, const
   }
   Drawn drawn;
   if (key.kind == Kind::kTinted && !Unchanged(key)) {
-    // NOTE: baked from the untinted copy, kept too: a beam fading or changing colour from frame
-    // to frame at one angle and scale is scaled and turned once.
-    const Key untinted = Keyed(key, Kind::kUntinted);
-    Transformed* base = Find(untinted);
-    if (!base || (base->tex && base->texels.empty())) {
-      Drawn made;
-      if (!DrawUntinted(r, t, untinted, made)) return nullptr;
-      if (base) DropTransformed(static_cast<size_t>(base - transformed_.data()));
-      base = Keep(r, untinted, made, false);
-      if (!base) return nullptr;
-    }
-    drawn = Drawn{base->at.x, base->at.y, base->at.w, base->at.h, base->texels};
+    // NOTE: baked from the untinted copy, kept too where it holds its pixels: a beam fading or
+    // changing colour from frame to frame at one angle and scale is scaled and turned once.
+    if (!UntintedPixels(r, t, key, true, drawn)) return nullptr;
   } else if (!DrawUntinted(r, t, key, drawn)) {
     return nullptr;
   }
@@ -372,21 +463,39 @@ Picture::Transformed* Picture::FindOrMake(SDL_Renderer* r, SDL_Texture* t, const
   if (key.kind == Kind::kTinted) {
     const bool plain = BakeTint(drawn.argb, key.tint, key.blend);
     onScreen = CanBlendOntoScreen(r) && (key.blend == LIGHTBLEND || !plain);
-    if (!plain && !onScreen) return Keep(r, Keyed(key, Kind::kSoft), Drawn{}, false);
+    if (!plain && !onScreen) {
+      return Keep(r, Trimmed(Keyed(key, Kind::kSoft), Drawn{}), Drawn{}, false);
+    }
   }
-  return Keep(r, key, drawn, onScreen);
+  return Keep(r, Trimmed(key, drawn), drawn, onScreen);
+}
+
+bool Picture::HoldsAllTexels(const Transformed& copy) {
+  return copy.texels.size() == static_cast<size_t>(copy.at.w) * static_cast<size_t>(copy.at.h);
+}
+
+bool Picture::UntintedPixels(SDL_Renderer* r, SDL_Texture* t, const Key& key, bool keep,
+                             Drawn& out) {
+  const Key untinted = Keyed(key, Kind::kUntinted);
+  const Transformed* base = Find(untinted);
+  if (base && HoldsAllTexels(*base)) {
+    out = Drawn{base->at.x, base->at.y, base->at.w, base->at.h, base->texels};
+    return true;
+  }
+  const bool kept = base != nullptr;
+  if (!DrawUntinted(r, t, untinted, out)) return false;
+  if (keep && !kept) {
+    Transformed made = Trimmed(untinted, out);
+    // NOTE: one too large to hold its pixels would serve no tint.
+    if (KeepsTexels(made)) Keep(r, std::move(made), out, false);
+  }
+  return true;
 }
 
 bool Picture::MakeTurnedTinted(SDL_Renderer* r, SDL_Texture* t, const Key& key,
                                Transformed& out) {
   Drawn drawn;
-  const Key untinted = Keyed(key, Kind::kUntinted);
-  const Transformed* base = Find(untinted);
-  if (base && (base->texels.size() == static_cast<size_t>(base->at.w) * base->at.h)) {
-    drawn = Drawn{base->at.x, base->at.y, base->at.w, base->at.h, base->texels};
-  } else if (!DrawUntinted(r, t, untinted, drawn)) {
-    return false;
-  }
+  if (!UntintedPixels(r, t, key, false, drawn)) return false;
   BakeTint(drawn.argb, key.tint, key.blend);
   out = Trimmed(key, drawn);
   TakeTexels(out, drawn);
@@ -394,7 +503,7 @@ bool Picture::MakeTurnedTinted(SDL_Renderer* r, SDL_Texture* t, const Key& key,
 }
 
 bool Picture::DrawUntinted(SDL_Renderer* r, SDL_Texture* t, const Key& key, Drawn& out) {
-  const int screen = std::max(g_state.outW, 0) * std::max(g_state.outH, 0);
+  const int64_t screen = int64_t{std::max(g_state.outW, 0)} * std::max(g_state.outH, 0);
   const auto region = [this, &key] {
     std::vector<uint32_t> pixels;
     pixels.reserve(static_cast<size_t>(key.src.w) * static_cast<size_t>(key.src.h));
@@ -408,7 +517,7 @@ bool Picture::DrawUntinted(SDL_Renderer* r, SDL_Texture* t, const Key& key, Draw
   };
   if (Unchanged(key)) {
     // Unturned and unscaled: the region's own pixels.
-    if (static_cast<int64_t>(key.w) * key.h > std::max(kMaxTransformedPixels / 4, screen)) {
+    if (int64_t{key.w} * key.h > std::max<int64_t>(kMaxTransformedPixels / 4, screen)) {
       return false;
     }
     out = Drawn{0, 0, key.w, key.h, region()};
@@ -416,7 +525,7 @@ bool Picture::DrawUntinted(SDL_Renderer* r, SDL_Texture* t, const Key& key, Draw
   }
   if (TurnsItself(key)) {
     const SDL_Rect at = SoftwareTurnBox(key.w, key.h, key.angle, key.centre);
-    if (static_cast<int64_t>(at.w) * at.h > kMaxTransformedPixels / 4) return false;
+    if (int64_t{at.w} * at.h > kMaxTransformedPixels / 4) return false;
     out = Drawn{at.x, at.y, at.w, at.h, {}};
     if (key.w == key.src.w && key.h == key.src.h) {
       TurnLikeSoftwareRenderer(region(), key.w, key.h, key.angle, key.centre, key.flip, linear, at,
@@ -424,15 +533,20 @@ bool Picture::DrawUntinted(SDL_Renderer* r, SDL_Texture* t, const Key& key, Draw
       return true;
     }
     if (!SDL_RectEquals(&scaledSrc_, &key.src) || scaledW_ != key.w || scaledH_ != key.h) {
-      scaledW_ = scaledH_ = 0;
+      DropScaled();
+      const int64_t bytes = 4 * int64_t{key.w} * key.h;
+      if (!MakeRoom(bytes)) return false;
       if (!ScaleLikeSoftwareRenderer(argb, width, height, key.src, key.w, key.h, linear,
                                      scaled_)) {
+        std::vector<uint32_t>().swap(scaled_);
         return false;
       }
+      Hold(bytes);
       scaledSrc_ = key.src;
       scaledW_ = key.w;
       scaledH_ = key.h;
     }
+    scaledUse_ = ++g_useClock;
     TurnLikeSoftwareRenderer(scaled_, key.w, key.h, key.angle, key.centre, key.flip, linear, at,
                              out.argb);
     return true;
@@ -453,22 +567,25 @@ bool Picture::DrawUntinted(SDL_Renderer* r, SDL_Texture* t, const Key& key, Draw
     }
   }
   if (!PixelSafe(minX) || !PixelSafe(maxX) || !PixelSafe(minY) || !PixelSafe(maxY)) return false;
-  const int left = static_cast<int>(std::floor(minX)) - 2;
-  const int top = static_cast<int>(std::floor(minY)) - 2;
-  const int w = static_cast<int>(std::ceil(maxX)) + 2 - left;
-  const int h = static_cast<int>(std::ceil(maxY)) + 2 - top;
+  const int64_t left = static_cast<int64_t>(std::floor(minX)) - 2;
+  const int64_t top = static_cast<int64_t>(std::floor(minY)) - 2;
+  const int64_t w = static_cast<int64_t>(std::ceil(maxX)) + 2 - left;
+  const int64_t h = static_cast<int64_t>(std::ceil(maxY)) + 2 - top;
   const bool turned = key.angle != 0 || key.flip != SDL_FLIP_NONE;
-  const int64_t largest = turned ? kMaxTransformedPixels / 4
-                                 : std::max<int64_t>(kMaxTransformedPixels / 4,
-                                                     int64_t{screen} + 4 * (key.w + key.h + 8));
-  if (static_cast<int64_t>(w) * h > largest) return false;
+  // An unturned copy as large as the screen, with its margin.
+  const int64_t largest =
+      turned ? kMaxTransformedPixels / 4
+             : std::max<int64_t>(kMaxTransformedPixels / 4,
+                                 screen + 4 * (int64_t{key.w} + key.h + 8));
+  if (w * h > largest || w > INT_MAX / 4) return false;
 
   // SDL draws the copy once, unblended and untinted, into a transparent target; what it drew is
   // what it would have blended into the screen.
-  SDL_Texture* target =
-      SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  SDL_Texture* target = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                          static_cast<int>(w), static_cast<int>(h));
   if (!target) return false;
-  out = Drawn{left, top, w, h, {}};
+  out = Drawn{static_cast<int>(left), static_cast<int>(top), static_cast<int>(w),
+              static_cast<int>(h), {}};
   out.argb.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
   bool drawn = false;
   if (SDL_SetRenderTarget(r, target) == 0) {
@@ -481,8 +598,8 @@ bool Picture::DrawUntinted(SDL_Renderer* r, SDL_Texture* t, const Key& key, Draw
         !turned ? SDL_RenderCopyF(r, t, &key.src, &place)
                 : SDL_RenderCopyExF(r, t, &key.src, &place, key.angle, &key.centre,
                                     static_cast<SDL_RendererFlip>(key.flip));
-    drawn = copied == 0 &&
-            SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, out.argb.data(), w * 4) == 0;
+    drawn = copied == 0 && SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                                out.argb.data(), out.w * 4) == 0;
     SDL_SetRenderTarget(r, nullptr);
     ApplyMods(t);
   }
@@ -529,13 +646,15 @@ void Picture::TakeTexels(Transformed& made, const Drawn& drawn) {
   }
 }
 
-Picture::Transformed* Picture::Keep(SDL_Renderer* r, const Key& key, const Drawn& drawn,
+bool Picture::KeepsTexels(const Transformed& made) {
+  return made.key.kind == Kind::kUntinted &&
+         int64_t{made.at.w} * made.at.h <= kMaxTransformedPixels / 16;
+}
+
+Picture::Transformed* Picture::Keep(SDL_Renderer* r, Transformed made, const Drawn& drawn,
                                     bool onScreen) {
-  Transformed made = Trimmed(key, drawn);
-  // An untinted copy keeps its pixels too (unless it is as large as a background), for tinted
-  // copies to be baked from.
-  const bool small = int64_t{made.at.w} * made.at.h <= kMaxTransformedPixels / 16;
-  if (onScreen || (key.kind == Kind::kUntinted && small)) TakeTexels(made, drawn);
+  const Key& key = made.key;
+  if (onScreen || KeepsTexels(made)) TakeTexels(made, drawn);
   if (made.at.w > 0 && (key.kind != Kind::kTinted || !onScreen)) {
     made.tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, made.at.w,
                                  made.at.h);
@@ -554,21 +673,24 @@ Picture::Transformed* Picture::Keep(SDL_Renderer* r, const Key& key, const Drawn
 }
 
 Picture::Transformed* Picture::Insert(Transformed made) {
-  // Make room: the least recently drawn copies go first.
-  const int64_t screen = int64_t{std::max(g_state.outW, 0)} * std::max(g_state.outH, 0);
-  const int64_t budget = std::max<int64_t>(kMaxTransformedPixels, 2 * screen);
-  const int64_t needed = PixelsHeld(made);
-  while (!transformed_.empty() &&
-         (transformed_.size() >= kMaxTransformed || pixelsKept_ + needed > budget)) {
+  // Make room: the least recently drawn copies go first, this picture's when it keeps the most
+  // copies a picture may, else any picture's.
+  if (transformed_.size() >= kMaxTransformed) {
     const auto oldest = std::min_element(
         transformed_.begin(), transformed_.end(),
         [](const Transformed& a, const Transformed& b) { return a.lastUse < b.lastUse; });
     DropTransformed(static_cast<size_t>(oldest - transformed_.begin()));
   }
+  const int64_t bytes = BytesHeld(made);
+  if (!MakeRoom(bytes)) {
+    if (made.tex) SDL_DestroyTexture(made.tex);
+    return nullptr;
+  }
   made.lastUse = ++g_useClock;
   transformed_.push_back(std::move(made));
-  pixelsKept_ += needed;
+  Hold(bytes);
   ++g_transformedCopies;
+  ++g_copiesMade;
   return &transformed_.back();
 }
 

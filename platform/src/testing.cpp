@@ -7,6 +7,7 @@
 #include "core_internal.h"
 #include "internal.h"
 #include "platform/error.h"
+#include "render_internal.h"
 
 namespace platform::testing {
 
@@ -114,6 +115,10 @@ void PushWindowClose() { PushWindowEvent(SDL_WINDOWEVENT_CLOSE); }
 void PushFocus(bool gained) {
   PushWindowEvent(gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST);
 }
+
+size_t KeptCopies() { return render::TransformedCopies(); }
+int64_t KeptCopyBytes() { return render::TransformedBytes(); }
+int64_t KeptCopyBudget() { return render::TransformedBytesBudget(); }
 
 void WindowSize(int& width, int& height) {
   width = height = 0;

@@ -2,8 +2,10 @@
 // from a kept copy (made the second time a copy is asked for) they give the pixels SDL gives
 // drawing them afresh, and the kept copies stay few.
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -130,9 +132,10 @@ TEST_F(TransformedCopies, GiveThePixelsOfSdlsOwnDrawing) {
         const std::vector<uint32_t> made = Draw(image, c, style);  // again: the copy is made
         const std::vector<uint32_t> kept = Draw(image, c, style);  // and drawn again
         size_t at = 0;
-        // NOTE: unturned, unsmoothed scaled copies in plain alpha blend may differ by one step:
-        // SDL blends an unscaled copy of a partly transparent pixel with a faster rounding than a
-        // scaled one, which it scales as it blends (smoothed ones it scales first, as kept).
+        // NOTE: unturned, unsmoothed scaled copies in plain alpha blend may differ by up to two
+        // steps (by one for these pixels): SDL blends an unscaled copy of a partly transparent
+        // pixel with a faster rounding than a scaled one, which it scales as it blends (smoothed
+        // ones it scales first, as kept).
         const bool mayRound = flags == 0 && c.rotation == 0 && c.sx > 0 && c.sy > 0 &&
                               style.blend == ALPHABLEND && style.alpha == 1 && style.r == 255 &&
                               style.g == 255 && style.b == 255;
@@ -255,7 +258,7 @@ TEST_F(TransformedCopies, TintedGiveThePixelsOfSdlsOwnDrawing) {
           const std::vector<uint32_t> made = Draw(image, c, style);
           const std::vector<uint32_t> kept = Draw(image, c, style);
           // As for the untinted copies above: a scaled, unsmoothed copy of partly transparent
-          // pixels may round one step apart.
+          // pixels may round apart (one step for these pixels).
           const bool mayRound = flags == 0 && !hardEdged && c.rotation == 0 && c.sx != 1 &&
                                 style.blend == ALPHABLEND && style.alpha == 1 &&
                                 style.r == 255 && style.g == 255 && style.b == 255;
@@ -441,6 +444,188 @@ TEST_F(LargeCopies, AScaledPictureAsLargeAsTheScreenIsKept) {
     EXPECT_EQ(render::TransformedCopies(), before + 1);
     EXPECT_EQ(fresh, draw());
   }
+}
+
+
+// A w x h picture of smooth gradients; partly transparent (opacity from 0 to 255 across it, and
+// a transparent margin) unless opaque.
+Image Gradient(int w, int h, bool opaque, int flags) {
+  Pixmap p = CreatePixmap(w, h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      uint32_t a = 255;
+      if (!opaque) {
+        const bool margin = x < w / 10 || y < h / 12 || x >= w - w / 9;
+        a = margin ? 0 : uint32_t((x * 255 / w + y * 97 / h) % 256);
+      }
+      p.Write(x, y, a << 24 | uint32_t(x * 255 / w) << 16 | uint32_t(y * 255 / h) << 8 |
+                        uint32_t((x * 3 + y * 5) & 255));
+    }
+  }
+  return LoadImage(p, flags);
+}
+
+// A large copy: the picture's size, and how and where it is drawn (mid-handled).
+struct LargeCase {
+  const char* name;
+  int w, h;
+  double rotation, sx, sy;
+  double x, y;
+};
+
+void PrintTo(const LargeCase& c, std::ostream* out) { *out << c.name; }
+
+// Copies from 257 x 257 to beyond the screen, and a pixel grown or shrunk beyond any screen.
+const LargeCase kLargeCases[] = {
+    {"257 as it is", 257, 257, 0, 1, 1, 120.4, 80.6},
+    {"300 scaled a little", 300, 300, 0, 1.01, 1.01, 250, 150},
+    {"150 scaled twice", 150, 150, 0, 2, 2, 100.5, 60.25},
+    {"200 scaled and turned", 200, 200, 20, 1.5, 1.5, 400, 300},
+    {"400 x 260 turned", 400, 260, 33, 1, 1, 390.5, 290.5},
+    {"600 shrunk and turned", 600, 600, -71, 0.5, 0.5, 400, 300},
+    {"600 x 520 shrunk", 600, 520, 0, 0.55, 0.6, 420.2, 310.7},
+    {"320 x 280 mirrored", 320, 280, 0, -1.1, 1, 380, 290},
+    {"grown to the screen", 500, 375, 0, 1.6, 1.6, 400, 300},
+    {"shrunk to the screen", 1000, 750, 0, 0.8, 0.8, 400, 300},
+    {"grown beyond the screen", 700, 500, 8, 1.3, 1.4, 300, 250},
+    {"a pixel grown 9e8 times", 1, 1, 0, 9e8, 9e8, 400, 300},
+    {"a pixel grown 9e8 times, turned", 1, 1, 30, 9e8, 9e8, 400, 300},
+    {"a pixel grown 1e9 times", 1, 1, 0, 1e9, 1e9, 400, 300},
+    {"shrunk 1e9 times", 300, 300, 0, 1e-9, 1e-9, 400, 300},
+    {"shrunk 1e9 times, turned", 300, 300, 45, 1e-9, 1e-9, 400, 300},
+};
+
+// Plain, coloured and faded, under every blend.
+const Style kLargeStyles[] = {
+    {ALPHABLEND, 255, 255, 255, 1},   {ALPHABLEND, 255, 128, 40, 1},
+    {ALPHABLEND, 255, 255, 255, 0.5}, {ALPHABLEND, 30, 200, 90, 0.7},
+    {LIGHTBLEND, 255, 255, 255, 1},   {LIGHTBLEND, 200, 60, 250, 0.4},
+    {MASKBLEND, 255, 255, 255, 1},    {MASKBLEND, 90, 255, 160, 1},
+    {SOLIDBLEND, 255, 100, 0, 0.5},
+};
+
+// The 800 x 600 display after drawing `image` in `style` as `c` says over a background of stripes.
+std::vector<uint32_t> DrawLarge(const Image& image, const LargeCase& c, const Style& style) {
+  SetBlend(SOLIDBLEND);
+  SetAlpha(1);
+  for (int stripe = 0; stripe < 16; ++stripe) {
+    SetColor(20 + stripe * 13, 200 - stripe * 11, 90 + (stripe % 3) * 60);
+    DrawRect(stripe * 50, 0, 50, 600);
+  }
+  SetBlend(style.blend);
+  SetColor(style.r, style.g, style.b);
+  SetAlpha(style.alpha);
+  SetRotation(c.rotation);
+  SetScale(c.sx, c.sy);
+  DrawImage(image, c.x, c.y, 0);
+  SetRotation(0);
+  SetScale(1, 1);
+  return *GrabPixmap(0, 0, 800, 600).pixels;
+}
+
+class LargeCopiesOf : public LargeCopies, public ::testing::WithParamInterface<LargeCase> {};
+
+TEST_P(LargeCopiesOf, GiveThePixelsOfSdlsOwnDrawingTimeAfterTime) {
+  const LargeCase& c = GetParam();
+  for (const int flags : {0, int{FILTEREDIMAGE}}) {
+    for (const bool opaque : {true, false}) {
+      for (const Style& style : kLargeStyles) {
+        SCOPED_TRACE(std::string("blend ") + std::to_string(style.blend) + ", colour " +
+                     std::to_string(style.r) + " " + std::to_string(style.g) + " " +
+                     std::to_string(style.b) + ", alpha " + std::to_string(style.alpha) +
+                     (flags ? ", smoothed" : ", not smoothed") +
+                     (opaque ? ", opaque" : ", partly transparent"));
+        // A new picture each time, so that every copy is made afresh.
+        const Image image = Gradient(c.w, c.h, opaque, flags);
+        MidHandleImage(image);
+        render::UseTransformedCopies(false);
+        const std::vector<uint32_t> fresh = DrawLarge(image, c, style);
+        render::UseTransformedCopies(true);
+        // NOTE: SDL blends a partly transparent pixel of an unscaled copy with a faster rounding
+        // than one it scales as it blends, which differs by up to two steps; a kept copy of an
+        // unturned, unsmoothed, scaled one is unscaled. Every other copy gives SDL's own pixels.
+        const bool mayRound = flags == 0 && !opaque && c.rotation == 0 && c.sx > 0 && c.sy > 0 &&
+                              (c.sx != 1 || c.sy != 1) && style.blend == ALPHABLEND &&
+                              style.alpha == 1 && style.r == 255 && style.g == 255 &&
+                              style.b == 255;
+        std::vector<uint32_t> previous;
+        for (int time = 1; time <= 4; ++time) {
+          const std::vector<uint32_t> drawn = DrawLarge(image, c, style);
+          size_t at = 0;
+          ASSERT_LE(LargestDifference(fresh, drawn, at), mayRound ? 2 : 0)
+              << "drawn " << time << " times, pixel " << at % 800 << ", " << at / 800;
+          if (time > 2) {
+            ASSERT_EQ(previous, drawn) << "drawn " << time << " times";
+          }
+          previous = drawn;
+        }
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LargeCopiesOf, ::testing::ValuesIn(kLargeCases),
+                         [](const ::testing::TestParamInfo<LargeCase>& info) {
+                           std::string name;
+                           for (const char* ch = info.param.name; *ch; ++ch) {
+                             if (std::isalnum(static_cast<unsigned char>(*ch))) name += *ch;
+                           }
+                           return name;
+                         });
+
+TEST_F(LargeCopies, AllPicturesKeepTheirCopiesWithinOneBudget) {
+  const int64_t budget = render::TransformedBytesBudget();
+  const int64_t before = render::TransformedBytes();
+  // Each picture's copy grown to 300 x 300 holds its texture only: as many pictures as fill the
+  // budget twice over. The first is drawn again after each of the others.
+  constexpr int64_t kCopyBytes = 300 * 300 * 4;
+  const int count = static_cast<int>(2 * budget / kCopyBytes) + 2;
+  std::vector<Image> pictures;
+  const auto draw = [&pictures](int i) {
+    SetBlend(ALPHABLEND);
+    SetScale(1.5, 1.5);
+    DrawImage(pictures[static_cast<size_t>(i)], 400, 300, 0);
+    SetScale(1, 1);
+  };
+  for (int i = 0; i < count; ++i) {
+    pictures.push_back(Gradient(200, 200, true, 0));
+    MidHandleImage(pictures.back());
+    draw(i);
+    draw(i);
+    draw(0);
+    ASSERT_LE(render::TransformedBytes(), budget) << "picture " << i;
+  }
+  EXPECT_GT(render::TransformedBytes(), budget - kCopyBytes - before);
+  // The least recently drawn went first: the first picture's copy is kept, the second's is not.
+  const uint64_t made = render::TransformedCopiesMade();
+  draw(0);
+  draw(0);
+  EXPECT_EQ(render::TransformedCopiesMade(), made);
+  draw(1);
+  draw(1);
+  EXPECT_EQ(render::TransformedCopiesMade(), made + 1);
+
+  // Copies each picture turns itself, tinted: scaled first and made at once (kept the second
+  // time), from many pictures.
+  std::vector<Image> more;
+  SetBlend(LIGHTBLEND);
+  SetColor(200, 120, 255);
+  for (int i = 0; i < count; ++i) {
+    more.push_back(Gradient(180, 160, false, FILTEREDIMAGE));
+    MidHandleImage(more.back());
+    for (int turn = 0; turn < 3; ++turn) {
+      SetRotation(10 + turn * 20);
+      SetScale(1.3, 1.4);
+      DrawImage(more.back(), 400, 300, 0);
+      ASSERT_LE(render::TransformedBytes(), budget) << "picture " << i << ", turn " << turn;
+    }
+  }
+  SetRotation(0);
+  SetScale(1, 1);
+  SetColor(255, 255, 255);
+  more.clear();
+  pictures.clear();
+  EXPECT_EQ(render::TransformedBytes(), before);
 }
 
 }  // namespace

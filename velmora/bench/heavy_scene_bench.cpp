@@ -23,6 +23,7 @@
 #include "platform/display.h"
 #include "platform/draw.h"
 #include "platform/random.h"
+#include "platform/testing.h"
 #include "towers/carrier_tower.h"
 #include "towers/effect_towers.h"
 #include "towers/shoot_effect.h"
@@ -151,6 +152,8 @@ void BM_HeavySceneFrames(benchmark::State& state) {
     state.counters["per_magnetic"] = magnetic / MEASURED_FRAMES;
     state.counters["shots_avg"] = static_cast<double>(shots) / MEASURED_FRAMES;
     state.counters["particles_avg"] = static_cast<double>(particles) / MEASURED_FRAMES;
+    state.counters["kept_copies"] = static_cast<double>(platform::testing::KeptCopies());
+    state.counters["kept_mb"] = static_cast<double>(platform::testing::KeptCopyBytes()) / (1 << 20);
     map->remove();
   }
   platform::CloseDisplay();

@@ -1,9 +1,11 @@
 // The heaviest scene a player can make, played through one wave: nothing that the towers send out
-// outlives the wave by more than ten seconds.
+// outlives the wave by more than ten seconds. The stress scene keeps its copies of pictures within
+// the budget the platform gives them.
 #include <gtest/gtest.h>
 
 #include <array>
 
+#include "game_display.h"
 #include "heavy_scene.h"
 #include "particles/particle_emitter.h"
 #include "platform/display.h"
@@ -94,6 +96,24 @@ TEST_F(HeavySceneTest, AfterAWaveTheShotAreaAndEmitterListsShrinkBackWithinTenSe
   // And they stay there: the fighters patrol, nothing else is made.
   for (int after = 0; after < 100; ++after) Step(frame++);
   EXPECT_EQ(ListSizes(), before);
+}
+
+TEST_F(HeavySceneTest, TheStressSceneKeepsItsCopiesOfPicturesWithinTheirBudget) {
+  // On 1024 x 768 every picture is drawn scaled, and turned and tinted in ever new ways as the
+  // crowd moves: new copies are made all the time.
+  platform::CloseDisplay();
+  OpenGameDisplay(1024, 768);
+  map = heavyscene::BuildMap();
+  heavyscene::BuildManyTowers(*map, heavyscene::STRESS_TOWERS);
+  heavyscene::SpawnEnemies(*map, heavyscene::STRESS_ENEMIES, 20000);
+  map->offset_x = (map->minOffset_x + map->maxOffset_x) / 2;
+  map->offset_y = (map->minOffset_y + map->maxOffset_y) / 2;
+  const int64_t budget = platform::testing::KeptCopyBudget();
+  for (int frame = 0; frame < 2000; ++frame) {
+    Step(frame);
+    ASSERT_LE(platform::testing::KeptCopyBytes(), budget) << "frame " << frame;
+  }
+  EXPECT_GT(platform::testing::KeptCopies(), 0u);
 }
 
 }  // namespace

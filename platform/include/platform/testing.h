@@ -2,6 +2,7 @@
 // onto SDL's queue (so key and button mapping, hit counts and the hook chain all run), and time
 // comes from a clock that only moves when the test (or a frame timer wait) advances it.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -28,6 +29,12 @@ void PushFocus(bool gained);                 // application resume (true) / susp
 // Size of the open window in the pixels that mouse events carry (0 x 0 without a display); it
 // differs from the display size in a full screen shown in another mode.
 void WindowSize(int& width, int& height);
+
+// Copies of pictures kept for drawing them turned, scaled or tinted, over all pictures: how many,
+// the bytes they hold, and the most bytes they may hold (sized from the display).
+size_t KeptCopies();
+int64_t KeptCopyBytes();
+int64_t KeptCopyBudget();
 
 // Forget all input state and pending events (between tests). Also adds the polled-input hook
 // when it is missing, so input can be tested without a display; the first OpenDisplay still
