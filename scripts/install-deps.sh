@@ -5,7 +5,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libpng-dev libfreetype-dev libogg-dev libvorbis-dev libcairo2-dev
   googletest libgtest-dev libbenchmark-dev
-  fonts-dejavu-core fonts-dejavu-extra xvfb xauth libx11-dev libxtst-dev
+  fonts-dejavu-core fonts-dejavu-extra xvfb xauth libx11-dev libxtst-dev libgl1-mesa-dri
 )
 missing=()
 for p in "${packages[@]}"; do

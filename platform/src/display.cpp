@@ -1,8 +1,10 @@
 // Display: the SDL window and renderer, clearing the viewport and presenting.
 // Depends on SDL2 (video, render) and on events.cpp for the pump and the polled-input hook.
 // The renderer is SDL's default (accelerated where available, the software renderer otherwise,
-// SDL_RENDER_DRIVER honoured); drawing state lives in draw.cpp.
+// SDL_RENDER_DRIVER honoured), except that an OpenGL drawn by the processor gives way to SDL's
+// software renderer; drawing state lives in draw.cpp.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -107,6 +109,43 @@ void StartVideo() {
   Fatal("No display to open: " + NoScreenReason(failure));
 }
 
+// The renderer string of r's OpenGL context (glGetString(GL_RENDERER)); empty when r does not
+// draw with OpenGL.
+std::string OpenGlRendererName(SDL_Renderer* r) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(r, &info) != 0 || !info.name ||
+      SDL_strncasecmp(info.name, "opengl", 6) != 0) {
+    return "";
+  }
+  // SDL's OpenGL renderers leave the context they make current on the window.
+  if (SDL_GL_GetCurrentWindow() != g_window || !SDL_GL_GetCurrentContext()) return "";
+  using GetString = const unsigned char* (*)(unsigned name);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+// NOTE: without a graphics card (a virtual machine, a remote desktop, a laptop without its
+// driver) SDL's first choice is OpenGL drawn by the processor, one thread per core; an idle menu
+// costs about ten times what SDL's software renderer needs for the same pixels. So that one
+// gives way to the software renderer, on the same (still hidden) window.
+SDL_Renderer* MakeRenderer() {
+  SDL_Renderer* r = SDL_CreateRenderer(g_window, -1, 0);
+  if (!r) return SDL_CreateRenderer(g_window, -1, SDL_RENDERER_SOFTWARE);
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(r, &info) != 0) return r;
+  if (!internal::PreferSoftwareRenderer(info.name, OpenGlRendererName(r).c_str(),
+                                        SDL_GetHint(SDL_HINT_RENDER_DRIVER))) {
+    return r;
+  }
+  SDL_DestroyRenderer(r);
+  if (SDL_Renderer* software = SDL_CreateRenderer(g_window, -1, SDL_RENDERER_SOFTWARE)) {
+    return software;
+  }
+  return SDL_CreateRenderer(g_window, -1, 0);  // slow, but it draws
+}
+
 // The mode closest to width x height at least that large on display `index`, or else the
 // desktop's mode: drawing is scaled to whichever mode the screen shows.
 bool FullScreenMode(int index, int width, int height, int hz, SDL_DisplayMode& mode) {
@@ -139,6 +178,22 @@ bool IsStandInVideoDriver(const char* driver) {
   return driver && (SDL_strcasecmp(driver, "dummy") == 0 ||
                     SDL_strcasecmp(driver, "offscreen") == 0 ||
                     SDL_strcasecmp(driver, "evdev") == 0);
+}
+
+bool NamesSoftwareRasteriser(const char* glRenderer) {
+  if (!glRenderer) return false;
+  std::string name = glRenderer;
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* rasteriser : {"llvmpipe", "softpipe", "swrast", "software rasterizer"}) {
+    if (name.find(rasteriser) != std::string::npos) return true;
+  }
+  return false;
+}
+
+bool PreferSoftwareRenderer(const char* renderer, const char* glRenderer, const char* chosen) {
+  if (chosen && *chosen) return false;
+  if (!renderer || SDL_strncasecmp(renderer, "opengl", 6) != 0) return false;
+  return NamesSoftwareRasteriser(glRenderer);
 }
 
 bool VideoDriverAskedFor(const char* driver, const char* requested) {
@@ -214,8 +269,7 @@ bool TryOpenDisplay(int width, int height, int depth, int hz, int flags, std::st
   // NOTE: batching is on by default only when SDL picks the driver itself; we use nothing but the
   // render API, so it is safe with SDL_RENDER_DRIVER too.
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-  g_renderer = SDL_CreateRenderer(g_window, -1, 0);
-  if (!g_renderer) g_renderer = SDL_CreateRenderer(g_window, -1, SDL_RENDERER_SOFTWARE);
+  g_renderer = MakeRenderer();
   if (!g_renderer) {
     error = "no renderer: " + std::string(SDL_GetError());
     Destroy();
@@ -279,6 +333,9 @@ void Flip(bool vsync) {
   if (testing::ManualClock()) vsync = false;
   if (g_renderer) {
     if (g_vsync != static_cast<int>(vsync)) {
+      // NOTE: a renderer that cannot wait for the screen's refresh, as SDL's software renderer,
+      // has SDL wait out the display mode's refresh interval (60 Hz when unknown) at each
+      // present instead, so a frame that asks for vsync never spins.
       SDL_RenderSetVSync(g_renderer, vsync ? 1 : 0);  // unsupported: ignored
       g_vsync = vsync;
     }

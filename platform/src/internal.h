@@ -27,6 +27,14 @@ SDL_Renderer* Renderer();
 void WindowToDisplay(int& x, int& y);
 // display.cpp: SDL's video drivers that show nothing (off-screen, dummy, evdev).
 bool IsStandInVideoDriver(const char* driver);
+// display.cpp: whether an OpenGL renderer string (glGetString(GL_RENDERER)) names a rasteriser
+// that draws on the processor (Mesa's llvmpipe, softpipe, swrast).
+bool NamesSoftwareRasteriser(const char* glRenderer);
+// display.cpp: whether the display trades the renderer SDL made, `renderer` (its name) drawing
+// through an OpenGL that calls itself `glRenderer` (nullptr or empty for no OpenGL), for SDL's
+// software renderer: only for OpenGL drawn by the processor, and never when the environment
+// chose a renderer (`chosen`: SDL_RENDER_DRIVER or SDL's hint; nullptr or empty for none).
+bool PreferSoftwareRenderer(const char* renderer, const char* glRenderer, const char* chosen);
 // display.cpp: whether `requested` (SDL_VIDEODRIVER: names separated by commas) names `driver`.
 bool VideoDriverAskedFor(const char* driver, const char* requested);
 

@@ -1,6 +1,7 @@
 // On a bare X server (Xvfb, no window manager) a full screen covers the whole screen with the
 // whole picture, whatever size it was asked for, and the real pointer arrives in the units the
-// game draws in, polled and in events alike.
+// game draws in, polled and in events alike. Its OpenGL is Mesa's, drawn by the processor: the
+// display draws with SDL's software renderer instead, unless the environment chose OpenGL.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -13,6 +14,7 @@
 #include <thread>
 
 #include "bare_x_server.h"
+#include "internal.h"
 #include "platform/display.h"
 #include "platform/draw.h"
 #include "platform/events.h"
@@ -28,13 +30,15 @@ using Clock = std::chrono::steady_clock;
 constexpr int kScreenW = 1920, kScreenH = 1200;
 constexpr const char* kTitle = "Bare X test";
 
-// An environment variable set for the test and put back afterwards.
+// An environment variable set (or, for nullptr, unset) for the test and put back afterwards.
 class EnvVar {
  public:
-  EnvVar(const char* name, const std::string& value) : name_(name) {
+  EnvVar(const char* name, const char* value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
+    if (value) setenv(name, value, 1);
+    else unsetenv(name);
   }
+  EnvVar(const char* name, const std::string& value) : EnvVar(name, value.c_str()) {}
   ~EnvVar() {
     if (old_) setenv(name_, old_->c_str(), 1);
     else unsetenv(name_);
@@ -128,6 +132,76 @@ TEST_F(BareXDisplay, FramesReachTheWindowWithoutOpenGl) {
   ASSERT_TRUE(server_.WindowBox(kTitle, window));
   const int midX = window.x + window.w / 2, midY = window.y + window.h / 2;
   EXPECT_EQ(AwaitScreen(midX, midY, 0x00FF00).At(midX, midY), 0x00FF00u);
+}
+
+// The name of the renderer the display draws with.
+std::string RendererName() {
+  SDL_RendererInfo info{};
+  if (!internal::Renderer() || SDL_GetRendererInfo(internal::Renderer(), &info) != 0) return "";
+  return info.name;
+}
+
+// What the current OpenGL context calls its renderer (glGetString(GL_RENDERER)).
+std::string OpenGlRendererName() {
+  using GetString = const unsigned char* (*)(unsigned name);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString ? getString(0x1F01) : nullptr;
+  return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+TEST_F(BareXDisplay, OpenGlDrawnByTheProcessorGivesWayToTheSoftwareRendererUnlessChosen) {
+  {
+    // Mesa's OpenGL is there (libgl1-mesa-dri), and draws on the processor.
+    EnvVar chosen("SDL_RENDER_DRIVER", "opengl");
+    OpenDisplay(320, 200);
+    ASSERT_EQ(RendererName(), "opengl") << "no OpenGL on this X server";
+    const std::string gl = OpenGlRendererName();
+    if (!internal::NamesSoftwareRasteriser(gl.c_str())) {
+      GTEST_SKIP() << "this X server's OpenGL is \"" << gl << "\"";
+    }
+    CloseDisplay();
+  }
+  const struct {
+    const char* what;
+    const char* variable;  // SDL_RENDER_DRIVER; nullptr: unset
+    const char* hint;      // SDL's hint; nullptr: none
+    int depth;             // 0: a window, else full screen
+    const char* renderer;
+  } cases[] = {
+      {"window, nothing chosen", nullptr, nullptr, 0, "software"},
+      {"full screen, nothing chosen", nullptr, nullptr, 32, "software"},
+      {"OpenGL chosen in the environment", "opengl", nullptr, 0, "opengl"},
+      {"OpenGL chosen by SDL's hint", nullptr, "opengl", 32, "opengl"},
+      {"software chosen", "software", nullptr, 0, "software"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EnvVar variable("SDL_RENDER_DRIVER", c.variable);
+    if (c.hint) SDL_SetHint(SDL_HINT_RENDER_DRIVER, c.hint);
+    else SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    OpenDisplay(800, 600, c.depth);
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    EXPECT_EQ(RendererName(), c.renderer);
+    // The frames reach the screen, all of it in full screen.
+    SetBlend(SOLIDBLEND);
+    SetColor(0, 0, 255);
+    DrawRect(0, 0, 800, 600);
+    SetColor(255, 255, 0);
+    DrawRect(792, 592, 8, 8);
+    Flip(false);
+    EXPECT_EQ(DisplayPixelWidth(), c.depth ? kScreenW : 800);
+    EXPECT_EQ(DisplayPixelHeight(), c.depth ? kScreenH : 600);
+    Box window;
+    ASSERT_TRUE(server_.WindowBox(kTitle, window));
+    EXPECT_EQ(window.w, c.depth ? kScreenW : 800);
+    EXPECT_EQ(window.h, c.depth ? kScreenH : 600);
+    const int lastX = window.x + window.w - 1, lastY = window.y + window.h - 1;
+    const xvfbtest::ScreenShot shot = AwaitScreen(lastX, lastY, 0xFFFF00);
+    EXPECT_EQ(shot.At(lastX, lastY), 0xFFFF00u);
+    EXPECT_EQ(shot.At(window.x, window.y), 0x0000FFu);
+    EXPECT_EQ(shot.At(window.x + window.w / 2, window.y + window.h / 2), 0x0000FFu);
+    CloseDisplay();
+  }
 }
 
 TEST_F(BareXDisplay, TheWholePictureCoversTheWindowAndThePointerMeetsIt) {

@@ -1,6 +1,7 @@
 // Opening the display: a full screen shown in another mode scales the picture and the polled
-// pointer alike, sizes that cannot be opened are refused with a reason, and SDL's stand-in
-// drivers serve only when asked for by name.
+// pointer alike, sizes that cannot be opened are refused with a reason, SDL's stand-in drivers
+// serve only when asked for by name, OpenGL drawn by the processor gives way to SDL's software
+// renderer, and a frame that asks for vsync waits for the refresh, but never on the test clock.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -155,6 +156,67 @@ TEST(StandInDrivers, ServeOnlyWhenAskedForByName) {
   EXPECT_FALSE(internal::IsStandInVideoDriver("x11"));
   EXPECT_FALSE(internal::IsStandInVideoDriver("wayland"));
   EXPECT_FALSE(internal::IsStandInVideoDriver(nullptr));
+}
+
+TEST(RendererChoice, OpenGlDrawnByTheProcessorGivesWayUnlessTheEnvironmentChoseARenderer) {
+  const char* const llvmpipe = "llvmpipe (LLVM 15.0.6, 256 bits)";
+  const struct {
+    const char* renderer;    // the one SDL made
+    const char* glRenderer;  // its OpenGL's renderer string; nullptr: none
+    const char* chosen;      // SDL_RENDER_DRIVER or SDL's hint; nullptr: unset
+    bool software;
+  } cases[] = {
+      // Mesa's rasterisers on the processor, by any of SDL's OpenGL renderers.
+      {"opengl", llvmpipe, nullptr, true},
+      {"opengles2", "llvmpipe (LLVM 11.0.1, 128 bits)", nullptr, true},
+      {"opengl", "softpipe", nullptr, true},
+      {"opengl", "Gallium 0.4 on llvmpipe (LLVM 3.4, 256 bits)", nullptr, true},
+      {"opengl", "Software Rasterizer", nullptr, true},
+      {"opengl", "swrast", nullptr, true},
+      {"opengl", llvmpipe, "", true},
+      // Graphics cards keep OpenGL, the one built with LLVM too.
+      {"opengl", "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", nullptr, false},
+      {"opengl", "AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", nullptr,
+       false},
+      {"opengl", "NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", nullptr, false},
+      // A renderer chosen in the environment wins.
+      {"opengl", llvmpipe, "opengl", false},
+      {"opengles2", llvmpipe, "opengles2", false},
+      // Nothing to trade: already software, or an OpenGL that did not say what it is.
+      {"software", nullptr, nullptr, false},
+      {"opengl", nullptr, nullptr, false},
+      {"opengl", "", nullptr, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(internal::PreferSoftwareRenderer(c.renderer, c.glRenderer, c.chosen), c.software)
+        << c.renderer << " / " << (c.glRenderer ? c.glRenderer : "(no OpenGL)") << " / "
+        << (c.chosen ? c.chosen : "(nothing chosen)");
+  }
+}
+
+TEST(FramePacing, AFrameAskingForVsyncWaitsForTheRefreshExceptOnTheTestClock) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  OpenDisplay(320, 200);
+  SDL_Renderer* const renderer = internal::Renderer();
+  ASSERT_NE(renderer, nullptr);
+  SDL_RendererInfo info{};
+  ASSERT_EQ(SDL_GetRendererInfo(renderer, &info), 0);
+  ASSERT_STREQ(info.name, "software");
+  const auto waits = [&] {
+    SDL_GetRendererInfo(renderer, &info);
+    return (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  };
+  // SDL's software renderer cannot wait for the screen itself; SDL then waits out the refresh
+  // interval at each present.
+  Flip(true);
+  EXPECT_TRUE(waits());
+  Flip(false);
+  EXPECT_FALSE(waits());
+  testing::UseManualClock(true);
+  Flip(true);
+  EXPECT_FALSE(waits()) << "the test clock paces the frames itself";
+  testing::UseManualClock(false);
+  CloseDisplay();
 }
 
 TEST(StandInDrivers, WithNoScreenToShowOnTheLineNamesTheDisplayTriedAndWhy) {

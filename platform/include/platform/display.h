@@ -2,6 +2,8 @@
 // Pictures and fonts may be loaded before a display exists and stay valid across CloseDisplay and
 // a later OpenDisplay: textures are made lazily for whichever renderer is current.
 // Headless runs use SDL's dummy video driver (SDL_VIDEODRIVER=dummy) and its software renderer.
+// The renderer is SDL's first choice, except where that is OpenGL drawn by the processor (no
+// graphics card): then it is SDL's software renderer, unless SDL_RENDER_DRIVER names one.
 // Mouse positions, in events and polled alike, are in the display units drawing uses: window pixels,
 // except in a full screen shown in another mode, where they are scaled as the picture is.
 #pragma once
@@ -49,8 +51,9 @@ void SetClsColor(int r, int g, int b);
 // Fill the current viewport with the clear colour (the rest of the back buffer is kept).
 void Cls();
 
-// Present the back buffer; vsync true waits for the vertical sync (never on the manual clock of
-// testing.h). Processes pending system events.
+// Present the back buffer; vsync true waits for the vertical sync, or where the renderer cannot,
+// for the display mode's refresh interval (60 Hz when unknown); never on the manual clock of
+// testing.h. Processes pending system events.
 void Flip(bool vsync);
 
 }  // namespace platform
