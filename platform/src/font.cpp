@@ -206,6 +206,7 @@ void DrawText(const std::string& text, double x, double y) {
   int pen = 0;
   if (s.sinr == 0 && s.cosr == 1 && fx == 1 && fy == 1) {
     // The common case: whole pixels, one copy per glyph (what CopyRegion does, hoisted).
+    if (!render::PixelSafe(px - s.hx) || !render::PixelSafe(py - s.hy)) return;
     const int bx = static_cast<int>(std::floor(px - s.hx + 0.5));
     const int by = static_cast<int>(std::floor(py - s.hy + 0.5));
     for (unsigned char c : text) {

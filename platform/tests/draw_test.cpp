@@ -438,6 +438,8 @@ TEST_F(Draw, ANonFinitePositionDrawsNothing) {
       DrawOval(50, 50, 10, bad);
       DrawLine(bad, 50, 60, 60);
       DrawLine(50, 50, 60, bad);
+      DrawText("Ag", bad, 50);
+      DrawText("Ag", 50, bad);
     }
     SetRotation(0);
     int lit = 0;
