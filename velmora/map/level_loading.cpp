@@ -9,6 +9,7 @@
 #include "enemies/wave.h"
 #include "framework/color_helpers.h"
 #include "framework/messages.h"
+#include "framework/pictures.h"
 #include "map/path.h"
 #include "map/tile_map.h"
 #include "platform/error.h"
@@ -255,7 +256,7 @@ void TTileMap::loadMapFromPng(const std::string& file) {
                std::to_string(MAX_MAP_SIZE) + " are allowed");
   }
   const platform::Pixmap pixmap = platform::LoadPixmap(file);
-  if (!pixmap) levelError("cannot read " + what + ": " + pixmap.Error());
+  if (!pixmap) platform::Fatal(pictureError(file, pixmap.Error()));
   if (pixmap.Width() < 1 || pixmap.Height() < 1) levelError(what + " is empty");
   if (pixmap.Width() > MAX_MAP_SIZE || pixmap.Height() > MAX_MAP_SIZE) {
     levelError(what + " is larger than " + std::to_string(MAX_MAP_SIZE) + " x " +

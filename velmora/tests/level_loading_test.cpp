@@ -272,12 +272,12 @@ TEST_F(LevelLoadingTest, LevelsTheGameCannotPlayEndWithOneLineNamingTheFile) {
       {"a missing level file", scratch.file("absent.xml"), "cannot open"},
       {"no map", scratch.text("nomap.xml", "<level startcredits=\"5\"/>\n"), "no map"},
       {"a missing map", scratch.text("lost.xml", "<level map=\"" + scratch.file("lost.png") + "\"/>"),
-       "lost.png"},
+       scratch.file("lost.png") + ": cannot load the picture: "},
       {"an empty map", scratch.text("wide.xml", "<level map=\"" + scratch.file("wide.png") + "\"/>"),
-       "wide.png"},
+       scratch.file("wide.png") + ": cannot load the picture: "},
       {"an unreadable map",
        scratch.text("garbage.xml", "<level map=\"" + scratch.file("garbage.png") + "\"/>"),
-       "garbage.png"},
+       scratch.file("garbage.png") + ": cannot load the picture: "},
       {"a map of 257 tiles",
        scratch.text("huge.xml", "<level map=\"" + scratch.file("huge.png") + "\"/>"), "256"},
       {"a map declaring 20000 x 20000",
@@ -341,7 +341,8 @@ TEST_F(LevelLoadingTest, LevelsTheGameCannotPlayEndWithOneLineNamingTheFile) {
        scratch.text("up.xml", "<level map=\"res/../../outside.png\"/>"), "outside.png"},
       {"a map path leaving by backslashes",
        scratch.text("back.xml", "<level map=\"res\\..\\..\\outside.png\"/>"), "outside.png"},
-      {"a drive letter", scratch.text("drive.xml", "<level map=\"C:\\maps\\a.png\"/>"), "a.png"},
+      {"a drive letter", scratch.text("drive.xml", "<level map=\"C:\\maps\\a.png\"/>"),
+       "C:/maps/a.png: cannot load the picture: "},
       {"an absolute include", Level("absinc.xml", "<include path=\"/etc/hostname\"/>"),
        "/etc/hostname"},
       {"a picture outside the folder",
@@ -349,15 +350,15 @@ TEST_F(LevelLoadingTest, LevelsTheGameCannotPlayEndWithOneLineNamingTheFile) {
        "../res/enemy_grub.png"},
       {"a missing picture",
        Level("noimg.xml", "<enemy name=\"k\" image=\"res/none.png\" hp=\"5\" speed=\"1\"/>"),
-       "res/none.png"},
+       "res/none.png: cannot load the picture: "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const Outcome outcome = LoadInChild(c.file);
     EXPECT_TRUE(outcome.refused()) << outcome.describe();
     EXPECT_NE(outcome.err.find(c.expected), std::string::npos) << outcome.err;
-    // The level file is named, except where the picture loader names the picture alone.
-    if (c.expected != "res/none.png") {
+    // The level file is named, except where a picture that cannot be loaded leads the line.
+    if (c.expected.find(": cannot load the picture: ") == std::string::npos) {
       EXPECT_NE(outcome.err.find(c.file), std::string::npos) << outcome.err;
     }
   }

@@ -2,6 +2,7 @@
 // real SDL input, from a scratch copy of the game's folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -589,19 +590,54 @@ TEST_F(ProgramDeathTest, RunGameStartsWithTheIntroAndEndsWithStatusZero) {
       ::testing::ExitedWithCode(0), "");
 }
 
-TEST_F(ProgramDeathTest, AMissingPictureEndsTheProgramNamingIt) {
-  for (const char* picture : {"res/logo.png", "res/vmlogo.png", "res/levelbutton.png", "res/leaveButton.png"}) {
+// Every picture the game has, missing from a copy of the run folder, ends the program with the
+// same one line led by the file, wherever it is loaded: the menus, the bar and its buttons, the
+// tiles, the towers, their shots and beams, the gradients, the enemy kinds and the end boxes.
+TEST_F(ProgramDeathTest, EveryMissingPictureEndsTheProgramWithOneLineNamingIt) {
+  std::vector<std::string> pictures;
+  for (const auto& entry : std::filesystem::directory_iterator("res")) {
+    if (entry.path().extension() == ".png") pictures.push_back("res/" + entry.path().filename().string());
+  }
+  std::sort(pictures.begin(), pictures.end());
+  ASSERT_GT(pictures.size(), 50u);
+  // One kind for each enemy picture; a wave that sends none, so the level is won at once.
+  std::string kinds;
+  for (const std::string& picture : pictures) {
+    if (picture.rfind("res/enemy_", 0) != 0) continue;
+    kinds += "<enemy name=\"" + picture + "\" image=\"" + picture + "\" hp=\"5\" speed=\"0.001\"/>\n";
+  }
+  const std::string content =
+      kinds + "<path name=\"p\" startx=\"0\" starty=\"0\" endx=\"2\" endy=\"0\"/>\n" +
+      "<wave displayname=\"w\"><spawn enemy=\"res/enemy_grub.png\" path=\"p\" amount=\"0\" "
+      "msbetween=\"100\"/></wave>\n";
+  for (const std::string& picture : pictures) {
     SCOPED_TRACE(picture);
     GameFolder folder;
+    folder.write(LEVELLIST_FILE, chainOf(1));
+    testplay::WriteLevel(folder, "level1", {"###", "ooo"},
+                         "startcredits=\"100\" leftthroughtoleranceabsolute=\"5\"", content);
     std::filesystem::remove(folder.file(picture));
+    // The loss box has the only other picture than the win box.
+    const bool giveUp = picture == "res/continue2.png";
+    std::string line = "^";
+    for (const char c : picture) line += c == '.' ? std::string("\\.") : std::string(1, c);
+    line += ": cannot load the picture: [^\n]+\n$";
     EXPECT_EXIT(
         {
           GameRun run(std::make_shared<ViewIntro>());
           pt::PressKey(platform::KEY_SPACE);
           framesUntilTheIntroEnds(run);
+          clickAt(run, 400, 210);
+          testplay::Player player(run);
+          if (giveUp) {
+            player.key(platform::KEY_ESCAPE);
+          } else {
+            player.clickCentre(*player.game().nextWaveButton);
+          }
+          player.frames(5);
           std::exit(0);
         },
-        ::testing::ExitedWithCode(1), std::string("^") + picture + ": cannot load the picture");
+        ::testing::ExitedWithCode(1), line);
   }
 }
 
