@@ -229,8 +229,8 @@ void TTileMap::loadLevelContent(const TXMLNode& node) {
       for (const std::string& open : includeChain_) {
         if (open != normalised) continue;
         std::string chain;
-        for (const std::string& f : includeChain_) chain += f + " -> ";
-        levelError("include cycle: " + chain + normalised);
+        for (const std::string& f : includeChain_) chain += quotedText(f) + " -> ";
+        levelError("include cycle: " + chain + quotedText(normalised));
       }
       if (++includeCount_ > MAX_INCLUDES) {
         levelError("more than " + std::to_string(MAX_INCLUDES) + " includes");

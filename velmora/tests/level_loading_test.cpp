@@ -395,6 +395,26 @@ TEST_F(LevelLoadingTest, AGarbageElementNameIsShownReadably) {
   EXPECT_LT(outcome.err.size(), 200u);
 }
 
+// The names in the chain of an include cycle come from level files too: shown escaped and cut,
+// as in every other line about a level file.
+TEST_F(LevelLoadingTest, AnIncludeCycleShowsItsFileNamesReadably) {
+  const std::string name = "\x01loop\x1b[31m" + std::string(88, 'n') + ".xml";  // 100 bytes
+  const std::string looping = scratch.text(name, "<include path=\"" + scratch.file(name) + "\"/>\n");
+  const std::string level = Level("level.xml", "<include path=\"" + looping + "\"/>\n");
+  const Outcome outcome = LoadInChild(level);
+  ASSERT_TRUE(outcome.refused()) << outcome.describe();
+  const std::string shown = quotedText(looping);
+  EXPECT_EQ(shown.substr(shown.size() - 4), "\"...");
+  EXPECT_NE(outcome.err.find("include cycle: " + quotedText(level) + " -> " + shown + " -> " + shown),
+            std::string::npos)
+      << outcome.err;
+  for (const char c : outcome.err.substr(0, outcome.err.size() - 1)) {
+    const auto byte = static_cast<unsigned char>(c);
+    EXPECT_TRUE(byte >= 0x20 && byte < 0x7F) << "byte " << static_cast<int>(byte);
+  }
+  EXPECT_EQ(outcome.err.find(name), std::string::npos);  // never the raw name
+}
+
 TEST_F(LevelLoadingTest, IncludingOneFileTwiceIsNoCycle) {
   scratch.text("kinds.xml",
                "<enemy name=\"grub\" image=\"res/enemy_grub.png\" hp=\"10\" speed=\"0.001\"/>\n");
