@@ -43,27 +43,30 @@ bool DeleteFile(const std::string& path) {
   return unlink(mapped.c_str()) == 0 || errno == ENOENT;
 }
 
-bool ReplaceFile(const std::string& from, const std::string& to, std::string* error) {
-  const auto failed = [error](const char* why) {
+bool ReplaceFile(const std::string& from, const std::string& to, std::string* error,
+                 std::string* failed) {
+  const auto failedOn = [error, failed](const std::string& file, const char* why) {
     if (error) *error = why;
+    if (failed) *failed = file;
     return false;
   };
   const std::string source = MapPath(from), target = MapPath(to);
   // On disk before the name moves: after a crash `to` never names a file whose data was lost.
   const int fd = open(source.c_str(), O_RDONLY);
-  if (fd < 0) return failed(std::strerror(errno));
+  if (fd < 0) return failedOn(from, std::strerror(errno));
   struct stat info;
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     close(fd);
-    return failed("not a plain file");
+    return failedOn(from, "not a plain file");
   }
   if (fsync(fd) != 0) {
     const int why = errno;
     close(fd);
-    return failed(std::strerror(why));
+    return failedOn(from, std::strerror(why));
   }
   close(fd);
-  if (std::rename(source.c_str(), target.c_str()) != 0) return failed(std::strerror(errno));
+  // `from` was just read and put on disk: what stops the move is where it goes.
+  if (std::rename(source.c_str(), target.c_str()) != 0) return failedOn(to, std::strerror(errno));
   // And the folder's new entry.
   const size_t slash = target.find_last_of('/');
   const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);

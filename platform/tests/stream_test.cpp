@@ -170,22 +170,24 @@ TEST_F(StreamTest, AReplaceThatCannotBeDoneLeavesTheTargetAsItWasAndSaysWhy) {
   ASSERT_TRUE(MakeDirectory(dir + "/sub"));
   const std::string temp = File("new.tmp", "new content");
   struct Case {
-    std::string from, to, why;
+    std::string from, to, why, failed;
   };
   const std::vector<Case> cases = {
-      {dir + "/no-such.tmp", target, "No such file or directory"},
-      {dir + "/sub", target, "not a plain file"},  // a folder is not a file to move in
-      {temp, dir + "/sub", "Is a directory"},      // nor to move over
+      {dir + "/no-such.tmp", target, "No such file or directory", dir + "/no-such.tmp"},
+      {dir + "/sub", target, "not a plain file", dir + "/sub"},  // a folder is not a file to move in
+      {temp, dir + "/sub", "Is a directory", dir + "/sub"},      // nor to move over
+      {temp, dir + "/none/kept.xml", "No such file or directory", dir + "/none/kept.xml"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.from + " -> " + c.to);
-    std::string why;
-    EXPECT_FALSE(ReplaceFile(c.from, c.to, &why));
+    std::string why, failed;
+    EXPECT_FALSE(ReplaceFile(c.from, c.to, &why, &failed));
     EXPECT_EQ(why, c.why);
+    EXPECT_EQ(failed, c.failed);
     EXPECT_EQ(Contents(target), "old content");
     EXPECT_EQ(Contents(temp), "new content");
   }
-  EXPECT_FALSE(ReplaceFile(dir + "/no-such.tmp", target));  // the reason is optional
+  EXPECT_FALSE(ReplaceFile(dir + "/no-such.tmp", target));  // the reason and the file are optional
 }
 
 TEST_F(StreamTest, DeleteFileRemovesAFileAndCountsAMissingOneAsGone) {

@@ -2,9 +2,7 @@
 #include "enemies/enemy_template.h"
 
 #include "enemies/enemy.h"
-#include "framework/messages.h"
 #include "framework/pictures.h"
-#include "platform/error.h"
 
 namespace velmora {
 
@@ -23,11 +21,7 @@ std::shared_ptr<TEnemyTemplate> TEnemyTemplate::Create(const std::string& name,
   kind->hp = hp;
   kind->speed = speed;
 
-  kind->image = platform::LoadImage(imagePath);
-  if (!kind->image) {
-    platform::Fatal("enemy kind " + quotedText(name) + ": cannot load picture " +
-                    quotedText(imagePath) + ": " + kind->image.Error());
-  }
+  kind->image = loadPicture(imagePath);
   // The enemy stands on this point: centred, three quarters down.
   const float width = static_cast<float>(kind->image.Width());
   const float height = static_cast<float>(kind->image.Height());

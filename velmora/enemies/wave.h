@@ -17,10 +17,6 @@ class TTileMap;
 
 class TSpawner {
  public:
-  // The most enemies one spawner may release: far beyond any real level, and few enough that
-  // even all of them released in one step cannot stall the game.
-  static constexpr int MAX_AMOUNT = 10000;
-
   std::shared_ptr<TEnemyTemplate> enemy;
   std::shared_ptr<TPath> path;
   int amount = 0;

@@ -10,6 +10,8 @@ namespace velmora {
 // QUOTED_TEXT_MAX bytes is cut there and ends in "...".
 inline constexpr size_t QUOTED_TEXT_MAX = 80;
 std::string quotedText(const std::string& text);
+// The same without the quotes, for a line that starts with a file's name.
+std::string escapedText(const std::string& text);
 
 // Prints the message as one line on standard error; the game goes on.
 void warn(const std::string& message);

@@ -3,12 +3,15 @@
 // cycles, kinds that never die or never arrive, spawns naming nothing or releasing without end,
 // sums of money that could overflow, paths leaving the game's folder); each ends the program
 // with one line naming the level file.
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "enemies/enemy_template.h"
 #include "enemies/wave.h"
 #include "framework/color_helpers.h"
 #include "framework/messages.h"
+#include "framework/pictures.h"
 #include "map/path.h"
 #include "map/tile_map.h"
 #include "platform/error.h"
@@ -17,6 +20,7 @@
 #include "platform/stream.h"
 #include "platform/text.h"
 #include "xml/game_path.h"
+#include "xml/whole_number.h"
 #include "xml/xml_node.h"
 #include "xml/xml_reader.h"
 
@@ -41,17 +45,9 @@ constexpr TileColor TILE_COLORS[] = {
 // reads at most this many includes (a file including another twice, nested, multiplies).
 constexpr int MAX_INCLUDES = 64;
 
-// The integer of an attribute when it lies from low to high. Read wide, so that a huge number is
-// not wrapped into the range by the 32-bit conversion.
-bool IntegerWithin(const std::string& text, int low, int high, int& value) {
-  const long long wide = platform::TextToLong(text);
-  if (wide < low || wide > high) return false;
-  value = static_cast<int>(wide);
-  return true;
-}
-
-std::string OutsideRange(const std::string& attribute, const std::string& text, int low,
-                         int high) {
+// Why a number lies outside its range, for a line naming its field.
+std::string OutsideRange(const std::string& attribute, const std::string& text, long long low,
+                         long long high) {
   return attribute + " " + quotedText(text) + " lies outside " + std::to_string(low) + " to " +
          std::to_string(high);
 }
@@ -104,10 +100,21 @@ void TTileMap::levelError(const std::string& what) const {
   platform::Fatal(where.empty() ? what : where + ": " + what);
 }
 
+long long TTileMap::wholeNumber(const TXMLNode& element, const std::string& attribute,
+                                long long low, long long high, const std::string& owner) const {
+  const std::string text = element.getValue(attribute);
+  long long value = 0;
+  if (!readWholeNumber(text, low, high, value)) {
+    levelError(owner + OutsideRange(attribute, text, low, high));
+  }
+  return value;
+}
+
 void TTileMap::loadLevel(const std::string& file) {
   levelFile_ = file;
   includeChain_.assign(1, NormalisedGamePath(file));
   includeCount_ = 0;
+  levelEnemies_ = 0;
 
   platform::Stream stream = platform::ReadFile(file);
   if (!stream) levelError("cannot open the level file: " + stream.Error());
@@ -126,12 +133,14 @@ void TTileMap::loadLevel(const std::string& file) {
     levelError("map " + quotedText(mapFile) + " is not a relative path inside the game's folder");
   }
   loadMapFromPng(mapFile);
-  const std::string startcredits = level->getValue("startcredits");
-  if (!IntegerWithin(startcredits, 0, MAX_LEVEL_CREDITS, credits)) {
-    levelError(OutsideRange("startcredits", startcredits, 0, MAX_LEVEL_CREDITS));
-  }
-  const std::string absolute = level->getValue("leftthroughtoleranceabsolute");
-  leftThroughTolleranceAbsolute = absolute.empty() ? -1 : platform::TextToInt(absolute);
+  credits = static_cast<int>(wholeNumber(*level, "startcredits", 0, MAX_LEVEL_CREDITS, ""));
+  // Without the attribute there is no limit; a limit beyond any count of enemies never ends the
+  // level but is taken as written.
+  const char* const absolute = "leftthroughtoleranceabsolute";
+  leftThroughTolleranceAbsolute =
+      level->getValue(absolute).empty()
+          ? -1
+          : static_cast<int>(wholeNumber(*level, absolute, INT_MIN, INT_MAX, ""));
   const std::string relative = level->getValue("leftthroughtolerancerelative");
   leftThroughTolleranceRelative =
       relative.empty() ? -1.0f : static_cast<float>(platform::TextToDouble(relative));
@@ -142,48 +151,51 @@ void TTileMap::loadLevel(const std::string& file) {
 
 void TTileMap::loadLevelContent(const TXMLNode& node) {
   using platform::TextToDouble;
-  using platform::TextToInt;
   for (const auto& element : node.children) {
     const std::string& name = element->name;
     if (name == "path") {
-      TPath::Create(element->getValue("name"), TextToInt(element->getValue("startx")),
-                    TextToInt(element->getValue("starty")), TextToInt(element->getValue("endx")),
-                    TextToInt(element->getValue("endy")));
+      // A route end outside the map is taken as written (no route, no build); only a number
+      // beyond an int is refused.
+      const std::string owner = "path " + quotedText(element->getValue("name")) + ": ";
+      auto tile = [&](const char* attribute) {
+        return static_cast<int>(wholeNumber(*element, attribute, INT_MIN, INT_MAX, owner));
+      };
+      const int startx = tile("startx"), starty = tile("starty");
+      const int endx = tile("endx"), endy = tile("endy");
+      TPath::Create(element->getValue("name"), startx, starty, endx, endy);
     } else if (name == "enemy") {
       const std::string kind = element->getValue("name");
+      const std::string owner = "enemy kind " + quotedText(kind) + ": ";
       const std::string image = element->getValue("image");
       const double hp = TextToDouble(element->getValue("hp"));
-      const double speed = TextToDouble(element->getValue("speed"));
-      const std::string creditsText = element->getValue("credits");
-      int reward = 0;
-      // A kind without hit points dies before it is placed; one without speed never arrives and
-      // keeps its wave running for ever; a negative speed walks off the start of its route.
+      const std::string speedText = element->getValue("speed");
+      const double speed = TextToDouble(speedText);
+      // A kind without hit points dies before it is placed. A kind too slow keeps its wave
+      // running all but for ever; a negative speed walks off the start of its route.
       if (!(hp > 0) || !std::isfinite(hp)) {
         levelError("enemy kind " + quotedText(kind) + " needs hp above 0");
       }
-      if (!(speed > 0) || !std::isfinite(speed)) {
-        levelError("enemy kind " + quotedText(kind) + " needs a speed above 0");
+      if (!(speed >= MIN_ENEMY_SPEED) || !std::isfinite(speed)) {
+        levelError(owner + "speed " + quotedText(speedText) +
+                   " must be a finite number of at least " +
+                   platform::DoubleToText(MIN_ENEMY_SPEED));
       }
-      if (!IntegerWithin(creditsText, 0, MAX_LEVEL_CREDITS, reward)) {
-        levelError("enemy kind " + quotedText(kind) + ": " +
-                   OutsideRange("credits", creditsText, 0, MAX_LEVEL_CREDITS));
-      }
+      const int reward =
+          static_cast<int>(wholeNumber(*element, "credits", 0, MAX_LEVEL_CREDITS, owner));
+      const auto color =
+          static_cast<uint32_t>(wholeNumber(*element, "color", 0, UINT32_MAX, owner));
       if (!isGamePath(image)) {
-        levelError("enemy kind " + quotedText(kind) + ": picture " + quotedText(image) +
+        levelError(owner + "picture " + quotedText(image) +
                    " is not a relative path inside the game's folder");
       }
-      TEnemyTemplate::Create(kind, image,
-                             static_cast<uint32_t>(TextToInt(element->getValue("color"))), reward,
-                             hp, speed);
+      TEnemyTemplate::Create(kind, image, color, reward, hp, speed);
     } else if (name == "wave") {
       const std::string displayname = element->getValue("displayname");
-      const std::string creditsText = element->getValue("credits");
-      int reward = 0;
-      if (!IntegerWithin(creditsText, 0, MAX_LEVEL_CREDITS, reward)) {
-        levelError("wave " + quotedText(displayname) + ": " +
-                   OutsideRange("credits", creditsText, 0, MAX_LEVEL_CREDITS));
-      }
+      const std::string owner = "wave " + quotedText(displayname) + ": ";
+      const int reward =
+          static_cast<int>(wholeNumber(*element, "credits", 0, MAX_LEVEL_CREDITS, owner));
       const auto wave = TWave::Create(displayname, reward);
+      long long waveEnemies = 0;
       for (const auto& spawn : element->children) {
         if (spawn->name != "spawn") continue;
         const std::string kind = spawn->getValue("enemy");
@@ -197,24 +209,26 @@ void TTileMap::loadLevelContent(const TXMLNode& node) {
           levelError("wave " + quotedText(wave->displayname) + " spawns on the unknown path " +
                      quotedText(path));
         }
-        // msbetween is a whole number, so never infinite; 0 or less would release without end.
-        const int msbetween = TextToInt(spawn->getValue("msbetween"));
-        if (msbetween <= 0) {
-          levelError("wave " + quotedText(wave->displayname) + ": msbetween must be above 0");
-        }
-        // A start before 0 or an amount beyond reason releases a flood in one step, or more
-        // enemies than memory holds.
-        const std::string amountText = spawn->getValue("amount");
-        int amount = 0;
-        if (!IntegerWithin(amountText, 0, TSpawner::MAX_AMOUNT, amount)) {
-          levelError("wave " + quotedText(wave->displayname) + ": " +
-                     OutsideRange("amount", amountText, 0, TSpawner::MAX_AMOUNT));
-        }
+        // 0 ms between releases would release without end; a long pause or a late start keeps
+        // the wave from ending in any time a player waits.
+        const int msbetween =
+            static_cast<int>(wholeNumber(*spawn, "msbetween", 1, MAX_MS_BETWEEN, owner));
+        const int amount =
+            static_cast<int>(wholeNumber(*spawn, "amount", 0, MAX_WAVE_ENEMIES, owner));
         const std::string startText = spawn->getValue("startms");
         const double startms = TextToDouble(startText);
-        if (!(startms >= 0) || !std::isfinite(startms)) {
-          levelError("wave " + quotedText(wave->displayname) + ": startms " +
-                     quotedText(startText) + " must be a finite number of 0 or more");
+        if (!(startms >= 0 && startms <= MAX_START_MS)) {
+          levelError(owner + "startms " + quotedText(startText) + " lies outside 0 to " +
+                     platform::DoubleToText(MAX_START_MS));
+        }
+        // Every enemy of a wave may be alive and drawn at once.
+        waveEnemies += amount;
+        levelEnemies_ += amount;
+        if (waveEnemies > MAX_WAVE_ENEMIES) {
+          levelError(owner + "sends more than " + std::to_string(MAX_WAVE_ENEMIES) + " enemies");
+        }
+        if (levelEnemies_ > MAX_LEVEL_ENEMIES) {
+          levelError("the waves send more than " + std::to_string(MAX_LEVEL_ENEMIES) + " enemies");
         }
         wave->addSpawner(TSpawner::Create(kind, path, amount, startms, msbetween));
       }
@@ -228,8 +242,8 @@ void TTileMap::loadLevelContent(const TXMLNode& node) {
       for (const std::string& open : includeChain_) {
         if (open != normalised) continue;
         std::string chain;
-        for (const std::string& f : includeChain_) chain += f + " -> ";
-        levelError("include cycle: " + chain + normalised);
+        for (const std::string& f : includeChain_) chain += quotedText(f) + " -> ";
+        levelError("include cycle: " + chain + quotedText(normalised));
       }
       if (++includeCount_ > MAX_INCLUDES) {
         levelError("more than " + std::to_string(MAX_INCLUDES) + " includes");
@@ -255,7 +269,7 @@ void TTileMap::loadMapFromPng(const std::string& file) {
                std::to_string(MAX_MAP_SIZE) + " are allowed");
   }
   const platform::Pixmap pixmap = platform::LoadPixmap(file);
-  if (!pixmap) levelError("cannot read " + what + ": " + pixmap.Error());
+  if (!pixmap) platform::Fatal(pictureError(file, pixmap.Error()));
   if (pixmap.Width() < 1 || pixmap.Height() < 1) levelError(what + " is empty");
   if (pixmap.Width() > MAX_MAP_SIZE || pixmap.Height() > MAX_MAP_SIZE) {
     levelError(what + " is larger than " + std::to_string(MAX_MAP_SIZE) + " x " +

@@ -6,9 +6,9 @@
 #include "enemies/enemy.h"
 #include "enemies/enemy_template.h"
 #include "enemies/wave.h"
+#include "framework/pictures.h"
 #include "map/path.h"
 #include "particles/particle_emitter.h"
-#include "platform/error.h"
 #include "platform/math.h"
 #include "towers/area_damage_effect.h"
 #include "towers/shoot_effect.h"
@@ -38,11 +38,7 @@ void pointToTile(float dx, float dy, int lsize, int rsize, int& l, int& r) {
 
 TTileMap::TTileMap() {
   for (size_t i = 0; i < baseTiles.size(); ++i) {
-    baseTiles[i] = platform::LoadImage(TILE_PICTURES[i]);
-    if (!baseTiles[i]) {
-      platform::Fatal("cannot load tile picture \"" + std::string(TILE_PICTURES[i]) + "\": " +
-                      baseTiles[i].Error());
-    }
+    baseTiles[i] = loadPicture(TILE_PICTURES[i]);
   }
   TParticleEmitter::init();
   TTower::reset();

@@ -32,6 +32,17 @@ class TTileMap {
   // The most money one value of a level may name (start credits, a kind's or a wave's reward):
   // far beyond any real level, and far below the 32-bit range, where sums stop (saturatedSum).
   static constexpr int MAX_LEVEL_CREDITS = 1000000;
+  // The most enemies a wave may send, all its spawners together, and a level in all its waves.
+  // Only one wave's enemies are ever alive, and all of them may be drawn at once: each costs the
+  // game half a kilobyte, but a software renderer tens of kilobytes a frame.
+  static constexpr int MAX_WAVE_ENEMIES = 5000;
+  static constexpr int MAX_LEVEL_ENEMIES = 50000;
+  // Every number that sets a time is bounded, so every wave of a level ends in bounded time:
+  // the slowest enemy (path cells per millisecond), the latest first release of a spawn and the
+  // longest pause between two of its releases (milliseconds).
+  static constexpr double MIN_ENEMY_SPEED = 0.0001;
+  static constexpr double MAX_START_MS = 600000;
+  static constexpr int MAX_MS_BETWEEN = 60000;
 
   // Build results of addTower / setTower.
   static constexpr int BUILD_OK = 1;
@@ -124,10 +135,15 @@ class TTileMap {
 
  private:
   [[noreturn]] void levelError(const std::string& what) const;
+  // The whole number of an attribute when it lies from low to high; otherwise one line naming
+  // the level file, `owner` (what the element is, or "") and the attribute ends the program.
+  long long wholeNumber(const TXMLNode& element, const std::string& attribute, long long low,
+                        long long high, const std::string& owner) const;
 
   std::string levelFile_;                  // the level file being loaded, for messages
   std::vector<std::string> includeChain_;  // the files being read, the level file first
   int includeCount_ = 0;
+  long long levelEnemies_ = 0;             // enemies the waves read so far send
   // The depth-sorted drawables of the last draw, kept to reuse their storage.
   std::vector<std::shared_ptr<TTileMapDrawObject>> drawables_;
   TGroundLayer groundLayer_;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "framework/listed.h"
+#include "framework/pictures.h"
 #include "platform/draw.h"
 #include "platform/error.h"
 #include "platform/image.h"
@@ -30,8 +31,7 @@ void TParticleEmitter::init() {
 TColorGradient TParticleEmitter::LoadColorGradient(const std::string& path) {
   const platform::Pixmap pixmap = platform::LoadPixmap(path);
   if (!pixmap || pixmap.Width() < 1 || pixmap.Height() < 1) {
-    platform::Fatal("cannot read colour gradient \"" + path + "\": " +
-                    (pixmap ? std::string("the picture is empty") : pixmap.Error()));
+    platform::Fatal(pictureError(path, pixmap ? "the picture is empty" : pixmap.Error()));
   }
   TColorGradient gradient(static_cast<size_t>(pixmap.Width()));
   for (int i = 0; i < pixmap.Width(); ++i) {

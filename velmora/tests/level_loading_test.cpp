@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -253,11 +254,11 @@ TEST_F(LevelLoadingTest, LevelsTheGameCannotPlayEndWithOneLineNamingTheFile) {
     std::string expected;  // part of the message
   };
   const std::vector<Case> cases = {
-      {"includes itself", Level("self.xml", "<include path=\"" + scratch.file("self.xml") + "\"/>\n"),
+      {"includes itself",
+       Level("self.xml", "<include path=\"" + scratch.file("self.xml") + "\"/>\n"),
        "include cycle"},
       {"includes itself through two others",
-       Level("cycle.xml", "<include path=\"" + scratch.file("a.xml") + "\"/>\n"),
-       "include cycle"},
+       Level("cycle.xml", "<include path=\"" + scratch.file("a.xml") + "\"/>\n"), "include cycle"},
       {"includes itself spelt otherwise",
        Level("spelt.xml", "<include path=\"" + scratch.path() + "\\.\\spelt.xml\"/>\n"),
        "include cycle"},
@@ -271,13 +272,15 @@ TEST_F(LevelLoadingTest, LevelsTheGameCannotPlayEndWithOneLineNamingTheFile) {
       {"an empty file", scratch.text("empty.xml", ""), "no element"},
       {"a missing level file", scratch.file("absent.xml"), "cannot open"},
       {"no map", scratch.text("nomap.xml", "<level startcredits=\"5\"/>\n"), "no map"},
-      {"a missing map", scratch.text("lost.xml", "<level map=\"" + scratch.file("lost.png") + "\"/>"),
-       "lost.png"},
-      {"an empty map", scratch.text("wide.xml", "<level map=\"" + scratch.file("wide.png") + "\"/>"),
-       "wide.png"},
+      {"a missing map",
+       scratch.text("lost.xml", "<level map=\"" + scratch.file("lost.png") + "\"/>"),
+       scratch.file("lost.png") + ": cannot load the picture: "},
+      {"an empty map",
+       scratch.text("wide.xml", "<level map=\"" + scratch.file("wide.png") + "\"/>"),
+       scratch.file("wide.png") + ": cannot load the picture: "},
       {"an unreadable map",
        scratch.text("garbage.xml", "<level map=\"" + scratch.file("garbage.png") + "\"/>"),
-       "garbage.png"},
+       scratch.file("garbage.png") + ": cannot load the picture: "},
       {"a map of 257 tiles",
        scratch.text("huge.xml", "<level map=\"" + scratch.file("huge.png") + "\"/>"), "256"},
       {"a map declaring 20000 x 20000",
@@ -294,16 +297,19 @@ TEST_F(LevelLoadingTest, LevelsTheGameCannotPlayEndWithOneLineNamingTheFile) {
        Level("speedneg.xml",
              "<enemy name=\"k\" image=\"res/enemy_grub.png\" hp=\"5\" speed=\"-0.001\"/>"),
        "speed"},
-      {"msbetween 0", Level("between0.xml", kind + path +
-                                                "<wave displayname=\"w\"><spawn enemy=\"grub\" "
-                                                "path=\"p\" amount=\"1\" msbetween=\"0\"/></wave>"),
+      {"msbetween 0",
+       Level("between0.xml", kind + path +
+                                 "<wave displayname=\"w\"><spawn enemy=\"grub\" "
+                                 "path=\"p\" amount=\"1\" msbetween=\"0\"/></wave>"),
        "msbetween"},
-      {"msbetween below 1", Level("between.xml", kind + path +
-                                                  "<wave displayname=\"w\"><spawn enemy=\"grub\" "
-                                                  "path=\"p\" amount=\"1\" msbetween=\"0.9\"/></wave>"),
+      {"msbetween below 1",
+       Level("between.xml", kind + path +
+                                "<wave displayname=\"w\"><spawn enemy=\"grub\" "
+                                "path=\"p\" amount=\"1\" msbetween=\"0.9\"/></wave>"),
        "msbetween"},
       {"a start before 0",
-       Level("early.xml", kind + path + spawnOf("startms=\"-100000\" amount=\"1000\" msbetween=\"100\"")),
+       Level("early.xml",
+             kind + path + spawnOf("startms=\"-100000\" amount=\"1000\" msbetween=\"100\"")),
        "startms \"-100000\""},
       {"an infinite start",
        Level("inf.xml", kind + path + spawnOf("startms=\"1e999\" amount=\"1\" msbetween=\"100\"")),
@@ -311,13 +317,13 @@ TEST_F(LevelLoadingTest, LevelsTheGameCannotPlayEndWithOneLineNamingTheFile) {
       {"a billion from the far past",
        Level("flood.xml",
              kind + path + spawnOf("startms=\"-1e15\" amount=\"1000000000\" msbetween=\"1\"")),
-       "amount \"1000000000\" lies outside 0 to 10000"},
+       "amount \"1000000000\" lies outside 0 to 5000"},
       {"an amount below 0",
        Level("minus.xml", kind + path + spawnOf("amount=\"-1\" msbetween=\"100\"")),
        "amount \"-1\""},
       {"an amount above the bound",
-       Level("many.xml", kind + path + spawnOf("amount=\"10001\" msbetween=\"100\"")),
-       "amount \"10001\""},
+       Level("many.xml", kind + path + spawnOf("amount=\"5001\" msbetween=\"100\"")),
+       "amount \"5001\""},
       {"an amount that a 32-bit reading wraps to 1",
        Level("wrap.xml", kind + path + spawnOf("amount=\"4294967297\" msbetween=\"100\"")),
        "amount \"4294967297\""},
@@ -326,8 +332,9 @@ TEST_F(LevelLoadingTest, LevelsTheGameCannotPlayEndWithOneLineNamingTheFile) {
       {"start credits below 0", levelWith("debt.xml", "startcredits=\"-5\""),
        "startcredits \"-5\""},
       {"a kind paying two billion",
-       Level("bounty.xml", "<enemy name=\"k\" image=\"res/enemy_grub.png\" credits=\"2000000000\" "
-                           "hp=\"5\" speed=\"1\"/>"),
+       Level("bounty.xml",
+             "<enemy name=\"k\" image=\"res/enemy_grub.png\" credits=\"2000000000\" "
+             "hp=\"5\" speed=\"1\"/>"),
        "enemy kind \"k\": credits \"2000000000\" lies outside 0 to 1000000"},
       {"a wave paying two billion",
        Level("reward.xml", kind + path + "<wave displayname=\"w\" credits=\"2000000000\"/>"),
@@ -341,7 +348,8 @@ TEST_F(LevelLoadingTest, LevelsTheGameCannotPlayEndWithOneLineNamingTheFile) {
        scratch.text("up.xml", "<level map=\"res/../../outside.png\"/>"), "outside.png"},
       {"a map path leaving by backslashes",
        scratch.text("back.xml", "<level map=\"res\\..\\..\\outside.png\"/>"), "outside.png"},
-      {"a drive letter", scratch.text("drive.xml", "<level map=\"C:\\maps\\a.png\"/>"), "a.png"},
+      {"a drive letter", scratch.text("drive.xml", "<level map=\"C:\\maps\\a.png\"/>"),
+       "C:/maps/a.png: cannot load the picture: "},
       {"an absolute include", Level("absinc.xml", "<include path=\"/etc/hostname\"/>"),
        "/etc/hostname"},
       {"a picture outside the folder",
@@ -349,15 +357,15 @@ TEST_F(LevelLoadingTest, LevelsTheGameCannotPlayEndWithOneLineNamingTheFile) {
        "../res/enemy_grub.png"},
       {"a missing picture",
        Level("noimg.xml", "<enemy name=\"k\" image=\"res/none.png\" hp=\"5\" speed=\"1\"/>"),
-       "res/none.png"},
+       "res/none.png: cannot load the picture: "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const Outcome outcome = LoadInChild(c.file);
     EXPECT_TRUE(outcome.refused()) << outcome.describe();
     EXPECT_NE(outcome.err.find(c.expected), std::string::npos) << outcome.err;
-    // The level file is named, except where the picture loader names the picture alone.
-    if (c.expected != "res/none.png") {
+    // The level file is named, except where a picture that cannot be loaded leads the line.
+    if (c.expected.find(": cannot load the picture: ") == std::string::npos) {
       EXPECT_NE(outcome.err.find(c.file), std::string::npos) << outcome.err;
     }
   }
@@ -370,10 +378,204 @@ TEST_F(LevelLoadingTest, LevelsTheGameCannotPlayEndWithOneLineNamingTheFile) {
                       "<enemy name=\"grub\" image=\"res/enemy_grub.png\" credits=\"1000000\" "
                       "hp=\"10\" speed=\"0.001\"/>\n" + path +
                       "<wave displayname=\"w\" credits=\"1000000\"><spawn enemy=\"grub\" "
-                      "path=\"p\" amount=\"10000\" startms=\"0\" msbetween=\"1\"/>"
+                      "path=\"p\" amount=\"5000\" startms=\"0\" msbetween=\"1\"/>"
                       "<spawn enemy=\"grub\" path=\"p\" amount=\"0\" startms=\"0.5\" "
                       "msbetween=\"1\"/></wave>\n</level>\n"));
   EXPECT_TRUE(edge.loaded()) << edge.describe();
+}
+
+// Every whole number of a level file is read as the game reads numbers, but never wrapped: a
+// value beyond its field's range, however many digits, is refused with one line naming the level
+// file and the field; a value inside it is taken as written.
+TEST_F(LevelLoadingTest, WholeNumbersOutsideTheirRangeAreRefusedNeverWrapped) {
+  // A level whose every whole number is set by `values` (attribute -> text).
+  auto levelWith = [&](const std::string& name, const std::map<std::string, std::string>& values) {
+    auto v = [&](const std::string& key, const std::string& fallback) {
+      const auto it = values.find(key);
+      return "\"" + (it == values.end() ? fallback : it->second) + "\"";
+    };
+    scratch.map("map.png", {"###", "+++", "o.."});
+    return scratch.text(
+        name,
+        "<level map=\"" + scratch.file("map.png") + "\" startcredits=" + v("startcredits", "100") +
+            " leftthroughtoleranceabsolute=" + v("leftthroughtoleranceabsolute", "5") + ">\n" +
+            "<path name=\"p\" startx=" + v("startx", "0") + " starty=" + v("starty", "0") +
+            " endx=" + v("endx", "2") + " endy=" + v("endy", "0") + "/>\n" +
+            "<enemy name=\"k\" image=\"res/enemy_grub.png\" color=" + v("color", "$FF102030") +
+            " credits=" + v("enemy credits", "3") + " hp=\"10\" speed=\"0.001\"/>\n" +
+            "<wave displayname=\"w\" credits=" + v("wave credits", "7") + ">" +
+            "<spawn enemy=\"k\" path=\"p\" amount=" + v("amount", "4") +
+            " startms=\"0\" msbetween=" + v("msbetween", "500") + "/></wave>\n</level>\n");
+  };
+  struct Refused {
+    std::string attribute, text, line;  // line: what follows the level file's name
+  };
+  const std::string anyInt = " lies outside -2147483648 to 2147483647";
+  const std::vector<Refused> refused = {
+      {"startcredits", "4294967296", ": startcredits \"4294967296\" lies outside 0 to 1000000"},
+      {"startcredits", "18446744073709551617",
+       ": startcredits \"18446744073709551617\" lies outside 0 to 1000000"},
+      {"leftthroughtoleranceabsolute", "4294967297",
+       ": leftthroughtoleranceabsolute \"4294967297\"" + anyInt},
+      {"leftthroughtoleranceabsolute", "-2147483649",
+       ": leftthroughtoleranceabsolute \"-2147483649\"" + anyInt},
+      {"startx", "4294967296", ": path \"p\": startx \"4294967296\"" + anyInt},
+      {"starty", "99999999999999999999999",
+       ": path \"p\": starty \"99999999999999999999999\"" + anyInt},
+      {"endx", "$100000000", ": path \"p\": endx \"$100000000\"" + anyInt},
+      {"endy", "-2147483649", ": path \"p\": endy \"-2147483649\"" + anyInt},
+      {"color", "$1FF102030",
+       ": enemy kind \"k\": color \"$1FF102030\" lies outside 0 to 4294967295"},
+      {"color", "-1", ": enemy kind \"k\": color \"-1\" lies outside 0 to 4294967295"},
+      {"enemy credits", "18446744073709551619",
+       ": enemy kind \"k\": credits \"18446744073709551619\" lies outside 0 to 1000000"},
+      {"wave credits", "%1" + std::string(64, '0'),
+       ": wave \"w\": credits \"%1" + std::string(64, '0') + "\" lies outside 0 to 1000000"},
+      {"msbetween", "4294967297", ": wave \"w\": msbetween \"4294967297\" lies outside 1 to 60000"},
+      {"msbetween", "4294967296", ": wave \"w\": msbetween \"4294967296\" lies outside 1 to 60000"},
+      {"amount", "18446744073709551617",
+       ": wave \"w\": amount \"18446744073709551617\" lies outside 0 to 5000"},
+      {"amount", "-9223372036854775809",
+       ": wave \"w\": amount \"-9223372036854775809\" lies outside 0 to 5000"},
+  };
+  int n = 0;
+  for (const Refused& c : refused) {
+    SCOPED_TRACE(c.attribute + "=" + c.text);
+    const std::string file =
+        levelWith("refused" + std::to_string(n++) + ".xml", {{c.attribute, c.text}});
+    const Outcome outcome = LoadInChild(file);
+    EXPECT_TRUE(outcome.refused()) << outcome.describe();
+    EXPECT_EQ(outcome.err, "level " + quotedText(file) + c.line + "\n");
+  }
+
+  // Inside the range, as the game reads numbers: white space first, "$" hex, "%" binary, and
+  // whatever follows the digits ignored.
+  map->loadLevel(levelWith("taken.xml", {{"startcredits", " %1010"},
+                                         {"leftthroughtoleranceabsolute", "2147483647"},
+                                         {"startx", "-2147483648"},
+                                         {"endx", "2abc"},
+                                         {"color", "4294967295"},
+                                         {"enemy credits", "$F4240"},
+                                         {"wave credits", "+1000000"},
+                                         {"amount", "5000"},
+                                         {"msbetween", "60000.9"}}));
+  EXPECT_EQ(map->credits, 10);
+  EXPECT_EQ(map->leftThroughTolleranceAbsolute, 2147483647);
+  const auto path = TPath::getById("p");
+  EXPECT_EQ(path->startL, -2147483648LL);
+  EXPECT_EQ(path->endL, 2);
+  const auto kind = TEnemyTemplate::getByName("k");
+  EXPECT_EQ(kind->color, 0xFFFFFFFFu);
+  EXPECT_EQ(kind->credits, 1000000);
+  const auto wave = TWave::list.First();
+  EXPECT_EQ(wave->credits, 1000000);
+  EXPECT_EQ(wave->spawner.First()->amount, 5000);
+  EXPECT_DOUBLE_EQ(wave->spawner.First()->msbetween, 60000);
+}
+
+// Every number that sets a time is bounded, so a wave of an accepted level always ends: a speed
+// too small to arrive, a start or a pause beyond what a player waits for are refused with a line
+// naming the field. The slowest accepted wave still ends, played to its end on the world's clock.
+TEST_F(LevelLoadingTest, EveryWaveOfAnAcceptedLevelEndsInBoundedTime) {
+  const std::string path = "<path name=\"p\" startx=\"0\" starty=\"0\" endx=\"2\" endy=\"0\"/>\n";
+  auto levelOf = [&](const std::string& name, const std::string& speed, const std::string& startms,
+                     const std::string& msbetween) {
+    return Level(name, path + "<enemy name=\"k\" image=\"res/enemy_grub.png\" hp=\"10\" speed=\"" +
+                           speed +
+                           "\"/>\n<wave displayname=\"w\"><spawn enemy=\"k\" path=\"p\" "
+                           "amount=\"2\" startms=\"" +
+                           startms + "\" msbetween=\"" + msbetween + "\"/></wave>\n");
+  };
+  struct Case {
+    const char* speed;
+    const char* startms;
+    const char* msbetween;
+    std::string line;  // after the level file's name
+  };
+  const std::vector<Case> cases = {
+      {"1e-300", "0", "500",
+       ": enemy kind \"k\": speed \"1e-300\" must be a finite number of at least 0.0001"},
+      {"0.0000999", "0", "500",
+       ": enemy kind \"k\": speed \"0.0000999\" must be a finite number of at least 0.0001"},
+      {"1e999", "0", "500",
+       ": enemy kind \"k\": speed \"1e999\" must be a finite number of at least 0.0001"},
+      {"0.001", "1e300", "500", ": wave \"w\": startms \"1e300\" lies outside 0 to 600000"},
+      {"0.001", "600000.5", "500", ": wave \"w\": startms \"600000.5\" lies outside 0 to 600000"},
+      {"0.001", "0", "60001", ": wave \"w\": msbetween \"60001\" lies outside 1 to 60000"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::string file =
+        levelOf("slow" + std::to_string(n++) + ".xml", c.speed, c.startms, c.msbetween);
+    const Outcome outcome = LoadInChild(file);
+    EXPECT_TRUE(outcome.refused()) << outcome.describe();
+    EXPECT_EQ(outcome.err, "level " + quotedText(file) + c.line + "\n");
+  }
+
+  // Every bound at once: the first enemy after 600 s, the second a minute later, each 20 s on
+  // its route of two cells; the spawner's time runs out a minute after its last release.
+  map->loadLevel(levelOf("slowest.xml", "0.0001", "600000", "60000"));
+  ASSERT_TRUE(map->checkPath());
+  const auto wave = TWave::getNextWave();
+  double elapsed = 0;
+  bool done = false;
+  while (!(done && TEnemy::list.IsEmpty()) && elapsed < 1e6) {
+    done = wave->process(25, *map);
+    map->process(25);
+    elapsed += 25;
+  }
+  EXPECT_EQ(map->leftThrough, 2);
+  EXPECT_LE(elapsed, 600000 + 2 * 60000 + 2 / 0.0001 + 50);
+}
+
+// All of a wave's enemies may be alive and drawn at once, so a wave and a level are bounded in
+// the enemies they send, counted over every spawn, also in included files.
+TEST_F(LevelLoadingTest, AWavesAndALevelsEnemiesAreBounded) {
+  const std::string kind =
+      "<enemy name=\"k\" image=\"res/enemy_grub.png\" hp=\"10\" speed=\"0.001\"/>\n";
+  const std::string path = "<path name=\"p\" startx=\"0\" starty=\"0\" endx=\"2\" endy=\"0\"/>\n";
+  auto spawn = [](int amount) {
+    return "<spawn enemy=\"k\" path=\"p\" amount=\"" + std::to_string(amount) +
+           "\" msbetween=\"100\"/>";
+  };
+  auto waves = [&](int count, const std::string& spawns) {
+    std::string xml;
+    for (int i = 0; i < count; ++i) {
+      xml += "<wave displayname=\"w" + std::to_string(i) + "\">" + spawns + "</wave>\n";
+    }
+    return xml;
+  };
+  scratch.text("six.xml", waves(6, spawn(5000)));
+  struct Case {
+    const char* what;
+    std::string content;
+    std::string line;  // after the level file's name; empty: accepted
+  };
+  const std::vector<Case> cases = {
+      {"a full wave", kind + path + waves(1, spawn(2500) + spawn(2500)), ""},
+      {"one more in a wave", kind + path + waves(1, spawn(2500) + spawn(2500) + spawn(1)),
+       ": wave \"w0\": sends more than 5000 enemies"},
+      {"ten full waves", kind + path + waves(10, spawn(5000)), ""},
+      {"one more in the level", kind + path + waves(10, spawn(5000)) + waves(1, spawn(1)),
+       ": the waves send more than 50000 enemies"},
+      {"six full waves included and five of its own",
+       kind + path + "<include path=\"" + scratch.file("six.xml") + "\"/>\n" +
+           waves(5, spawn(5000)),
+       ": the waves send more than 50000 enemies"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = Level("many" + std::to_string(n++) + ".xml", c.content);
+    const Outcome outcome = LoadInChild(file);
+    if (c.line.empty()) {
+      EXPECT_TRUE(outcome.loaded()) << outcome.describe();
+    } else {
+      EXPECT_TRUE(outcome.refused()) << outcome.describe();
+      EXPECT_EQ(outcome.err, "level " + quotedText(file) + c.line + "\n");
+    }
+  }
 }
 
 // A file of random bytes has a garbage first element: its name is shown with the bytes a
@@ -392,6 +594,26 @@ TEST_F(LevelLoadingTest, AGarbageElementNameIsShownReadably) {
     EXPECT_TRUE(byte >= 0x20 && byte < 0x7F) << "byte " << static_cast<int>(byte);
   }
   EXPECT_LT(outcome.err.size(), 200u);
+}
+
+// The names in the chain of an include cycle come from level files too: shown escaped and cut,
+// as in every other line about a level file.
+TEST_F(LevelLoadingTest, AnIncludeCycleShowsItsFileNamesReadably) {
+  const std::string name = "\x01loop\x1b[31m" + std::string(88, 'n') + ".xml";  // 100 bytes
+  const std::string looping = scratch.text(name, "<include path=\"" + scratch.file(name) + "\"/>\n");
+  const std::string level = Level("level.xml", "<include path=\"" + looping + "\"/>\n");
+  const Outcome outcome = LoadInChild(level);
+  ASSERT_TRUE(outcome.refused()) << outcome.describe();
+  const std::string shown = quotedText(looping);
+  EXPECT_EQ(shown.substr(shown.size() - 4), "\"...");
+  EXPECT_NE(outcome.err.find("include cycle: " + quotedText(level) + " -> " + shown + " -> " + shown),
+            std::string::npos)
+      << outcome.err;
+  for (const char c : outcome.err.substr(0, outcome.err.size() - 1)) {
+    const auto byte = static_cast<unsigned char>(c);
+    EXPECT_TRUE(byte >= 0x20 && byte < 0x7F) << "byte " << static_cast<int>(byte);
+  }
+  EXPECT_EQ(outcome.err.find(name), std::string::npos);  // never the raw name
 }
 
 TEST_F(LevelLoadingTest, IncludingOneFileTwiceIsNoCycle) {

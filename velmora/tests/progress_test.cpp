@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game_run.h"
 #include "test_support.h"
 #include "xml/progress.h"
 
@@ -136,17 +137,21 @@ TEST_F(ProgressFile, AFailedSaveKeepsTheOldFileAndTheScores) {
 }
 
 // A save that cannot be made leaves the scores in memory for this run and says so in one line
-// naming the file and the reason.
+// naming the file that failed (the progress file, or the temporary file beside it) and why.
 TEST_F(ProgressFile, ASaveThatCannotBeMadeSaysWhyAndKeepsTheScores) {
   struct Case {
     const char* what;
     std::function<void()> spoil;
+    std::string failed;
     std::string reason;
   };
   const std::vector<Case> cases = {
       {"save is a plain file", [&] { writeFile(dir_.file("save"), "a file, not a folder"); },
-       "Not a directory"},
-      {"progress.xml is a folder", [&] { std::filesystem::create_directories(path()); },
+       path() + ".tmp", "Not a directory"},
+      {"progress.xml is a folder", [&] { std::filesystem::create_directories(path()); }, path(),
+       "Is a directory"},
+      {"progress.xml.tmp is a folder",
+       [&] { std::filesystem::create_directories(path() + ".tmp"); }, path() + ".tmp",
        "Is a directory"},
       {"a folder nobody may write to",
        [&] {
@@ -154,11 +159,11 @@ TEST_F(ProgressFile, ASaveThatCannotBeMadeSaysWhyAndKeepsTheScores) {
          std::filesystem::permissions(dir_.file("save"), std::filesystem::perms::owner_read |
                                                              std::filesystem::perms::owner_exec);
        },
-       "Permission denied"},
+       path() + ".tmp", "Permission denied"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (std::string(c.what) == cases[2].what && geteuid() == 0) continue;  // root writes anyway
+    if (std::string(c.what) == cases[3].what && geteuid() == 0) continue;  // root writes anyway
     std::filesystem::remove_all(dir_.file("save"));
     TLevelScore::levelscores.Clear();
     c.spoil();
@@ -166,11 +171,24 @@ TEST_F(ProgressFile, ASaveThatCannotBeMadeSaysWhyAndKeepsTheScores) {
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(TProgressManager::save());
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              path() + ": cannot save the progress (" + c.reason +
+              c.failed + ": cannot save the progress (" + c.reason +
                   "); the scores hold for this run only\n");
     EXPECT_EQ(scores(), "l1=1/P");
     std::filesystem::permissions(dir_.file("save"), std::filesystem::perms::owner_all);
   }
+}
+
+// In the game's own folder, as the player sees it.
+TEST(ProgressSave, AFailedSaveInTheGamesFolderNamesTheTemporaryFile) {
+  testsupport::GameFolder folder;
+  std::filesystem::create_directories(folder.file("save/progress.xml.tmp"));
+  TLevelScore::Create("l1", 1, "P");
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(TProgressManager::save());
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "save/progress.xml.tmp: cannot save the progress (Is a directory); the scores hold for "
+            "this run only\n");
+  EXPECT_FALSE(std::filesystem::exists(folder.file("save/progress.xml")));
 }
 
 // A file that holds no progress element may still be all the player has: the save that would

@@ -169,9 +169,9 @@ TEST_F(EnemyKindDeathTest, AMissingPictureEndsTheProgramNamingIt) {
   const std::vector<std::pair<const char*, std::string>> cases = {
       {"res/expl1.png", "^res/expl1\\.png: cannot load the picture: [^\n]+\n$"},
       {"res/explosionFarbverlaufGrey.png",
-       "^cannot read colour gradient \"res/explosionFarbverlaufGrey\\.png\": [^\n]+\n$"},
+       "^res/explosionFarbverlaufGrey\\.png: cannot load the picture: [^\n]+\n$"},
       {"res/enemy_grub.png",
-       "^enemy kind \"k\": cannot load picture \"res/enemy_grub\\.png\": [^\n]+\n$"},
+       "^res/enemy_grub\\.png: cannot load the picture: [^\n]+\n$"},
   };
   for (const auto& [picture, line] : cases) {
     SCOPED_TRACE(picture);
@@ -186,7 +186,7 @@ TEST_F(EnemyKindDeathTest, AMissingPictureEndsTheProgramNamingIt) {
   }
 }
 
-// The kind's name and picture come from a level file: a terminal must not read them as commands.
+// The picture's name comes from a level file: a terminal must not read it as commands.
 TEST_F(EnemyKindDeathTest, AnUnreadablePictureLineShowsTheLevelsTextsEscaped) {
   testsupport::GameFolder folder;
   EXPECT_EXIT(
@@ -195,7 +195,7 @@ TEST_F(EnemyKindDeathTest, AnUnreadablePictureLineShowsTheLevelsTextsEscaped) {
         std::exit(0);
       },
       ::testing::ExitedWithCode(1),
-      "^enemy kind \"k\\\\x1B\\[31m\": cannot load picture \"res/\\\\x01\\.png\": [^\n]+\n$");
+      "^res/\\\\x01\\.png: cannot load the picture: [^\n]+\n$");
 }
 
 }  // namespace

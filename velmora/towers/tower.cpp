@@ -2,6 +2,7 @@
 #include "towers/tower.h"
 
 #include "enemies/enemy.h"
+#include "framework/pictures.h"
 #include "map/tile_map.h"
 #include "platform/math.h"
 #include "platform/random.h"
@@ -24,20 +25,16 @@ namespace {
 // Tower pictures stand on the drawing position with their row 32: the upper half rises above the
 // tile, the lower half covers it.
 platform::Image towerPicture(const char* path) {
-  platform::Image image = platform::LoadImage(path);
+  platform::Image image = loadPicture(path);
   platform::SetImageHandle(image, 0, 32);
   return image;
 }
 
-platform::Image centredPicture(const char* path) {
-  platform::Image image = platform::LoadImage(path);
-  platform::MidHandleImage(image);
-  return image;
-}
+platform::Image centredPicture(const char* path) { return loadCentredPicture(path); }
 
 // Beam pieces hang from the middle of their top edge, so a chain of them is centred on the line.
 platform::Image beamPicture(const char* path) {
-  platform::Image image = platform::LoadImage(path);
+  platform::Image image = loadPicture(path);
   platform::SetImageHandle(image, platform::ImageWidth(image) * 0.5, 0);
   return image;
 }

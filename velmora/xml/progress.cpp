@@ -65,9 +65,9 @@ bool holdsNoProgress(const std::string& path, std::string& bytes) {
 
 // A progress file without a progress element may still be all a player has: before a save
 // writes over it, it moves aside to the first free name (a copy with the same bytes kept
-// earlier already does), and the player is told where it went. False, with the reason, when it
-// could not be kept; the save must not go on then.
-bool keepDamagedFileAside(const std::string& file, std::string& why) {
+// earlier already does), and the player is told where it went. False, with the reason and the
+// file it failed on, when it could not be kept; the save must not go on then.
+bool keepDamagedFileAside(const std::string& file, std::string& why, std::string& failed) {
   std::string bytes;
   if (!holdsNoProgress(file, bytes)) return true;
   for (int n = 1; n <= MAX_KEPT_COPIES; ++n) {
@@ -75,33 +75,37 @@ bool keepDamagedFileAside(const std::string& file, std::string& why) {
     std::string keptBytes;
     const bool taken = platform::FileExists(kept);
     if (taken && !(platform::LoadBytes(kept, keptBytes) && keptBytes == bytes)) continue;
-    if (!taken && !platform::ReplaceFile(file, kept, &why)) return false;
+    if (!taken && !platform::ReplaceFile(file, kept, &why, &failed)) return false;
     warn(platform::FileError(file, "holds no progress element; it is kept as " +
                                        platform::MapPath(kept)));
     return true;
   }
   why = "a damaged copy cannot be kept aside: " + std::to_string(MAX_KEPT_COPIES) +
         " are kept already";
+  failed = file;
   return false;
 }
 
 // Writes the tree to a temporary file beside the progress file and swaps it in; false with the
-// reason when any step fails, the old file then unchanged.
-bool writeProgress(const TXMLNode& progress, const std::string& file, std::string& why) {
+// reason and the file that failed when any step fails, the old file then unchanged.
+bool writeProgress(const TXMLNode& progress, const std::string& file, std::string& why,
+                   std::string& failed) {
   const std::string folder = folderOf(file);
   if (!folder.empty()) platform::MakeDirectory(folder);
-  if (!keepDamagedFileAside(file, why)) return false;
+  if (!keepDamagedFileAside(file, why, failed)) return false;
   const std::string temporary = file + ".tmp";
   platform::Stream stream = platform::WriteFileChecked(temporary);
   if (!stream) {
     why = stream.Error();
+    failed = temporary;
     return false;
   }
   TXMLWriter::WriteXML(progress, stream, 0);
   const std::string writeError = stream.Error();  // a failed write's reason, before closing
   if (!stream.Close()) {
     why = writeError.empty() ? "the disk did not take it" : writeError;
-  } else if (platform::ReplaceFile(temporary, file, &why)) {
+    failed = temporary;
+  } else if (platform::ReplaceFile(temporary, file, &why, &failed)) {
     return true;
   }
   platform::DeleteFile(temporary);
@@ -123,10 +127,11 @@ bool TProgressManager::save() {
     progress.children.AddLast(element);
   }
 
-  std::string why;
-  if (writeProgress(progress, progressfile, why)) return true;
-  // The win still counts for this run: the scores stay in memory.
-  warn(platform::FileError(progressfile, "cannot save the progress", why) +
+  std::string why, failed;
+  if (writeProgress(progress, progressfile, why, failed)) return true;
+  // The win still counts for this run: the scores stay in memory. The line names the file that
+  // failed, which may be the temporary one beside the progress file.
+  warn(platform::FileError(failed, "cannot save the progress", why) +
        "; the scores hold for this run only");
   return false;
 }

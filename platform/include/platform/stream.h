@@ -20,8 +20,10 @@ bool DeleteFile(const std::string& path);
 // Replace the file `to` by the file `from` in one step: `from` is flushed to disk and renamed
 // over `to`, so that `to` holds its old content or the whole new one, never a mix, even when the
 // program or the machine stops half way. False when it cannot be done; `to` is then unchanged,
-// and `error`, when given, says why.
-bool ReplaceFile(const std::string& from, const std::string& to, std::string* error = nullptr);
+// `error`, when given, says why, and `failed`, when given, names the file it failed on: `from`
+// when it cannot be read or put on disk, else `to`.
+bool ReplaceFile(const std::string& from, const std::string& to, std::string* error = nullptr,
+                 std::string* failed = nullptr);
 
 class Stream {
  public:

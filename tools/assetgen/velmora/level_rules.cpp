@@ -14,7 +14,14 @@ namespace {
 
 constexpr int MAX_MAP_SIDE = 256;    // the game refuses larger maps
 constexpr long MAX_CREDITS = 1000000;  // the game refuses more money in one value
-constexpr long MAX_AMOUNT = 10000;     // the game refuses more enemies from one spawn
+// The game refuses more enemies in one wave or in a whole level, and any number that would keep
+// a wave from ending in bounded time: a slower enemy (path cells per ms), a later first release
+// or a longer pause between releases (ms).
+constexpr long MAX_WAVE_ENEMIES = 5000;
+constexpr long MAX_LEVEL_ENEMIES = 50000;
+constexpr double MIN_SPEED = 0.0001;
+constexpr double MAX_START_MS = 600000;
+constexpr long MAX_MS_BETWEEN = 60000;
 constexpr size_t MAX_WAVE_NAME = 16;  // wider names run out of the wave preview
 constexpr int MIN_MAZE_ON_ROUTE = 2;  // maze fields every shortest route must cross
 
@@ -182,6 +189,7 @@ struct LevelState {
   std::vector<std::string> pathOrder;
   std::set<std::string> kinds;
   int waves = 0;
+  long enemies = 0;  // sent by the waves so far
 };
 
 std::string CheckAttributes(const XmlElement& element, const std::set<std::string>& allowed) {
@@ -333,8 +341,8 @@ class LevelChecker {
       if (!ParseReal(e.get("hp"), hp) || !(hp > 0)) {
         return "enemy kind " + Quoted(name) + ": hp must be above 0";
       }
-      if (!ParseReal(e.get("speed"), speed) || !(speed > 0)) {
-        return "enemy kind " + Quoted(name) + ": speed must be above 0";
+      if (!ParseReal(e.get("speed"), speed) || !(speed >= MIN_SPEED)) {
+        return "enemy kind " + Quoted(name) + ": speed must be at least 0.0001";
       }
       state_.kinds.insert(name);
       return "";
@@ -353,9 +361,18 @@ class LevelChecker {
                std::to_string(MAX_CREDITS);
       }
       if (e.children.empty()) return "wave " + Quoted(title) + " spawns nothing";
+      long enemies = 0;
       for (const XmlElement& spawn : e.children) {
-        error = this->spawn(spawn);
+        error = this->spawn(spawn, enemies);
         if (!error.empty()) return "wave " + Quoted(title) + ": " + error;
+      }
+      if (enemies > MAX_WAVE_ENEMIES) {
+        return "wave " + Quoted(title) + " sends more than " + std::to_string(MAX_WAVE_ENEMIES) +
+               " enemies";
+      }
+      state_.enemies += enemies;
+      if (state_.enemies > MAX_LEVEL_ENEMIES) {
+        return "the waves send more than " + std::to_string(MAX_LEVEL_ENEMIES) + " enemies";
       }
       ++state_.waves;
       return "";
@@ -363,7 +380,8 @@ class LevelChecker {
     return "unknown element " + Quoted(e.name);
   }
 
-  std::string spawn(const XmlElement& s) {
+  // One spawn of a wave; its amount is added to `enemies`.
+  std::string spawn(const XmlElement& s, long& enemies) {
     if (s.name != "spawn") return "element " + Quoted(s.name) + " inside a wave";
     if (!s.children.empty()) return "a spawn holds elements";
     std::string error = CheckAttributes(s, {"enemy", "path", "amount", "startms", "msbetween"});
@@ -375,13 +393,17 @@ class LevelChecker {
     if (!state_.paths.count(s.get("path"))) return "spawn on the unknown path " + Quoted(s.get("path"));
     long amount = 0, between = 0;
     double start = 0;
-    if (!ParseCount(s.get("amount"), amount) || amount < 1 || amount > MAX_AMOUNT) {
-      return "a spawn's amount must lie from 1 to " + std::to_string(MAX_AMOUNT);
+    if (!ParseCount(s.get("amount"), amount) || amount < 1 || amount > MAX_WAVE_ENEMIES) {
+      return "a spawn's amount must lie from 1 to " + std::to_string(MAX_WAVE_ENEMIES);
     }
-    if (!ParseReal(s.get("startms"), start) || start < 0) return "a spawn's startms must be 0 or more";
-    if (!ParseCount(s.get("msbetween"), between) || between < 1) {
-      return "a spawn's msbetween must be a whole number above 0";
+    if (!ParseReal(s.get("startms"), start) || start < 0 || start > MAX_START_MS) {
+      return "a spawn's startms must lie from 0 to 600000";
     }
+    if (!ParseCount(s.get("msbetween"), between) || between < 1 || between > MAX_MS_BETWEEN) {
+      return "a spawn's msbetween must be a whole number from 1 to " +
+             std::to_string(MAX_MS_BETWEEN);
+    }
+    enemies += amount;
     return "";
   }
 

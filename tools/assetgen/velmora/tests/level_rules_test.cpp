@@ -66,6 +66,18 @@ TEST(LevelRules, AGoodLevelPasses) {
                               "<level map=\"level/test.png\"\n  startcredits=\"0\"\n"
                               "  leftthroughtolerancerelative=\"0.2\">\n")),
             "");
+  // Every bound the game sets, reached: the slowest kind, the latest start, the longest pause, a
+  // full wave, a full level.
+  files.files["level/kinds.xml"] =
+      "<enemy name=\"Grub\" image=\"res/enemy_grub.png\" color=\"$FF8A5A2A\" credits=\"3\" "
+      "hp=\"40\" speed=\"0.0001\"/>\n";
+  std::string waves;
+  for (int i = 0; i < 10; ++i) {
+    waves += "<wave displayname=\"W\" credits=\"1\"><spawn enemy=\"Grub\" path=\"way\" "
+             "amount=\"4999\" startms=\"600000\" msbetween=\"60000\"/><spawn enemy=\"Grub\" "
+             "path=\"way\" amount=\"1\" startms=\"0\" msbetween=\"1\"/></wave>";
+  }
+  EXPECT_EQ(files.check(Level(INCLUDE + PATH + waves)), "");
 }
 
 TEST(LevelRules, ALevelBreakingARuleIsRefused) {
@@ -105,7 +117,10 @@ TEST(LevelRules, ALevelBreakingARuleIsRefused) {
       {"a path defined after its wave", Level(INCLUDE + WAVE + PATH), "unknown path \"way\""},
       {"a kind included after its wave", Level(PATH + WAVE + INCLUDE), "unknown enemy kind"},
       {"hp of 0", Level(INCLUDE + PATH + WAVE), "hp must be above 0", hpZero},
-      {"a negative speed", Level(INCLUDE + PATH + WAVE), "speed must be above 0", speedZero},
+      {"a negative speed", Level(INCLUDE + PATH + WAVE), "speed must be at least 0.0001", speedZero},
+      {"a speed too small to arrive", Level(INCLUDE + PATH + WAVE), "speed must be at least 0.0001",
+       "<enemy name=\"Grub\" image=\"res/enemy_grub.png\" color=\"$FF8A5A2A\" credits=\"3\" "
+       "hp=\"40\" speed=\"0.0000999\"/>\n"},
       {"msbetween 0",
        Level(INCLUDE + PATH +
              wave("<spawn enemy=\"Grub\" path=\"way\" amount=\"1\" startms=\"0\" msbetween=\"0\"/>")),
@@ -161,9 +176,32 @@ TEST(LevelRules, ALevelBreakingARuleIsRefused) {
              "</wave>"),
        "credits must be a count up to 1000000"},
       {"more enemies than the game takes",
-       Level(INCLUDE + PATH + wave("<spawn enemy=\"Grub\" path=\"way\" amount=\"10001\" startms=\"0\" "
+       Level(INCLUDE + PATH + wave("<spawn enemy=\"Grub\" path=\"way\" amount=\"5001\" startms=\"0\" "
                                    "msbetween=\"500\"/>")),
-       "amount must lie from 1 to 10000"},
+       "amount must lie from 1 to 5000"},
+      {"more enemies in a wave than the game takes",
+       Level(INCLUDE + PATH +
+             wave("<spawn enemy=\"Grub\" path=\"way\" amount=\"2500\" startms=\"0\" msbetween=\"500\"/>"
+                  "<spawn enemy=\"Grub\" path=\"way\" amount=\"2501\" startms=\"0\" msbetween=\"500\"/>")),
+       "sends more than 5000 enemies"},
+      {"more enemies in a level than the game takes",
+       Level(INCLUDE + PATH + [] {
+         std::string waves;
+         for (int i = 0; i < 11; ++i) {
+           waves += "<wave displayname=\"W\" credits=\"1\"><spawn enemy=\"Grub\" path=\"way\" "
+                    "amount=\"5000\" startms=\"0\" msbetween=\"500\"/></wave>";
+         }
+         return waves;
+       }()),
+       "the waves send more than 50000 enemies"},
+      {"a start later than the game takes",
+       Level(INCLUDE + PATH + wave("<spawn enemy=\"Grub\" path=\"way\" amount=\"1\" "
+                                   "startms=\"600000.5\" msbetween=\"500\"/>")),
+       "startms must lie from 0 to 600000"},
+      {"a pause longer than the game takes",
+       Level(INCLUDE + PATH + wave("<spawn enemy=\"Grub\" path=\"way\" amount=\"1\" startms=\"0\" "
+                                   "msbetween=\"60001\"/>")),
+       "msbetween must be a whole number from 1 to 60000"},
       {"a start before 0",
        Level(INCLUDE + PATH + wave("<spawn enemy=\"Grub\" path=\"way\" amount=\"1\" startms=\"-100\" "
                                    "msbetween=\"500\"/>")),
