@@ -131,6 +131,7 @@ void Translate(const SDL_Event& sdl) {
     case SDL_MOUSEBUTTONUP:
       e.id = sdl.type == SDL_MOUSEBUTTONDOWN ? EVENT_MOUSEDOWN : EVENT_MOUSEUP;
       e.data = internal::ButtonFromSdl(sdl.button.button);
+      e.clicks = sdl.button.clicks;
       e.x = sdl.button.x;
       e.y = sdl.button.y;
       internal::WindowToDisplay(e.x, e.y);

@@ -35,13 +35,13 @@ void PushKey(Uint32 type, int key) {
   Push(e);
 }
 
-void PushButton(Uint32 type, int button, int x, int y) {
+void PushButton(Uint32 type, int button, int x, int y, int clicks) {
   SDL_Event e;
   std::memset(&e, 0, sizeof e);
   e.type = type;
   e.button.button = static_cast<Uint8>(internal::SdlButtonFromPlatform(button));
   e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-  e.button.clicks = 1;
+  e.button.clicks = static_cast<Uint8>(clicks);
   e.button.x = x;
   e.button.y = y;
   Push(e);
@@ -101,8 +101,12 @@ void PushMouseMove(int x, int y) {
   Push(e);
 }
 
-void PushMouseDown(int button, int x, int y) { PushButton(SDL_MOUSEBUTTONDOWN, button, x, y); }
-void PushMouseUp(int button, int x, int y) { PushButton(SDL_MOUSEBUTTONUP, button, x, y); }
+void PushMouseDown(int button, int x, int y, int clicks) {
+  PushButton(SDL_MOUSEBUTTONDOWN, button, x, y, clicks);
+}
+void PushMouseUp(int button, int x, int y, int clicks) {
+  PushButton(SDL_MOUSEBUTTONUP, button, x, y, clicks);
+}
 
 void Click(int button, int x, int y) {
   PushMouseMove(x, y);

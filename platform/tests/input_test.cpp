@@ -182,6 +182,27 @@ TEST_F(InputTest, CloseRequestIsAFlagThatReadingResets) {
   EXPECT_TRUE(AppTerminate());
 }
 
+// A hook can tell a double-click's second press from a new click: every press and release
+// carries SDL's count of quick clicks, and each press still counts as one hit.
+TEST_F(InputTest, ButtonEventsCarryTheirClickCount) {
+  std::vector<std::pair<int, int>> seen;  // (id, clicks)
+  AddHook([&seen](int, Event* e, void*) {
+    if (e->id == EVENT_MOUSEDOWN || e->id == EVENT_MOUSEUP) seen.emplace_back(e->id, e->clicks);
+    return e;
+  }, nullptr, 1);
+  testing::PushMouseDown(MOUSE_LEFT, 5, 5);
+  testing::PushMouseUp(MOUSE_LEFT, 5, 5);
+  testing::PushMouseDown(MOUSE_LEFT, 5, 5, 2);
+  testing::PushMouseUp(MOUSE_LEFT, 5, 5, 2);
+  testing::PushMouseDown(MOUSE_RIGHT, 5, 5, 3);
+  EXPECT_EQ(MouseHit(MOUSE_LEFT), 2);
+  EXPECT_EQ(MouseHit(MOUSE_RIGHT), 1);
+  const std::vector<std::pair<int, int>> expected = {
+      {EVENT_MOUSEDOWN, 1}, {EVENT_MOUSEUP, 1}, {EVENT_MOUSEDOWN, 2}, {EVENT_MOUSEUP, 2},
+      {EVENT_MOUSEDOWN, 3}};
+  EXPECT_EQ(seen, expected);
+}
+
 TEST_F(InputTest, EventConsumedByAnEarlierHookIsNeverRecorded) {
   AddHook([](int, Event* e, void*) -> Event* {
     if (e->id == EVENT_MOUSEDOWN || e->id == EVENT_APPTERMINATE) return nullptr;

@@ -60,6 +60,7 @@ void TProgramManager::shutdown() { _shutdown = true; }
 platform::Event* TProgramManager::_EventHook(int id, platform::Event* event, void* context) {
   TProgramManager* const manager = programManager;
   if (manager == nullptr || event == nullptr) return event;
+  if (!manager->switchGesture_.passes(*event)) return nullptr;
 
   switch (event->id) {
     case platform::EVENT_MOUSEMOVE:
@@ -91,7 +92,15 @@ platform::Event* TProgramManager::_EventHook(int id, platform::Event* event, voi
   }
   const auto view = manager->_currentView;  // held: the screen may switch away inside onEvent
   if (!view) return event;
-  return view->onEvent(id, event, context);
+  // A screen switch made while a key or button event is handled (also from a GUI event that it
+  // emits) learns which input caused it.
+  const bool input = event->id == platform::EVENT_KEYDOWN ||
+                     event->id == platform::EVENT_MOUSEDOWN || event->id == platform::EVENT_MOUSEUP;
+  const bool outermost = input && !manager->inputInHand_;
+  if (outermost) manager->inputInHand_ = *event;
+  platform::Event* const result = view->onEvent(id, event, context);
+  if (outermost) manager->inputInHand_.reset();
+  return result;
 }
 
 void TProgramManager::_calcTime() {
@@ -132,6 +141,7 @@ void TProgramManager::_setCurrentView(std::shared_ptr<TView> newView) {
   if (old) old->onDestroy();
   if (_currentView) _currentView->onStart();
   if (old) retiredViews_.push_back(old);
+  switchGesture_.screenChanged(inputInHand_ ? &*inputInHand_ : nullptr);
   platform::FlushKeys();
   platform::FlushMouse();
 }

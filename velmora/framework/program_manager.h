@@ -2,9 +2,11 @@
 // now shown. Exactly one exists while the program runs.
 #pragma once
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "framework/graphics_manager.h"
+#include "framework/switch_gesture.h"
 #include "framework/view.h"
 #include "platform/events.h"
 
@@ -36,8 +38,9 @@ class TProgramManager {
   double timeDt() const { return _TimeDt; }
 
  private:
-  // The event hook: converts mouse positions to the virtual screen, handles the application
-  // events and the End key, and hands every event to the current screen.
+  // The event hook: keeps the rest of the gesture that changed the screen from the new one,
+  // converts mouse positions to the virtual screen, handles the application events and the End
+  // key, and hands every event to the current screen.
   static platform::Event* _EventHook(int id, platform::Event* event, void* context);
   void _calcTime();
   void _onStart();
@@ -55,6 +58,8 @@ class TProgramManager {
   std::shared_ptr<TView> _currentView;
   std::unique_ptr<TGraphicsManager> _graphicsManager;
   std::vector<std::shared_ptr<TView>> retiredViews_;  // switched away from during this frame
+  std::optional<platform::Event> inputInHand_;  // the key or button event being handled
+  TSwitchGesture switchGesture_;
 };
 
 }  // namespace velmora

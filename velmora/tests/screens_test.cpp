@@ -19,6 +19,7 @@
 #include "screens/view_credits.h"
 #include "screens/view_intro.h"
 #include "screens/view_level_selection.h"
+#include "towers/tower.h"
 
 namespace velmora {
 namespace {
@@ -336,6 +337,133 @@ TEST(ScreenSwitch, ABurstOfInputEndsWithTheSwitchItCaused) {
     EXPECT_EQ(platform::KeyHit(platform::KEY_ESCAPE), 0);
     run.frames(3);
     EXPECT_FALSE(run.ending());
+  }
+}
+
+// A press (or release) with SDL's count of quick clicks.
+void pushPress(int x, int y, int clicks) { pt::PushMouseDown(platform::MOUSE_LEFT, x, y, clicks); }
+void pushRelease(int x, int y, int clicks) { pt::PushMouseUp(platform::MOUSE_LEFT, x, y, clicks); }
+
+// A real double-click has its second press 16 to 250 ms after the first, frames after the screen
+// changed; a key that changed it is still held for a moment. What belongs to the gesture that
+// changed the screen does nothing on the new one: no tower bought or refused under a double-click
+// on a level, no credits cut short by a double-click on "leave" or by a click while Escape is
+// still down. A click of its own right after acts as always.
+TEST(ScreenSwitch, TheRestOfTheGestureThatChangedTheScreenDoesNothingOnTheNewOne) {
+  struct Case {
+    const char* what;
+    int x, y;                              // where the pointer rests
+    std::function<void(GameRun&)> switchScreen;
+    std::function<void(GameRun&)> rest;    // the rest of the gesture, frames later
+    bool toGame;                           // else to the credits
+  };
+  const std::vector<Case> cases = {
+      {"a double-click on a level, the second press 75 ms after the first release", 400, 210,
+       [](GameRun& run) {
+         pushPress(400, 210, 1);
+         run.frame();
+         pushRelease(400, 210, 1);
+         run.frame();
+       },
+       [](GameRun& run) {
+         run.frames(3);
+         pushPress(400, 210, 2);
+         run.frame();
+         pushRelease(400, 210, 2);
+         run.frame();
+       },
+       true},
+      {"a double-click on a level, both releases in the frames of their presses", 400, 210,
+       [](GameRun& run) {
+         pushPress(400, 210, 1);
+         pushRelease(400, 210, 1);
+         run.frame(16);
+       },
+       [](GameRun& run) {
+         run.frame(16);
+         pushPress(400, 210, 2);
+         pushRelease(400, 210, 2);
+         run.frame(16);
+       },
+       true},
+      {"a double-click on leave", 720, 570,
+       [](GameRun& run) {
+         pushPress(720, 570, 1);
+         run.frame();
+         pushRelease(720, 570, 1);
+         run.frame();
+       },
+       [](GameRun& run) {
+         run.frames(4);
+         pushPress(720, 570, 2);
+         run.frame();
+         pushRelease(720, 570, 2);
+         run.frame();
+       },
+       false},
+      {"Escape, then a click 5 ms later that lands in the next frame", 400, 300,
+       [](GameRun& run) {
+         pt::PushKeyDown(platform::KEY_ESCAPE);
+         run.frame(16);
+       },
+       [](GameRun& run) {
+         pushPress(400, 300, 1);
+         pushRelease(400, 300, 1);
+         run.frame(5);
+         run.frames(4);
+         pt::PushKeyUp(platform::KEY_ESCAPE);
+         run.frame();
+       },
+       false},
+      {"Escape, then a click 5 ms later in the same frame", 400, 300,
+       [](GameRun& run) {
+         pt::PushKeyDown(platform::KEY_ESCAPE);
+         pushPress(400, 300, 1);
+         pushRelease(400, 300, 1);
+         run.frame(16);
+       },
+       [](GameRun& run) {
+         run.frames(4);
+         pt::PushKeyUp(platform::KEY_ESCAPE);
+         run.frame();
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameFolder folder;
+    folder.write(LEVELLIST_FILE, chainOf(1));
+    // Build slots everywhere: a click that reached the map would buy a basic tower.
+    testplay::WriteLevel(folder, "level1", std::vector<std::string>(5, "ooooo"),
+                         "startcredits=\"1000\" leftthroughtoleranceabsolute=\"5\"", "");
+    GameRun run(std::make_shared<ViewLevelSelection>());
+    run.frame();
+    pt::PushMouseMove(c.x, c.y);
+    run.frame();
+    c.switchScreen(run);
+    c.rest(run);
+    if (c.toGame) {
+      const auto* game = run.viewAs<ViewGameMap>();
+      ASSERT_NE(game, nullptr);
+      ASSERT_LT(game->fadeeffect->timecounter, 500);  // still fading in
+      EXPECT_TRUE(TTower::list.IsEmpty());
+      EXPECT_EQ(game->tilemap->credits, 1000);
+      EXPECT_EQ(game->infobox->Gettext(), "");
+      // A click of its own during the fade-in builds as always.
+      pushPress(c.x, c.y, 1);
+      pushRelease(c.x, c.y, 1);
+      run.frame();
+      EXPECT_EQ(TTower::list.Count(), 1u);
+      EXPECT_LT(game->tilemap->credits, 1000);
+    } else {
+      ASSERT_NE(run.viewAs<ViewCredits>(), nullptr);
+      EXPECT_FALSE(run.ending());
+      // With the gesture over, a click ends them.
+      pushPress(c.x, c.y, 1);
+      pushRelease(c.x, c.y, 1);
+      run.frame();
+      EXPECT_TRUE(run.ending());
+    }
   }
 }
 

@@ -17,8 +17,8 @@ enum SystemEvent : int {
   EVENT_KEYDOWN = 513,    // data = key code
   EVENT_KEYUP = 514,      // data = key code
   EVENT_KEYCHAR = 515,    // data = character code
-  EVENT_MOUSEDOWN = 1025, // data = button (1 left, 2 right, 3 middle); x, y = display units
-  EVENT_MOUSEUP = 1026,   // data = button; x, y = display units
+  EVENT_MOUSEDOWN = 1025, // data = button (1 left, 2 right, 3 middle); x, y = display units; clicks
+  EVENT_MOUSEUP = 1026,   // data = button; x, y = display units; clicks
   EVENT_MOUSEMOVE = 1027, // x, y = display units (display.h)
   EVENT_MOUSEWHEEL = 1028,
   EVENT_USERBASE = 0x10000,  // user ids are handed out from here up
@@ -31,6 +31,9 @@ struct Event {
   int mods = 0;            // keys: 1 shift, 2 control, 4 alt, 8 system key held
   int x = 0, y = 0;
   void* extra = nullptr;   // emitter's extra object, not owned
+  // Mouse buttons: the press's place in a run of quick clicks on one spot (1 single, 2 the
+  // second of a double-click, ...), as the system counts them; the release carries its press's.
+  int clicks = 0;
 };
 
 // A hook gets the chain id (always 0 here), the event (or the previous hook's result) and the

@@ -14,14 +14,15 @@ bool ManualClock();
 void AdvanceClock(int ms);
 
 // Push real SDL events. Key codes are the platform's (input.h); buttons 1 left, 2 right, 3 middle;
-// x, y in window pixels.
+// x, y in window pixels; clicks is the press's place in a run of quick clicks (2: a double-click's
+// second press).
 void PushKeyDown(int key);
 void PushKeyUp(int key);
 void PressKey(int key);                      // down then up
 void PushText(const std::string& text);      // typed characters (Latin-1 bytes)
 void PushMouseMove(int x, int y);
-void PushMouseDown(int button, int x, int y);
-void PushMouseUp(int button, int x, int y);
+void PushMouseDown(int button, int x, int y, int clicks = 1);
+void PushMouseUp(int button, int x, int y, int clicks = 1);
 void Click(int button, int x, int y);        // move, down, up
 void PushWindowClose();                      // the window's close button
 void PushFocus(bool gained);                 // application resume (true) / suspend (false)
