@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "building.h"
+#include "click_runs.h"
 #include "enemies.h"
 #include "globals.h"
 #include "hud.h"
@@ -96,6 +97,7 @@ void StartUp() {
   Game.WHeight = settings.height;
   Game.WMode = settings.mode;
   Game.BloodOn = settings.blood;
+  WatchClickRuns();
   OpenDisplayFromSettings();
   platform::SeedRnd(platform::MilliSecs());
   platform::SetBlend(platform::ALPHABLEND);
@@ -111,6 +113,7 @@ void UpdateLevel() {
 }
 
 void LevelFrame() {
+  const uint8_t pauseBefore = Game.Pause;
   platform::Cls();
   if (Game.Pause == 0) UpdateLevel();
   DrawMap();
@@ -125,6 +128,7 @@ void LevelFrame() {
   }
   if (Game.Pause == 1) Pausemenue();
   if (platform::KeyHit(platform::KEY_ESCAPE)) Game.Pause = Game.Pause == 0 ? 1 : 0;
+  if (Game.Pause != pauseBefore || Game.Beenden == 1) EndClickRun();
   if (platform::AppTerminate()) Game.Ende = 1;
   platform::Flip(false);
   WaitFrame();

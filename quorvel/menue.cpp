@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "click_runs.h"
 #include "game.h"
 #include "globals.h"
 #include "level_loading.h"
@@ -96,10 +97,12 @@ void Menue() {
     platform::DrawText(title, HalfW(), HalfH() - 200);
     platform::SetImageFont(Game.H2);
     platform::SetScale(1, 1);
+    const uint8_t pageBefore = Game.Menu;
     if (Game.Menu == 0) Mainmenue();
     if (Game.Menu == 1) Singlemenue();
     if (Game.Menu == 2) Optionmenue();
     if (Game.Menu == 3) Levelauswahl();
+    if (Game.Menu != pageBefore || Game.Auswahl > 0) EndClickRun();
     if (platform::AppTerminate()) Game.Ende = 1;
     platform::Flip(false);
     WaitFrame();
@@ -190,7 +193,10 @@ void GameOver() {
     platform::SetImageFont(Game.H1);
     Text2("GAME OVER", W, H);
     platform::SetImageFont(Game.H2);
-    if (Text2("Back", W, H + 250) == 1) Game.Menu = 0;
+    if (Text2("Back", W, H + 250) == 1) {
+      Game.Menu = 0;
+      EndClickRun();
+    }
     platform::Flip(false);
     if (platform::AppTerminate()) Game.Ende = 1;
     WaitFrame();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 #include "game.h"
 #include "globals.h"
@@ -281,3 +283,64 @@ TEST_F(Menus, ClosingTheWindowEndsTheProgramInAMenuAndInALevel) {
 }
 
 }  // namespace
+
+// A double-click whose first press changes the page leaves its second press (SDL counts it as
+// click 2 of a run, some frames later) unheard on the new page; a click of its own still acts.
+TEST_F(Menus, TheSecondPressOfADoubleClickDoesNotActOnThePageTheFirstOpened) {
+  struct Case {
+    const char* what;
+    std::vector<Step> before;  // up to the page with the button
+    Step onThePage;            // waits for it
+    int x, y;                  // the button's spot, where both presses go
+    int secondClicks;          // 2: a double-click; 1: a new click on the same spot
+    std::function<void()> check;
+  };
+  const std::vector<Step> toLevelChoice = {
+      {"main menu", [] { return Game.Menu == 0; }, [] { ClickButton(W, H - 50); }},
+      {"single player", [] { return Game.Menu == 1; }, [] { ClickButton(W, H - 50); }},
+  };
+  std::vector<Step> toPause = toLevelChoice;
+  toPause.push_back(IntoLevel1());
+  toPause.push_back({"level started", [] { return Game.Auswahl == 1; },
+                     [] { pt::PressKey(platform::KEY_ESCAPE); }});
+  const Step levelChoice{"level choice", [] { return Game.Menu == 3; }, nullptr};
+  const auto noTurretBought = [] {
+    EXPECT_EQ(Game.Auswahl, 1);
+    EXPECT_EQ(Game.Pause, 0);
+    EXPECT_EQ(Game.Turmlist.Count(), 0u);
+    EXPECT_EQ(Game.Geld, 300);
+  };
+  const std::vector<Case> cases = {
+      {"into a level", toLevelChoice, levelChoice, W - 200, H - 75, 2, noTurretBought},
+      {"out of the pause", toPause, {"paused", [] { return Game.Pause == 1; }, nullptr}, W,
+       H - 125, 2, noTurretBought},
+      {"onto the single player page", {}, {"main menu", [] { return Game.Menu == 0; }, nullptr},
+       W, H - 75, 2, [] { EXPECT_EQ(Game.Menu, 1); }},
+      {"a new click in the level", toLevelChoice, levelChoice, W - 200, H - 75, 1,
+       [] {
+         EXPECT_EQ(Game.Turmlist.Count(), 1u);
+         EXPECT_LT(Game.Geld, 300);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    qtest::ResetSession();
+    std::vector<Step> steps = c.before;
+    steps.push_back({c.onThePage.what, c.onThePage.when,
+                     [&c] { pt::Click(platform::MOUSE_LEFT, c.x, c.y); }});
+    int waited = 0;
+    // About 100 ms later.
+    steps.push_back({"the second press", [&waited] { return ++waited >= 6; }, [&] {
+                       pt::PushMouseDown(platform::MOUSE_LEFT, c.x, c.y, c.secondClicks);
+                       pt::PushMouseUp(platform::MOUSE_LEFT, c.x, c.y, c.secondClicks);
+                       waited = 0;
+                     }});
+    steps.push_back({"settled", [&waited] { return ++waited >= 30; }, [&c] {
+                       c.check();
+                       Game.Ende = 1;
+                     }});
+    Script script(steps, 3000);
+    RunScript(script);
+    platform::CloseDisplay();
+  }
+}
