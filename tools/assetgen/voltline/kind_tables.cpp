@@ -14,6 +14,11 @@ void CheckSheet(const std::string& sheet, const std::string& file, int line) {
     throw SourceError(file, line, "sheet must be gfx/<name>.png: " + sheet);
 }
 
+// What the game accepts (it refuses anything else when it loads the kind files).
+constexpr double kMinSpeed = 0.25;
+constexpr int kMaxHitpoints = 1000000, kMaxReward = 1000000, kMaxExtra = 1000000,
+              kMaxPrice = 1000000, kMaxRange = 2000;
+
 std::string Real(double value) {
   std::ostringstream out;
   out << value;
@@ -91,8 +96,11 @@ std::vector<UnitKind> ParseUnitKinds(const std::string& text, const std::string&
     if (u.frames != (u.style == 0 ? 8 : 32))
       throw SourceError(file, line.number, "style 0 sheets have 8 frames, style 1 sheets 32");
     // Faster units would make the spawn cooldown (300 - 100 * speed) / 4 zero or negative.
-    if (u.speed <= 0 || u.speed > 2.96) throw SourceError(file, line.number, "speed must be in (0, 2.96]");
-    if (u.hitpoints <= 0 || u.reward < 0) throw SourceError(file, line.number, "bad hit points or reward");
+    // Slower ones drift past their waypoints (or do not move at all) and never leave the field.
+    if (!(u.speed >= kMinSpeed && u.speed <= 2.96))
+      throw SourceError(file, line.number, "speed must be in [0.25, 2.96]");
+    if (u.hitpoints <= 0 || u.hitpoints > kMaxHitpoints || u.reward < 0 || u.reward > kMaxReward)
+      throw SourceError(file, line.number, "hit points must be 1 to 1000000, reward 0 to 1000000");
     units.push_back(u);
   }
   // The game loads its kinds by these names; their order gives the kind numbers waves use.
@@ -124,8 +132,9 @@ std::vector<TowerKind> ParseTowerKinds(const std::string& text, const std::strin
       throw SourceError(file, line.number, "rotating towers have 8 frames, others 1");
     // The reload pie divides by the fire rate.
     if (k.firerate < 1) throw SourceError(file, line.number, "fire rate must be at least 1");
-    if (k.range <= 0 || k.extra <= 0 || k.price <= 0)
-      throw SourceError(file, line.number, "range, extra and price must be positive");
+    if (k.range <= 0 || k.range > kMaxRange || k.extra <= 0 || k.extra > kMaxExtra ||
+        k.price <= 0 || k.price > kMaxPrice)
+      throw SourceError(file, line.number, "range must be 1 to 2000, extra and price 1 to 1000000");
     towers.push_back(k);
   }
   static const char* const kNames[] = {"guntower", "shocktower", "teslatower"};

@@ -1,6 +1,8 @@
 // Splitting data sources into lines and tokens; numbers that name the line when they are bad.
 #include "source_text.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 
 namespace voltgen {
@@ -42,8 +44,11 @@ std::vector<std::string> Tokens(const std::string& text, const std::string& sepa
 
 int ParseInt(const std::string& token, const std::string& file, int line, const std::string& what) {
   char* end = nullptr;
+  errno = 0;
   const long value = std::strtol(token.c_str(), &end, 10);
   if (token.empty() || *end != '\0') throw SourceError(file, line, what + " is not a whole number: " + token);
+  if (errno == ERANGE || value < INT_MIN || value > INT_MAX)
+    throw SourceError(file, line, what + " is beyond the range of a whole number: " + token);
   return int(value);
 }
 
