@@ -24,6 +24,7 @@ void TSwitchGesture::screenChanged(const platform::Event* cause) {
 bool TSwitchGesture::passes(const platform::Event& event) {
   switch (event.id) {
     case platform::EVENT_MOUSEDOWN: {
+      if (event.data == heldButton_) heldButton_ = 0;  // pressed again: it was let go unseen
       bool gesture = heldKey_ != 0 || heldButton_ != 0;
       if (runButton_ != 0 && event.data == runButton_) {
         if (event.clicks > 1) {
@@ -32,7 +33,8 @@ bool TSwitchGesture::passes(const platform::Event& event) {
           runButton_ = 0;  // a click of its own: the run is over
         }
       }
-      if (gesture && isButton(event.data)) keptPress_[static_cast<size_t>(event.data)] = true;
+      // A release lost after a kept press must not take the next press's release with it.
+      if (isButton(event.data)) keptPress_[static_cast<size_t>(event.data)] = gesture;
       return !gesture;
     }
     case platform::EVENT_MOUSEUP:
