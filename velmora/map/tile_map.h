@@ -34,12 +34,14 @@ class TTileMap {
   static constexpr int MAX_LEVEL_CREDITS = 1000000;
   // The most enemies a wave may send, all its spawners together, and a level in all its waves.
   // Only one wave's enemies are ever alive, and all of them may be drawn at once: each costs the
-  // game half a kilobyte, but a software renderer tens of kilobytes a frame.
+  // game half a kilobyte, but an OpenGL that draws on the processor queues tens of kilobytes of
+  // drawing for it every frame, and that is where a crowded level's memory went.
   static constexpr int MAX_WAVE_ENEMIES = 5000;
   static constexpr int MAX_LEVEL_ENEMIES = 50000;
   // Every number that sets a time is bounded, so every wave of a level ends in bounded time:
-  // the slowest enemy (path cells per millisecond), the latest first release of a spawn and the
-  // longest pause between two of its releases (milliseconds).
+  // the slowest enemy (path cells per millisecond: ten seconds a cell, well below the slowest
+  // shipped kind; how long its way is, the player's maze decides), the latest first release of a
+  // spawn and the longest pause between two of its releases (milliseconds).
   static constexpr double MIN_ENEMY_SPEED = 0.0001;
   static constexpr double MAX_START_MS = 600000;
   static constexpr int MAX_MS_BETWEEN = 60000;
