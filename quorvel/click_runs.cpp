@@ -35,7 +35,9 @@ platform::Event* FilterClickRuns(int, platform::Event* event, void*) {
 
 void WatchClickRuns() {
   g_runs = ClickRuns{};
-  platform::AddHook(FilterClickRuns);
+  // Added once: the first display puts it in front of the polled input, where it stays.
+  static const int hook = platform::AddHook(FilterClickRuns);
+  (void)hook;
 }
 
 void EndClickRun() { g_runs.ended = true; }
