@@ -1,7 +1,6 @@
 // Reading voltline's text data files line by line, with every number checked against its bounds.
 #include "data_file.h"
 
-#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -10,43 +9,6 @@
 
 namespace voltline {
 namespace {
-
-// Any magnitude above this is beyond every field's bounds; counting stops there, so that no
-// number of digits can wrap it back into range.
-constexpr uint64_t kMagnitudeCap = uint64_t(1) << 40;
-
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-int DigitValue(char c, int base) {
-  int value = -1;
-  if (c >= '0' && c <= '9') value = c - '0';
-  if (c >= 'a' && c <= 'f') value = c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') value = c - 'A' + 10;
-  return value < base ? value : -1;
-}
-
-// The number in the platform's notation, its magnitude held at kMagnitudeCap.
-int64_t ParseWhole(const std::string& text) {
-  size_t i = 0;
-  while (i < text.size() && IsBlank(text[i])) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  int base = 10;
-  if (i < text.size() && text[i] == '$') {
-    base = 16;
-    ++i;
-  } else if (i < text.size() && text[i] == '%') {
-    base = 2;
-    ++i;
-  }
-  uint64_t magnitude = 0;
-  for (; i < text.size() && DigitValue(text[i], base) >= 0; ++i) {
-    magnitude = std::min(kMagnitudeCap, magnitude * base + uint64_t(DigitValue(text[i], base)));
-  }
-  return negative ? -int64_t(magnitude) : int64_t(magnitude);
-}
 
 // Printable ASCII as it is, other bytes as \xNN, cut after 40 characters.
 std::string Quote(const std::string& text) {
@@ -83,7 +45,10 @@ std::string TDataFile::ReadText() {
 }
 
 int32_t TDataFile::ReadWhole(const std::string& field, int32_t low, int32_t high) {
-  const int64_t value = ParseWhole(ReadText());
+  // Beyond 64 bits the reader holds the end of the range on the number's side, which lies
+  // outside every field's bounds, so the refusal names the right side.
+  long long value = 0;
+  platform::TextToLongChecked(ReadText(), value);
   if (value < low) Refuse(field, "is below " + std::to_string(low));
   if (value > high) Refuse(field, "is above " + std::to_string(high));
   return int32_t(value);

@@ -12,31 +12,69 @@ namespace {
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
+int DigitValue(char c, int base) {
+  int value = -1;
+  if (c >= '0' && c <= '9') value = c - '0';
+  else if (c >= 'a' && c <= 'f') value = c - 'a' + 10;
+  else if (c >= 'A' && c <= 'F') value = c - 'A' + 10;
+  return value < base ? value : -1;
+}
+
+// A whole number as written: its sign, and its magnitude modulo 2^64 (unsigned, so that wrapping
+// is defined), with whether the true magnitude stayed below 2^64.
+struct WholeNumber {
+  bool negative = false;
+  uint64_t magnitude = 0;
+  bool exact = true;
+};
+
+WholeNumber ReadWhole(const std::string& text) {
+  size_t i = 0;
+  const size_t n = text.size();
+  while (i < n && IsSpace(text[i])) ++i;
+  WholeNumber number;
+  if (i < n && (text[i] == '+' || text[i] == '-')) number.negative = text[i++] == '-';
+  uint64_t base = 10;
+  if (i < n && text[i] == '$') {
+    base = 16;
+    ++i;
+  } else if (i < n && text[i] == '%') {
+    base = 2;
+    ++i;
+  }
+  for (int d = 0; i < n && (d = DigitValue(text[i], static_cast<int>(base))) >= 0; ++i) {
+    const auto digit = static_cast<uint64_t>(d);
+    if (number.magnitude > (UINT64_MAX - digit) / base) number.exact = false;
+    number.magnitude = number.magnitude * base + digit;
+  }
+  return number;
 }
 
 }  // namespace
 
 long long TextToLong(const std::string& text) {
-  size_t i = 0;
-  const size_t n = text.size();
-  while (i < n && IsSpace(text[i])) ++i;
-  bool negative = false;
-  if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  uint64_t value = 0;  // unsigned: overflow wraps instead of being undefined
-  if (i < n && text[i] == '$') {
-    for (++i; i < n && HexValue(text[i]) >= 0; ++i) value = value * 16 + HexValue(text[i]);
-  } else if (i < n && text[i] == '%') {
-    for (++i; i < n && (text[i] == '0' || text[i] == '1'); ++i) value = value * 2 + (text[i] - '0');
+  const WholeNumber number = ReadWhole(text);
+  const uint64_t bits = number.negative ? ~number.magnitude + 1 : number.magnitude;
+  return static_cast<long long>(bits);
+}
+
+bool TextToLongChecked(const std::string& text, long long& value) {
+  const WholeNumber number = ReadWhole(text);
+  constexpr uint64_t kLargest = static_cast<uint64_t>(INT64_MAX);
+  if (number.negative) {
+    if (!number.exact || number.magnitude > kLargest + 1) {
+      value = INT64_MIN;
+      return false;
+    }
+    value = number.magnitude == kLargest + 1 ? INT64_MIN : -static_cast<long long>(number.magnitude);
   } else {
-    for (; i < n && IsDigit(text[i]); ++i) value = value * 10 + (text[i] - '0');
+    if (!number.exact || number.magnitude > kLargest) {
+      value = INT64_MAX;
+      return false;
+    }
+    value = static_cast<long long>(number.magnitude);
   }
-  if (negative) value = ~value + 1;
-  return static_cast<long long>(value);
+  return true;
 }
 
 int TextToInt(const std::string& text) {

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <map>
@@ -75,6 +76,12 @@ TEST_F(FuzzTest, TextConversionTakesAnyBytes) {
     for (int i = round % 30; i > 0; --i) text += alphabet[pick(rng)];
     const long long asLong = TextToLong(text);
     EXPECT_EQ(TextToInt(text), static_cast<int>(static_cast<uint32_t>(asLong))) << text;
+    long long checked = 0;
+    if (TextToLongChecked(text, checked)) {
+      EXPECT_EQ(checked, asLong) << text;  // where nothing wraps, both readers agree
+    } else {
+      EXPECT_TRUE(checked == INT64_MAX || checked == INT64_MIN) << text;
+    }
     TextToDouble(text);
   }
 }

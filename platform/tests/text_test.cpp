@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -26,6 +27,83 @@ TEST(TextToIntTest, ReadsTheLeadingNumberLikeTheGamesExpect) {
 TEST(TextToIntTest, LongKeepsSixtyFourBits) {
   EXPECT_EQ(TextToLong("4294967297"), 4294967297LL);
   EXPECT_EQ(TextToLong("-$100000000"), -4294967296LL);
+}
+
+TEST(TextToLongTest, WrapsBeyondSixtyFourBits) {
+  const struct { std::string text; long long value; } cases[] = {
+      {"9223372036854775807", INT64_MAX},     {"9223372036854775808", INT64_MIN},
+      {"-9223372036854775808", INT64_MIN},    {"-9223372036854775809", INT64_MAX},
+      {"18446744073709551616", 0},            {"18446744073709551617", 1},
+      {"$FFFFFFFFFFFFFFFF", -1},              {"$10000000000000002", 2},
+      {"-$8000000000000000", INT64_MIN},      {"%1" + std::string(64, '0') + "11", 3},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TextToLong(c.text), c.value) << '"' << c.text << '"';
+}
+
+// Every form the wrapping reader takes, and the exact edges of 64 bits: one beyond either end is
+// refused however it is written, and the refused value lies at the end on the number's side.
+TEST(TextToLongCheckedTest, ReadsTheNotationAndRefusesWhatDoesNotFitSixtyFourBits) {
+  const std::string ones64(64, '1');
+  const struct { std::string text; bool fits; long long value; } cases[] = {
+      // the notation
+      {"12abc", true, 12},
+      {" $1F", true, 31},
+      {"%101", true, 5},
+      {"-7", true, -7},
+      {"+$ff", true, 255},
+      {" -%11", true, -3},
+      {"  \t\n42", true, 42},
+      {"0x10", true, 0},
+      {"1.9", true, 1},
+      {"$fFzz", true, 255},
+      {"%2", true, 0},
+      {"- 5", true, 0},
+      {"007", true, 7},
+      {"abc", true, 0},
+      {"", true, 0},
+      {"-", true, 0},
+      {"+", true, 0},
+      {"$", true, 0},
+      {"-%", true, 0},
+      {"-0", true, 0},
+      // the edges, decimal
+      {"9223372036854775807", true, INT64_MAX},
+      {"9223372036854775808", false, INT64_MAX},
+      {"-9223372036854775808", true, INT64_MIN},
+      {"-9223372036854775809", false, INT64_MIN},
+      {"+9223372036854775807x", true, INT64_MAX},
+      {"000000000000000000009223372036854775807", true, INT64_MAX},
+      // 20 digits and more: these wrap back to small numbers in the wrapping reader
+      {"18446744073709551615", false, INT64_MAX},
+      {"18446744073709551616", false, INT64_MAX},
+      {"18446744073709551617", false, INT64_MAX},
+      {"-18446744073709551617", false, INT64_MIN},
+      {"99999999999999999999999999999999999999", false, INT64_MAX},
+      {"-36893488147419103233", false, INT64_MIN},
+      // hexadecimal
+      {"$7FFFFFFFFFFFFFFF", true, INT64_MAX},
+      {"$8000000000000000", false, INT64_MAX},
+      {"-$8000000000000000", true, INT64_MIN},
+      {"-$8000000000000001", false, INT64_MIN},
+      {"$FFFFFFFFFFFFFFFF", false, INT64_MAX},
+      {"$10000000000000001", false, INT64_MAX},
+      {"-$10000000000000000", false, INT64_MIN},
+      // binary
+      {"%" + ones64.substr(1), true, INT64_MAX},
+      {"%1" + std::string(63, '0'), false, INT64_MAX},
+      {"-%1" + std::string(63, '0'), true, INT64_MIN},
+      {"-%1" + std::string(62, '0') + "1", false, INT64_MIN},
+      {"%" + ones64, false, INT64_MAX},
+      {"%1" + std::string(64, '0') + "1", false, INT64_MAX},
+  };
+  for (const auto& c : cases) {
+    long long value = 12345;
+    EXPECT_EQ(TextToLongChecked(c.text, value), c.fits) << '"' << c.text << '"';
+    EXPECT_EQ(value, c.value) << '"' << c.text << '"';
+    if (c.fits) {
+      EXPECT_EQ(TextToLong(c.text), c.value) << '"' << c.text << '"';
+    }
+  }
 }
 
 TEST(TextToDoubleTest, ReadsDecimalNumbersWithFractionAndExponent) {

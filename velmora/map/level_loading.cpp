@@ -20,7 +20,6 @@
 #include "platform/stream.h"
 #include "platform/text.h"
 #include "xml/game_path.h"
-#include "xml/whole_number.h"
 #include "xml/xml_node.h"
 #include "xml/xml_reader.h"
 
@@ -103,8 +102,9 @@ void TTileMap::levelError(const std::string& what) const {
 long long TTileMap::wholeNumber(const TXMLNode& element, const std::string& attribute,
                                 long long low, long long high, const std::string& owner) const {
   const std::string text = element.getValue(attribute);
+  // Checked rather than wrapped, so that no number of digits brings a number back into range.
   long long value = 0;
-  if (!readWholeNumber(text, low, high, value)) {
+  if (!platform::TextToLongChecked(text, value) || value < low || value > high) {
     levelError(owner + OutsideRange(attribute, text, low, high));
   }
   return value;

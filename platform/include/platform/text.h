@@ -10,6 +10,10 @@ namespace platform {
 int TextToInt(const std::string& text);
 long long TextToLong(const std::string& text);
 
+// The same notation, but never wrapped: true with the number in `value` when it fits 64 bits;
+// false when it does not, with `value` at the end of the 64-bit range on the number's side.
+bool TextToLongChecked(const std::string& text, long long& value);
+
 // Decimal digits with optional sign, fraction and exponent; no number gives 0. "1.5e3" -> 1500.
 double TextToDouble(const std::string& text);
 
