@@ -78,16 +78,25 @@ const Style kStyles[] = {
     {SHADEBLEND, 200, 150, 255, 1},
 };
 
+// A display's size and the width of the stripes drawn across it under each copy.
+struct Backdrop {
+  int width, height, stripe;
+};
+constexpr Backdrop kSmallDisplay{200, 150, 20};
+constexpr Backdrop kLargeDisplay{800, 600, 50};
+
 // The display after drawing `image` in `style` as `c` says over a background of stripes.
-std::vector<uint32_t> Draw(const Image& image, const Case& c, const Style& style) {
+std::vector<uint32_t> Draw(const Image& image, const Case& c, const Style& style,
+                           const Backdrop& on = kSmallDisplay) {
   SetBlend(SOLIDBLEND);
   SetColor(255, 255, 255);
   SetAlpha(1);
   SetRotation(0);
   SetScale(1, 1);
-  for (int stripe = 0; stripe < 10; ++stripe) {
-    SetColor(20 + stripe * 23, 200 - stripe * 17, 90 + (stripe % 3) * 60);
-    DrawRect(stripe * 20, 0, 20, 150);
+  const int stripes = on.width / on.stripe;
+  for (int stripe = 0; stripe < stripes; ++stripe) {
+    SetColor(20 + stripe * 230 / stripes, 200 - stripe * 170 / stripes, 90 + (stripe % 3) * 60);
+    DrawRect(stripe * on.stripe, 0, on.stripe, on.height);
   }
   SetImageHandle(image, c.hx, c.hy);
   SetBlend(style.blend);
@@ -98,7 +107,7 @@ std::vector<uint32_t> Draw(const Image& image, const Case& c, const Style& style
   DrawImage(image, c.x, c.y, 0);
   SetRotation(0);
   SetScale(1, 1);
-  return *GrabPixmap(0, 0, 200, 150).pixels;
+  return *GrabPixmap(0, 0, on.width, on.height).pixels;
 }
 
 // Largest difference of one channel between two screens, and where it is.
@@ -475,6 +484,11 @@ struct LargeCase {
 
 void PrintTo(const LargeCase& c, std::ostream* out) { *out << c.name; }
 
+// How c is drawn, handled at the picture's middle.
+Case MidHandled(const LargeCase& c) {
+  return {c.name, c.rotation, c.sx, c.sy, c.x, c.y, c.w / 2.0, c.h / 2.0};
+}
+
 // Copies from 257 x 257 to beyond the screen, and a pixel grown or shrunk beyond any screen.
 const LargeCase kLargeCases[] = {
     {"257 as it is", 257, 257, 0, 1, 1, 120.4, 80.6},
@@ -504,25 +518,6 @@ const Style kLargeStyles[] = {
     {SOLIDBLEND, 255, 100, 0, 0.5},
 };
 
-// The 800 x 600 display after drawing `image` in `style` as `c` says over a background of stripes.
-std::vector<uint32_t> DrawLarge(const Image& image, const LargeCase& c, const Style& style) {
-  SetBlend(SOLIDBLEND);
-  SetAlpha(1);
-  for (int stripe = 0; stripe < 16; ++stripe) {
-    SetColor(20 + stripe * 13, 200 - stripe * 11, 90 + (stripe % 3) * 60);
-    DrawRect(stripe * 50, 0, 50, 600);
-  }
-  SetBlend(style.blend);
-  SetColor(style.r, style.g, style.b);
-  SetAlpha(style.alpha);
-  SetRotation(c.rotation);
-  SetScale(c.sx, c.sy);
-  DrawImage(image, c.x, c.y, 0);
-  SetRotation(0);
-  SetScale(1, 1);
-  return *GrabPixmap(0, 0, 800, 600).pixels;
-}
-
 // How far a large copy drawn from a kept copy may be from SDL's own drawing of it.
 // NOTE: SDL blends a partly transparent pixel of an unscaled copy with a faster rounding than one
 // it scales as it blends, which differs by up to two steps; a kept copy of an unturned,
@@ -545,19 +540,19 @@ class LargeCopiesOf : public LargeCopies, public ::testing::WithParamInterface<L
 
 TEST_P(LargeCopiesOf, GiveThePixelsOfSdlsOwnDrawingTimeAfterTime) {
   const LargeCase& c = GetParam();
+  const Case placed = MidHandled(c);
   for (const int flags : {0, int{FILTEREDIMAGE}}) {
     for (const bool opaque : {true, false}) {
       for (const Style& style : kLargeStyles) {
         SCOPED_TRACE(Describe(style, flags, opaque));
         // A new picture each time, so that every copy is made afresh.
         const Image image = Gradient(c.w, c.h, opaque, flags);
-        MidHandleImage(image);
         render::UseTransformedCopies(false);
-        const std::vector<uint32_t> fresh = DrawLarge(image, c, style);
+        const std::vector<uint32_t> fresh = Draw(image, placed, style, kLargeDisplay);
         render::UseTransformedCopies(true);
         std::vector<uint32_t> previous;
         for (int time = 1; time <= 4; ++time) {
-          const std::vector<uint32_t> drawn = DrawLarge(image, c, style);
+          const std::vector<uint32_t> drawn = Draw(image, placed, style, kLargeDisplay);
           size_t at = 0;
           ASSERT_LE(LargestDifference(fresh, drawn, at), LargeRounding(c, style, flags, opaque))
               << "drawn " << time << " times, pixel " << at % 800 << ", " << at / 800;
@@ -596,19 +591,21 @@ TEST_P(LargePlainCopiesOf, ThenTintedGiveThePixelsOfSdlsOwnDrawing) {
   // blend at the same scale and turn: each tint is baked from the picture's own pixels, not from
   // the kept copy, which holds its texture only.
   const LargeCase& c = GetParam();
+  const Case placed = MidHandled(c);
   const Style& plain = kLargeStyles[0];
   for (const int flags : {0, int{FILTEREDIMAGE}}) {
     for (const bool opaque : {true, false}) {
       const Image image = Gradient(c.w, c.h, opaque, flags);
-      MidHandleImage(image);
       render::UseTransformedCopies(false);
       std::vector<std::vector<uint32_t>> fresh;
-      for (const Style& style : kLargeStyles) fresh.push_back(DrawLarge(image, c, style));
+      for (const Style& style : kLargeStyles) {
+        fresh.push_back(Draw(image, placed, style, kLargeDisplay));
+      }
       render::UseTransformedCopies(true);
       for (int time = 1; time <= 3; ++time) {
         SCOPED_TRACE(Describe(plain, flags, opaque) + ", drawn " + std::to_string(time) + " times");
         size_t at = 0;
-        ASSERT_LE(LargestDifference(fresh[0], DrawLarge(image, c, plain), at),
+        ASSERT_LE(LargestDifference(fresh[0], Draw(image, placed, plain, kLargeDisplay), at),
                   LargeRounding(c, plain, flags, opaque))
             << "pixel " << at % 800 << ", " << at / 800;
       }
@@ -616,7 +613,7 @@ TEST_P(LargePlainCopiesOf, ThenTintedGiveThePixelsOfSdlsOwnDrawing) {
         for (int time = 1; time <= 3; ++time) {
           SCOPED_TRACE(Describe(kLargeStyles[i], flags, opaque) + ", drawn " +
                        std::to_string(time) + " times");
-          ASSERT_EQ(fresh[i], DrawLarge(image, c, kLargeStyles[i]));
+          ASSERT_EQ(fresh[i], Draw(image, placed, kLargeStyles[i], kLargeDisplay));
         }
       }
     }
