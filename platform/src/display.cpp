@@ -109,23 +109,6 @@ void StartVideo() {
   Fatal("No display to open: " + NoScreenReason(failure));
 }
 
-// The renderer string of r's OpenGL context (glGetString(GL_RENDERER)); empty when r does not
-// draw with OpenGL.
-std::string OpenGlRendererName(SDL_Renderer* r) {
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(r, &info) != 0 || !info.name ||
-      SDL_strncasecmp(info.name, "opengl", 6) != 0) {
-    return "";
-  }
-  // SDL's OpenGL renderers leave the context they make current on the window.
-  if (SDL_GL_GetCurrentWindow() != g_window || !SDL_GL_GetCurrentContext()) return "";
-  using GetString = const unsigned char* (*)(unsigned name);
-  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  constexpr unsigned kGlRenderer = 0x1F01;
-  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
-  return name ? reinterpret_cast<const char*>(name) : "";
-}
-
 // NOTE: without a graphics card (a virtual machine, a remote desktop, a laptop without its
 // driver) SDL's first choice is OpenGL drawn by the processor, one thread per core; an idle menu
 // costs about ten times what SDL's software renderer needs for the same pixels. So that one
@@ -135,7 +118,7 @@ SDL_Renderer* MakeRenderer() {
   if (!r) return SDL_CreateRenderer(g_window, -1, SDL_RENDERER_SOFTWARE);
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(r, &info) != 0) return r;
-  if (!internal::PreferSoftwareRenderer(info.name, OpenGlRendererName(r).c_str(),
+  if (!internal::PreferSoftwareRenderer(info.name, internal::OpenGlRendererName(r).c_str(),
                                         SDL_GetHint(SDL_HINT_RENDER_DRIVER))) {
     return r;
   }
@@ -178,6 +161,21 @@ bool IsStandInVideoDriver(const char* driver) {
   return driver && (SDL_strcasecmp(driver, "dummy") == 0 ||
                     SDL_strcasecmp(driver, "offscreen") == 0 ||
                     SDL_strcasecmp(driver, "evdev") == 0);
+}
+
+std::string OpenGlRendererName(SDL_Renderer* r) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(r, &info) != 0 || !info.name ||
+      SDL_strncasecmp(info.name, "opengl", 6) != 0) {
+    return "";
+  }
+  // SDL's OpenGL renderers leave the context they make current on the window.
+  if (SDL_GL_GetCurrentWindow() != g_window || !SDL_GL_GetCurrentContext()) return "";
+  using GetString = const unsigned char* (*)(unsigned name);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  return name ? reinterpret_cast<const char*>(name) : "";
 }
 
 bool NamesSoftwareRasteriser(const char* glRenderer) {

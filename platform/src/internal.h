@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
 
 namespace platform::internal {
 
@@ -27,6 +28,9 @@ SDL_Renderer* Renderer();
 void WindowToDisplay(int& x, int& y);
 // display.cpp: SDL's video drivers that show nothing (off-screen, dummy, evdev).
 bool IsStandInVideoDriver(const char* driver);
+// display.cpp: the renderer string of r's OpenGL context (glGetString(GL_RENDERER)); empty when
+// r does not draw with OpenGL.
+std::string OpenGlRendererName(SDL_Renderer* r);
 // display.cpp: whether an OpenGL renderer string (glGetString(GL_RENDERER)) names a rasteriser
 // that draws on the processor (Mesa's llvmpipe, softpipe, swrast).
 bool NamesSoftwareRasteriser(const char* glRenderer);

@@ -175,7 +175,8 @@ class Picture {
   // Notes `bytes` more (or, negative, fewer) held by this picture's kept copies.
   void Hold(int64_t bytes);
   // Drops the least recently drawn copies of all pictures until `bytes` more fit the budget of
-  // all kept copies; false, having dropped nothing, when they never would.
+  // all kept copies; false when they do not fit even so (having dropped nothing when they never
+  // would).
   static bool MakeRoom(int64_t bytes);
   // When the least recently drawn copy of this picture holding any bytes was drawn (the pending
   // and the last scaled ones count too), and dropping it.

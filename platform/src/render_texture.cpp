@@ -195,6 +195,7 @@ bool Picture::MakeRoom(int64_t bytes) {
   while (g_bytesKept + bytes > TransformedBytesBudget()) {
     // NOTE: the use clock counts every use of every copy, so the least over all pictures is the
     // copy drawn longest ago; copies of a renderer closed since are dropped first.
+    // Each drop scans every picture holding copies: few enough today.
     Picture* oldest = nullptr;
     uint64_t when = UINT64_MAX;
     for (Picture* p = keepers_; p; p = p->nextKeeper_) {
@@ -206,7 +207,7 @@ bool Picture::MakeRoom(int64_t bytes) {
     }
     if (!oldest || !oldest->DropUsedAt(when)) break;
   }
-  return true;
+  return g_bytesKept + bytes <= TransformedBytesBudget();
 }
 
 Picture::Key Picture::Keyed(Key key, Kind kind, uint32_t tint, int blend) {

@@ -141,21 +141,13 @@ std::string RendererName() {
   return info.name;
 }
 
-// What the current OpenGL context calls its renderer (glGetString(GL_RENDERER)).
-std::string OpenGlRendererName() {
-  using GetString = const unsigned char* (*)(unsigned name);
-  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  const unsigned char* name = getString ? getString(0x1F01) : nullptr;
-  return name ? reinterpret_cast<const char*>(name) : "";
-}
-
 TEST_F(BareXDisplay, OpenGlDrawnByTheProcessorGivesWayToTheSoftwareRendererUnlessChosen) {
   {
     // Mesa's OpenGL is there (libgl1-mesa-dri), and draws on the processor.
     EnvVar chosen("SDL_RENDER_DRIVER", "opengl");
     OpenDisplay(320, 200);
     ASSERT_EQ(RendererName(), "opengl") << "no OpenGL on this X server";
-    const std::string gl = OpenGlRendererName();
+    const std::string gl = internal::OpenGlRendererName(internal::Renderer());
     if (!internal::NamesSoftwareRasteriser(gl.c_str())) {
       GTEST_SKIP() << "this X server's OpenGL is \"" << gl << "\"";
     }

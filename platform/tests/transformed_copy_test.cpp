@@ -78,16 +78,25 @@ const Style kStyles[] = {
     {SHADEBLEND, 200, 150, 255, 1},
 };
 
+// A display's size and the width of the stripes drawn across it under each copy.
+struct Backdrop {
+  int width, height, stripe;
+};
+constexpr Backdrop kSmallDisplay{200, 150, 20};
+constexpr Backdrop kLargeDisplay{800, 600, 50};
+
 // The display after drawing `image` in `style` as `c` says over a background of stripes.
-std::vector<uint32_t> Draw(const Image& image, const Case& c, const Style& style) {
+std::vector<uint32_t> Draw(const Image& image, const Case& c, const Style& style,
+                           const Backdrop& on = kSmallDisplay) {
   SetBlend(SOLIDBLEND);
   SetColor(255, 255, 255);
   SetAlpha(1);
   SetRotation(0);
   SetScale(1, 1);
-  for (int stripe = 0; stripe < 10; ++stripe) {
-    SetColor(20 + stripe * 23, 200 - stripe * 17, 90 + (stripe % 3) * 60);
-    DrawRect(stripe * 20, 0, 20, 150);
+  const int stripes = on.width / on.stripe;
+  for (int stripe = 0; stripe < stripes; ++stripe) {
+    SetColor(20 + stripe * 230 / stripes, 200 - stripe * 170 / stripes, 90 + (stripe % 3) * 60);
+    DrawRect(stripe * on.stripe, 0, on.stripe, on.height);
   }
   SetImageHandle(image, c.hx, c.hy);
   SetBlend(style.blend);
@@ -98,7 +107,7 @@ std::vector<uint32_t> Draw(const Image& image, const Case& c, const Style& style
   DrawImage(image, c.x, c.y, 0);
   SetRotation(0);
   SetScale(1, 1);
-  return *GrabPixmap(0, 0, 200, 150).pixels;
+  return *GrabPixmap(0, 0, on.width, on.height).pixels;
 }
 
 // Largest difference of one channel between two screens, and where it is.
@@ -475,6 +484,11 @@ struct LargeCase {
 
 void PrintTo(const LargeCase& c, std::ostream* out) { *out << c.name; }
 
+// How c is drawn, handled at the picture's middle.
+Case MidHandled(const LargeCase& c) {
+  return {c.name, c.rotation, c.sx, c.sy, c.x, c.y, c.w / 2.0, c.h / 2.0};
+}
+
 // Copies from 257 x 257 to beyond the screen, and a pixel grown or shrunk beyond any screen.
 const LargeCase kLargeCases[] = {
     {"257 as it is", 257, 257, 0, 1, 1, 120.4, 80.6},
@@ -504,55 +518,43 @@ const Style kLargeStyles[] = {
     {SOLIDBLEND, 255, 100, 0, 0.5},
 };
 
-// The 800 x 600 display after drawing `image` in `style` as `c` says over a background of stripes.
-std::vector<uint32_t> DrawLarge(const Image& image, const LargeCase& c, const Style& style) {
-  SetBlend(SOLIDBLEND);
-  SetAlpha(1);
-  for (int stripe = 0; stripe < 16; ++stripe) {
-    SetColor(20 + stripe * 13, 200 - stripe * 11, 90 + (stripe % 3) * 60);
-    DrawRect(stripe * 50, 0, 50, 600);
-  }
-  SetBlend(style.blend);
-  SetColor(style.r, style.g, style.b);
-  SetAlpha(style.alpha);
-  SetRotation(c.rotation);
-  SetScale(c.sx, c.sy);
-  DrawImage(image, c.x, c.y, 0);
-  SetRotation(0);
-  SetScale(1, 1);
-  return *GrabPixmap(0, 0, 800, 600).pixels;
+// How far a large copy drawn from a kept copy may be from SDL's own drawing of it.
+// NOTE: SDL blends a partly transparent pixel of an unscaled copy with a faster rounding than one
+// it scales as it blends, which differs by up to two steps; a kept copy of an unturned,
+// unsmoothed, scaled one is unscaled. Every other copy gives SDL's own pixels.
+int LargeRounding(const LargeCase& c, const Style& style, int flags, bool opaque) {
+  const bool mayRound = flags == 0 && !opaque && c.rotation == 0 && c.sx > 0 && c.sy > 0 &&
+                        (c.sx != 1 || c.sy != 1) && style.blend == ALPHABLEND &&
+                        style.alpha == 1 && style.r == 255 && style.g == 255 && style.b == 255;
+  return mayRound ? 2 : 0;
+}
+
+std::string Describe(const Style& style, int flags, bool opaque) {
+  return std::string("blend ") + std::to_string(style.blend) + ", colour " +
+         std::to_string(style.r) + " " + std::to_string(style.g) + " " + std::to_string(style.b) +
+         ", alpha " + std::to_string(style.alpha) + (flags ? ", smoothed" : ", not smoothed") +
+         (opaque ? ", opaque" : ", partly transparent");
 }
 
 class LargeCopiesOf : public LargeCopies, public ::testing::WithParamInterface<LargeCase> {};
 
 TEST_P(LargeCopiesOf, GiveThePixelsOfSdlsOwnDrawingTimeAfterTime) {
   const LargeCase& c = GetParam();
+  const Case placed = MidHandled(c);
   for (const int flags : {0, int{FILTEREDIMAGE}}) {
     for (const bool opaque : {true, false}) {
       for (const Style& style : kLargeStyles) {
-        SCOPED_TRACE(std::string("blend ") + std::to_string(style.blend) + ", colour " +
-                     std::to_string(style.r) + " " + std::to_string(style.g) + " " +
-                     std::to_string(style.b) + ", alpha " + std::to_string(style.alpha) +
-                     (flags ? ", smoothed" : ", not smoothed") +
-                     (opaque ? ", opaque" : ", partly transparent"));
+        SCOPED_TRACE(Describe(style, flags, opaque));
         // A new picture each time, so that every copy is made afresh.
         const Image image = Gradient(c.w, c.h, opaque, flags);
-        MidHandleImage(image);
         render::UseTransformedCopies(false);
-        const std::vector<uint32_t> fresh = DrawLarge(image, c, style);
+        const std::vector<uint32_t> fresh = Draw(image, placed, style, kLargeDisplay);
         render::UseTransformedCopies(true);
-        // NOTE: SDL blends a partly transparent pixel of an unscaled copy with a faster rounding
-        // than one it scales as it blends, which differs by up to two steps; a kept copy of an
-        // unturned, unsmoothed, scaled one is unscaled. Every other copy gives SDL's own pixels.
-        const bool mayRound = flags == 0 && !opaque && c.rotation == 0 && c.sx > 0 && c.sy > 0 &&
-                              (c.sx != 1 || c.sy != 1) && style.blend == ALPHABLEND &&
-                              style.alpha == 1 && style.r == 255 && style.g == 255 &&
-                              style.b == 255;
         std::vector<uint32_t> previous;
         for (int time = 1; time <= 4; ++time) {
-          const std::vector<uint32_t> drawn = DrawLarge(image, c, style);
+          const std::vector<uint32_t> drawn = Draw(image, placed, style, kLargeDisplay);
           size_t at = 0;
-          ASSERT_LE(LargestDifference(fresh, drawn, at), mayRound ? 2 : 0)
+          ASSERT_LE(LargestDifference(fresh, drawn, at), LargeRounding(c, style, flags, opaque))
               << "drawn " << time << " times, pixel " << at % 800 << ", " << at / 800;
           if (time > 2) {
             ASSERT_EQ(previous, drawn) << "drawn " << time << " times";
@@ -564,14 +566,62 @@ TEST_P(LargeCopiesOf, GiveThePixelsOfSdlsOwnDrawingTimeAfterTime) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, LargeCopiesOf, ::testing::ValuesIn(kLargeCases),
-                         [](const ::testing::TestParamInfo<LargeCase>& info) {
-                           std::string name;
-                           for (const char* ch = info.param.name; *ch; ++ch) {
-                             if (std::isalnum(static_cast<unsigned char>(*ch))) name += *ch;
-                           }
-                           return name;
-                         });
+std::string TestName(const ::testing::TestParamInfo<LargeCase>& info) {
+  std::string name;
+  for (const char* ch = info.param.name; *ch; ++ch) {
+    if (std::isalnum(static_cast<unsigned char>(*ch))) name += *ch;
+  }
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LargeCopiesOf, ::testing::ValuesIn(kLargeCases), TestName);
+
+// Copies too large to keep their pixels beside their texture, scaled or turned.
+const LargeCase kLargeTextureOnlyCases[] = {
+    {"300 scaled a little", 300, 300, 0, 1.01, 1.01, 250, 150},
+    {"200 scaled and turned", 200, 200, 20, 1.5, 1.5, 400, 300},
+    {"400 x 260 turned", 400, 260, 33, 1, 1, 390.5, 290.5},
+    {"320 x 280 mirrored", 320, 280, 0, -1.1, 1, 380, 290},
+};
+
+class LargePlainCopiesOf : public LargeCopiesOf {};
+
+TEST_P(LargePlainCopiesOf, ThenTintedGiveThePixelsOfSdlsOwnDrawing) {
+  // A picture drawn plainly until its untinted copy is kept, then coloured, faded and in light
+  // blend at the same scale and turn: each tint is baked from the picture's own pixels, not from
+  // the kept copy, which holds its texture only.
+  const LargeCase& c = GetParam();
+  const Case placed = MidHandled(c);
+  const Style& plain = kLargeStyles[0];
+  for (const int flags : {0, int{FILTEREDIMAGE}}) {
+    for (const bool opaque : {true, false}) {
+      const Image image = Gradient(c.w, c.h, opaque, flags);
+      render::UseTransformedCopies(false);
+      std::vector<std::vector<uint32_t>> fresh;
+      for (const Style& style : kLargeStyles) {
+        fresh.push_back(Draw(image, placed, style, kLargeDisplay));
+      }
+      render::UseTransformedCopies(true);
+      for (int time = 1; time <= 3; ++time) {
+        SCOPED_TRACE(Describe(plain, flags, opaque) + ", drawn " + std::to_string(time) + " times");
+        size_t at = 0;
+        ASSERT_LE(LargestDifference(fresh[0], Draw(image, placed, plain, kLargeDisplay), at),
+                  LargeRounding(c, plain, flags, opaque))
+            << "pixel " << at % 800 << ", " << at / 800;
+      }
+      for (size_t i = 1; i < fresh.size(); ++i) {
+        for (int time = 1; time <= 3; ++time) {
+          SCOPED_TRACE(Describe(kLargeStyles[i], flags, opaque) + ", drawn " +
+                       std::to_string(time) + " times");
+          ASSERT_EQ(fresh[i], Draw(image, placed, kLargeStyles[i], kLargeDisplay));
+        }
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LargePlainCopiesOf, ::testing::ValuesIn(kLargeTextureOnlyCases),
+                         TestName);
 
 TEST_F(LargeCopies, AllPicturesKeepTheirCopiesWithinOneBudget) {
   const int64_t budget = render::TransformedBytesBudget();
