@@ -169,6 +169,57 @@ TEST_F(InputTest, FlushMouseClearsHitsAndHeldButtonsButNotKeys) {
   EXPECT_EQ(KeyHit(KEY_P), 1);
 }
 
+// Steps: 'p' a left press arrives, 'q' a query processes events, 'r' the button is read,
+// 'f' a frame starts (DropUnreadHits). Then the left button's count is read once more.
+TEST_F(InputTest, AHitNobodyReadInItsFrameIsDroppedWhenTheNextOneStarts) {
+  struct Case {
+    const char* steps;
+    int hitsLeft;
+  };
+  const Case cases[] = {
+      {"pf", 1},     {"pff", 0},   {"pppf", 3},   {"pppff", 0}, {"pfrpf", 1},
+      {"pfpf", 1},   {"pfpff", 0}, {"fpqf", 1},   {"fpqff", 0},  // arrived mid-frame: one more
+      {"pfrff", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps);
+    testing::ResetInput();
+    for (const char* s = c.steps; *s; ++s) {
+      switch (*s) {
+        case 'p': testing::PushMouseDown(MOUSE_LEFT, 5, 5); break;
+        case 'q': MouseX(); break;
+        case 'r': EXPECT_GT(MouseHit(MOUSE_LEFT), 0); break;
+        case 'f': DropUnreadHits(); break;
+      }
+    }
+    EXPECT_EQ(MouseHit(MOUSE_LEFT), c.hitsLeft);
+  }
+}
+
+TEST_F(InputTest, DroppingUnreadHitsLeavesHeldStatePointerAndCharactersAlone) {
+  testing::PushKeyDown(KEY_W);
+  testing::PushKeyDown(KEY_P);
+  testing::PushMouseMove(30, 40);
+  testing::PushMouseDown(MOUSE_RIGHT, 30, 40);
+  testing::PushText("x");
+  DropUnreadHits();
+  EXPECT_EQ(KeyHit(KEY_W), 1);
+  DropUnreadHits();
+  EXPECT_EQ(KeyHit(KEY_P), 0);
+  EXPECT_EQ(MouseHit(MOUSE_RIGHT), 0);
+  EXPECT_TRUE(KeyDown(KEY_W));
+  EXPECT_TRUE(MouseDown(MOUSE_RIGHT));
+  EXPECT_EQ(MouseX(), 30);
+  EXPECT_EQ(GetChar(), 'x');
+  // A flush forgets which hits had been pending: the next press is a fresh one.
+  testing::PushKeyDown(KEY_Q);
+  DropUnreadHits();
+  FlushKeys();
+  testing::PushKeyDown(KEY_Q);
+  DropUnreadHits();
+  EXPECT_EQ(KeyHit(KEY_Q), 1);
+}
+
 TEST_F(InputTest, CloseRequestIsAFlagThatReadingResets) {
   EXPECT_FALSE(AppTerminate());
   testing::PushWindowClose();
