@@ -2,6 +2,7 @@
 #include "platform/input.h"
 
 #include <array>
+#include <cstddef>
 #include <deque>
 
 #include "core_internal.h"
@@ -18,7 +19,7 @@ constexpr size_t kMaxQueuedChars = 4096;
 
 struct PolledInput {
   std::array<int, KEY_COUNT> keyHits{};
-  // Of the hits, those already pending at the last DropUnreadHits: dropped at the next one.
+  // Of the hits, those already pending at the last DropUnreadPresses: dropped at the next one.
   std::array<int, KEY_COUNT> keyHitsAged{};
   std::array<bool, KEY_COUNT> keyDown{};
   std::array<int, kButtons> mouseHits{};
@@ -26,6 +27,7 @@ struct PolledInput {
   std::array<bool, kButtons> mouseDown{};
   int mouseX = 0, mouseY = 0;
   std::deque<int> chars;
+  size_t charsAged = 0;  // at the front of the queue, as for the hits
   bool terminate = false;
 };
 
@@ -100,6 +102,7 @@ void ClearKeys() {
   state.keyHitsAged.fill(0);
   state.keyDown.fill(false);
   state.chars.clear();
+  state.charsAged = 0;
 }
 
 void ClearMouse() {
@@ -145,6 +148,7 @@ int GetChar() {
   if (state.chars.empty()) return 0;
   const int c = state.chars.front();
   state.chars.pop_front();
+  if (state.charsAged > 0) --state.charsAged;
   return c;
 }
 
@@ -162,10 +166,12 @@ void FlushMouse() {
   if (internal::PumpingSystemEvents()) mouseFlushedWhilePumping = true;
 }
 
-void DropUnreadHits() {
+void DropUnreadPresses() {
   Pump();
   DropAgedHits(state.keyHits, state.keyHitsAged);
   DropAgedHits(state.mouseHits, state.mouseHitsAged);
+  state.chars.erase(state.chars.begin(), state.chars.begin() + std::ptrdiff_t(state.charsAged));
+  state.charsAged = state.chars.size();
 }
 
 bool AppTerminate() {

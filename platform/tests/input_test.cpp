@@ -170,7 +170,7 @@ TEST_F(InputTest, FlushMouseClearsHitsAndHeldButtonsButNotKeys) {
 }
 
 // Steps: 'p' a left press arrives, 'q' a query processes events, 'r' the button is read,
-// 'f' a frame starts (DropUnreadHits). Then the left button's count is read once more.
+// 'f' a frame starts (DropUnreadPresses). Then the left button's count is read once more.
 TEST_F(InputTest, AHitNobodyReadInItsFrameIsDroppedWhenTheNextOneStarts) {
   struct Case {
     const char* steps;
@@ -189,35 +189,50 @@ TEST_F(InputTest, AHitNobodyReadInItsFrameIsDroppedWhenTheNextOneStarts) {
         case 'p': testing::PushMouseDown(MOUSE_LEFT, 5, 5); break;
         case 'q': MouseX(); break;
         case 'r': EXPECT_GT(MouseHit(MOUSE_LEFT), 0); break;
-        case 'f': DropUnreadHits(); break;
+        case 'f': DropUnreadPresses(); break;
       }
     }
     EXPECT_EQ(MouseHit(MOUSE_LEFT), c.hitsLeft);
   }
 }
 
-TEST_F(InputTest, DroppingUnreadHitsLeavesHeldStatePointerAndCharactersAlone) {
+TEST_F(InputTest, TypedCharactersNobodyReadInTheirFrameAreDroppedToo) {
+  testing::PushText("ab");
+  DropUnreadPresses();
+  EXPECT_EQ(GetChar(), 'a');  // 'b' stays unread
+  testing::PushText("c");
+  MouseX();  // arrives mid-frame: kept for the next one
+  DropUnreadPresses();
+  EXPECT_EQ(GetChar(), 'c');
+  testing::PushText("d");
+  DropUnreadPresses();
+  DropUnreadPresses();
+  EXPECT_EQ(GetChar(), 0);
+}
+
+TEST_F(InputTest, DroppingUnreadPressesLeavesHeldStateAndThePointerAlone) {
   testing::PushKeyDown(KEY_W);
   testing::PushKeyDown(KEY_P);
   testing::PushMouseMove(30, 40);
   testing::PushMouseDown(MOUSE_RIGHT, 30, 40);
-  testing::PushText("x");
-  DropUnreadHits();
+  DropUnreadPresses();
   EXPECT_EQ(KeyHit(KEY_W), 1);
-  DropUnreadHits();
+  DropUnreadPresses();
   EXPECT_EQ(KeyHit(KEY_P), 0);
   EXPECT_EQ(MouseHit(MOUSE_RIGHT), 0);
   EXPECT_TRUE(KeyDown(KEY_W));
   EXPECT_TRUE(MouseDown(MOUSE_RIGHT));
   EXPECT_EQ(MouseX(), 30);
-  EXPECT_EQ(GetChar(), 'x');
-  // A flush forgets which hits had been pending: the next press is a fresh one.
+  // A flush forgets which presses had been pending: the next ones are fresh.
   testing::PushKeyDown(KEY_Q);
-  DropUnreadHits();
+  testing::PushText("x");
+  DropUnreadPresses();
   FlushKeys();
   testing::PushKeyDown(KEY_Q);
-  DropUnreadHits();
+  testing::PushText("y");
+  DropUnreadPresses();
   EXPECT_EQ(KeyHit(KEY_Q), 1);
+  EXPECT_EQ(GetChar(), 'y');
 }
 
 TEST_F(InputTest, CloseRequestIsAFlagThatReadingResets) {
