@@ -72,7 +72,7 @@ void OpenDisplayFromSettings() {
 
 void SetFrameObserver(std::function<void()> observer) { Observer() = std::move(observer); }
 
-void StartFrame() { platform::DropUnreadHits(); }
+void StartFrame() { platform::DropUnreadPresses(); }
 
 void WaitFrame() {
   Game.Timer->Wait();
