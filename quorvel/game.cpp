@@ -72,6 +72,8 @@ void OpenDisplayFromSettings() {
 
 void SetFrameObserver(std::function<void()> observer) { Observer() = std::move(observer); }
 
+void StartFrame() { platform::DropUnreadPresses(); }
+
 void WaitFrame() {
   Game.Timer->Wait();
   if (Observer()) Observer()();
@@ -113,6 +115,7 @@ void UpdateLevel() {
 }
 
 void LevelFrame() {
+  StartFrame();
   const uint8_t pauseBefore = Game.Pause;
   platform::Cls();
   if (Game.Pause == 0) UpdateLevel();

@@ -25,6 +25,11 @@ void LevelFrame();
 // follows its keys, and a click builds (drawing only the cell cursor).
 void UpdateLevel();
 
+// Every frame loop of the game (menu, level, game over) starts its frame here: a press or key that
+// no button, build or key of the previous frame took is dropped, so it cannot act later on
+// whatever the pointer or the page has moved on to.
+void StartFrame();
+
 // Waits for the frame timer's next tick; every loop of the game ends its frame here.
 void WaitFrame();
 

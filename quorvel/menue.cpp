@@ -1,5 +1,5 @@
-// Menus and options. Every page is built from Text2, which reads the mouse only while hovered,
-// so a press made elsewhere stays pending until the pointer reaches a button.
+// Menus and options. Every page is built from Text2, which reads the mouse only while hovered; a
+// press made elsewhere is dropped when the next frame starts, never firing a button reached later.
 #include "menue.h"
 
 #include <cstdio>
@@ -87,6 +87,7 @@ int32_t Text2(const std::string& Text, int32_t x, int32_t y) {
 void Menue() {
   Game.Menu = 0;
   do {
+    StartFrame();
     platform::Cls();
     platform::SetRotation(Wobble());
     const std::string title = "Quorvel-Towerdefense";
@@ -188,6 +189,7 @@ void Pausemenue() {
 
 void GameOver() {
   do {
+    StartFrame();
     platform::Cls();
     const int W = HalfW(), H = HalfH();
     platform::SetImageFont(Game.H1);

@@ -129,6 +129,9 @@ bool RunFrame() {
 }
 
 void ReadInput() {
+  // A key typed during play and never taken would otherwise end the next victory or defeat
+  // screen before the player saw it.
+  platform::DropUnreadPresses();
   Globals.CursorX = uint16_t(platform::MouseX());
   Globals.CursorY = uint16_t(platform::MouseY());
   Globals.LeftHit = uint8_t(platform::MouseHit(platform::MOUSE_LEFT));

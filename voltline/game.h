@@ -15,6 +15,8 @@ void InitGame();
 // One pass of the main loop; false when the program is to end.
 bool RunFrame();
 
+// The frame's input sample. A press, key or typed character that the previous frame left unread
+// is dropped first, so it cannot act later on another screen.
 void ReadInput();
 void UpdateGame();
 void RenderGame();

@@ -2,6 +2,7 @@
 #include "platform/input.h"
 
 #include <array>
+#include <cstddef>
 #include <deque>
 
 #include "core_internal.h"
@@ -18,11 +19,15 @@ constexpr size_t kMaxQueuedChars = 4096;
 
 struct PolledInput {
   std::array<int, KEY_COUNT> keyHits{};
+  // Of the hits, those already pending at the last DropUnreadPresses: dropped at the next one.
+  std::array<int, KEY_COUNT> keyHitsAged{};
   std::array<bool, KEY_COUNT> keyDown{};
   std::array<int, kButtons> mouseHits{};
+  std::array<int, kButtons> mouseHitsAged{};
   std::array<bool, kButtons> mouseDown{};
   int mouseX = 0, mouseY = 0;
   std::deque<int> chars;
+  size_t charsAged = 0;  // at the front of the queue, as for the hits
   bool terminate = false;
 };
 
@@ -76,14 +81,33 @@ Event* Record(int, Event* e, void*) {
 
 void Pump() { internal::PumpSystemEvents(); }
 
+// Reading takes every pending hit, aged or not.
+template <size_t N>
+int TakeHits(std::array<int, N>& hits, std::array<int, N>& aged, int index) {
+  const int taken = hits[index];
+  hits[index] = aged[index] = 0;
+  return taken;
+}
+
+template <size_t N>
+void DropAgedHits(std::array<int, N>& hits, std::array<int, N>& aged) {
+  for (size_t i = 0; i < N; ++i) {
+    hits[i] -= aged[i];
+    aged[i] = hits[i];
+  }
+}
+
 void ClearKeys() {
   state.keyHits.fill(0);
+  state.keyHitsAged.fill(0);
   state.keyDown.fill(false);
   state.chars.clear();
+  state.charsAged = 0;
 }
 
 void ClearMouse() {
   state.mouseHits.fill(0);
+  state.mouseHitsAged.fill(0);
   state.mouseDown.fill(false);
 }
 
@@ -91,10 +115,7 @@ void ClearMouse() {
 
 int KeyHit(int key) {
   Pump();
-  if (!ValidKey(key)) return 0;
-  const int hits = state.keyHits[key];
-  state.keyHits[key] = 0;
-  return hits;
+  return ValidKey(key) ? TakeHits(state.keyHits, state.keyHitsAged, key) : 0;
 }
 
 bool KeyDown(int key) {
@@ -104,10 +125,7 @@ bool KeyDown(int key) {
 
 int MouseHit(int button) {
   Pump();
-  if (!ValidButton(button)) return 0;
-  const int hits = state.mouseHits[button];
-  state.mouseHits[button] = 0;
-  return hits;
+  return ValidButton(button) ? TakeHits(state.mouseHits, state.mouseHitsAged, button) : 0;
 }
 
 bool MouseDown(int button) {
@@ -130,6 +148,7 @@ int GetChar() {
   if (state.chars.empty()) return 0;
   const int c = state.chars.front();
   state.chars.pop_front();
+  if (state.charsAged > 0) --state.charsAged;
   return c;
 }
 
@@ -145,6 +164,14 @@ void FlushMouse() {
   Pump();
   ClearMouse();
   if (internal::PumpingSystemEvents()) mouseFlushedWhilePumping = true;
+}
+
+void DropUnreadPresses() {
+  Pump();
+  DropAgedHits(state.keyHits, state.keyHitsAged);
+  DropAgedHits(state.mouseHits, state.mouseHitsAged);
+  state.chars.erase(state.chars.begin(), state.chars.begin() + std::ptrdiff_t(state.charsAged));
+  state.charsAged = state.chars.size();
 }
 
 bool AppTerminate() {

@@ -169,6 +169,72 @@ TEST_F(InputTest, FlushMouseClearsHitsAndHeldButtonsButNotKeys) {
   EXPECT_EQ(KeyHit(KEY_P), 1);
 }
 
+// Steps: 'p' a left press arrives, 'q' a query processes events, 'r' the button is read,
+// 'f' a frame starts (DropUnreadPresses). Then the left button's count is read once more.
+TEST_F(InputTest, AHitNobodyReadInItsFrameIsDroppedWhenTheNextOneStarts) {
+  struct Case {
+    const char* steps;
+    int hitsLeft;
+  };
+  const Case cases[] = {
+      {"pf", 1},     {"pff", 0},   {"pppf", 3},   {"pppff", 0}, {"pfrpf", 1},
+      {"pfpf", 1},   {"pfpff", 0}, {"fpqf", 1},   {"fpqff", 0},  // arrived mid-frame: one more
+      {"pfrff", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps);
+    testing::ResetInput();
+    for (const char* s = c.steps; *s; ++s) {
+      switch (*s) {
+        case 'p': testing::PushMouseDown(MOUSE_LEFT, 5, 5); break;
+        case 'q': MouseX(); break;
+        case 'r': EXPECT_GT(MouseHit(MOUSE_LEFT), 0); break;
+        case 'f': DropUnreadPresses(); break;
+      }
+    }
+    EXPECT_EQ(MouseHit(MOUSE_LEFT), c.hitsLeft);
+  }
+}
+
+TEST_F(InputTest, TypedCharactersNobodyReadInTheirFrameAreDroppedToo) {
+  testing::PushText("ab");
+  DropUnreadPresses();
+  EXPECT_EQ(GetChar(), 'a');  // 'b' stays unread
+  testing::PushText("c");
+  MouseX();  // arrives mid-frame: kept for the next one
+  DropUnreadPresses();
+  EXPECT_EQ(GetChar(), 'c');
+  testing::PushText("d");
+  DropUnreadPresses();
+  DropUnreadPresses();
+  EXPECT_EQ(GetChar(), 0);
+}
+
+TEST_F(InputTest, DroppingUnreadPressesLeavesHeldStateAndThePointerAlone) {
+  testing::PushKeyDown(KEY_W);
+  testing::PushKeyDown(KEY_P);
+  testing::PushMouseMove(30, 40);
+  testing::PushMouseDown(MOUSE_RIGHT, 30, 40);
+  DropUnreadPresses();
+  EXPECT_EQ(KeyHit(KEY_W), 1);
+  DropUnreadPresses();
+  EXPECT_EQ(KeyHit(KEY_P), 0);
+  EXPECT_EQ(MouseHit(MOUSE_RIGHT), 0);
+  EXPECT_TRUE(KeyDown(KEY_W));
+  EXPECT_TRUE(MouseDown(MOUSE_RIGHT));
+  EXPECT_EQ(MouseX(), 30);
+  // A flush forgets which presses had been pending: the next ones are fresh.
+  testing::PushKeyDown(KEY_Q);
+  testing::PushText("x");
+  DropUnreadPresses();
+  FlushKeys();
+  testing::PushKeyDown(KEY_Q);
+  testing::PushText("y");
+  DropUnreadPresses();
+  EXPECT_EQ(KeyHit(KEY_Q), 1);
+  EXPECT_EQ(GetChar(), 'y');
+}
+
 TEST_F(InputTest, CloseRequestIsAFlagThatReadingResets) {
   EXPECT_FALSE(AppTerminate());
   testing::PushWindowClose();

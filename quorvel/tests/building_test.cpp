@@ -134,18 +134,21 @@ TEST_F(Building, NothingIsBuiltUnderTheDisplayBar) {
   pt::Click(platform::MOUSE_LEFT, 100, 110);
   Frames(1);
   EXPECT_TRUE(Game.Turmlist.IsEmpty());
-  // At y 125 neither the building nor the drop-down reads the press: it stays pending and
-  // builds once the pointer is below the bar.
+  // At y 125 neither the building nor the drop-down reads the press: it is gone with its frame,
+  // so the pointer moving below the bar builds nothing; a click there does.
   pt::Click(platform::MOUSE_LEFT, 100, 125);
   Frames(1);
   EXPECT_TRUE(Game.Turmlist.IsEmpty());
   pt::PushMouseMove(100, 140);
+  Frames(2);
+  EXPECT_TRUE(Game.Turmlist.IsEmpty());
+  pt::Click(platform::MOUSE_LEFT, 100, 140);
   Frames(1);
   EXPECT_EQ(Game.Turmlist.Count(), 1u);
   EXPECT_NE(TowerAt(3, 1), nullptr);
 }
 
-TEST_F(Building, APressDuringThePauseBuildsAfterIt) {
+TEST_F(Building, APressDuringThePauseBuildsNothingAfterIt) {
   Level(1000);
   pt::PressKey(platform::KEY_ESCAPE);
   Frames(1);
@@ -156,8 +159,9 @@ TEST_F(Building, APressDuringThePauseBuildsAfterIt) {
   pt::PressKey(platform::KEY_ESCAPE);
   Frames(1);
   ASSERT_EQ(Game.Pause, 0);
-  Frames(1);
-  EXPECT_NE(TowerAt(0, 9), nullptr);
+  Frames(2);
+  EXPECT_TRUE(Game.Turmlist.IsEmpty());
+  EXPECT_EQ(Game.Geld, 1000);
 }
 
 TEST_F(Building, TheDropDownOffersOnlyUnlockedTypesAndHoverSelects) {

@@ -99,17 +99,104 @@ TEST_F(Menus, ARightClickIsUsedUpAndBackLeavesTheSinglePlayerPage) {
   RunScript(script);
 }
 
-TEST_F(Menus, APendingPressFiresTheButtonThePointerReaches) {
-  Script script(
-      {
-          {"main menu", [] { return Game.Menu == 0; },
-           [] { pt::Click(platform::MOUSE_LEFT, 20, 580); }},
-          {"nothing happened", [] { return Game.Menu == 0; },
-           [] { pt::PushMouseMove(W, H + 140); }},
-      },
-      500);
-  RunScript(script);
-  EXPECT_EQ(Game.Auswahl, 3);  // "End Game" without a further press
+// A press or key that nothing took in its frame is gone afterwards: the pointer reaching a button,
+// the end of the pause or the start of a level does not bring it back. What the player does take
+// still acts, once.
+TEST_F(Menus, APressNothingTookDoesNotActLater) {
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;  // each waits for its page, then acts
+    std::function<void()> check;
+  };
+  int waited = 0;
+  const auto after = [&waited](int frames, std::function<void()> act) {
+    return Step{"a few frames", [&waited, frames] { return ++waited >= frames; },
+                [&waited, act] {
+                  waited = 0;
+                  if (act) act();
+                }};
+  };
+  const Step toSinglePlayer{"main menu", [] { return Game.Menu == 0; },
+                            [] { ClickButton(W, H - 50); }};
+  const Step toLevelChoice{"single player", [] { return Game.Menu == 1; },
+                           [] { ClickButton(W, H - 50); }};
+  const Step levelStarted{"level started", [] { return Game.Auswahl == 1; },
+                          [] { pt::PressKey(platform::KEY_ESCAPE); }};
+  const auto inLevelUnpausedWith = [](int32_t money, size_t towers) {
+    return [money, towers] {
+      EXPECT_EQ(Game.Auswahl, 1);
+      EXPECT_EQ(Game.Pause, 0);
+      EXPECT_EQ(Game.Turmlist.Count(), towers);
+      EXPECT_EQ(Game.Geld, money);
+    };
+  };
+  const std::vector<Case> cases = {
+      {"a click on empty space, then the pointer onto End Game",
+       {{"main menu", [] { return Game.Menu == 0; },
+         [] { pt::Click(platform::MOUSE_LEFT, 100, 550); }},
+        after(3, [] { pt::PushMouseMove(W, H + 140); })},
+       [] {
+         EXPECT_EQ(Game.Auswahl, 0);
+         EXPECT_EQ(Game.Menu, 0);
+       }},
+      {"a click between the pause buttons, then Escape",
+       {toSinglePlayer, toLevelChoice, IntoLevel1(), levelStarted,
+        {"paused", [] { return Game.Pause == 1; },
+         [] { pt::Click(platform::MOUSE_LEFT, 400, 250); }},
+        after(3, [] { pt::PressKey(platform::KEY_ESCAPE); })},
+       inLevelUnpausedWith(300, 0)},
+      {"Escape on the level choice, then Level1",
+       {toSinglePlayer, toLevelChoice,
+        {"level choice", [] { return Game.Menu == 3; }, [] { pt::PressKey(platform::KEY_ESCAPE); }},
+        after(3, [] { ClickButton(W - 200, H - 50); })},
+       inLevelUnpausedWith(300, 0)},
+      {"Escape in the main menu reaches no level either",
+       {{"main menu", [] { return Game.Menu == 0; }, [] { pt::PressKey(platform::KEY_ESCAPE); }},
+        after(2, [] { ClickButton(W, H - 50); }), toLevelChoice, IntoLevel1()},
+       inLevelUnpausedWith(300, 0)},
+      {"a click over End Game still ends the game",
+       {{"main menu", [] { return Game.Menu == 0; }, [] { ClickButton(W, H + 150); }}},
+       nullptr},
+      {"a click in the level still builds",
+       {toSinglePlayer, toLevelChoice, IntoLevel1(),
+        {"level started", [] { return Game.Auswahl == 1; },
+         [] { pt::Click(platform::MOUSE_LEFT, 400, 250); }}},
+       inLevelUnpausedWith(200, 1)},
+      {"a right click on a level button is used up",
+       {toSinglePlayer, toLevelChoice,
+        {"level choice", [] { return Game.Menu == 3; }, [] { ClickButton(W - 200, H - 50, 2); }},
+        after(3, [] { pt::PushMouseMove(W - 200, H - 25); })},  // onto Level2
+       [] {
+         EXPECT_EQ(Game.Menu, 3);
+         EXPECT_EQ(Game.Auswahl, 0);
+       }},
+      {"a button held down counts once",
+       {{"main menu", [] { return Game.Menu == 0; },
+         [] {
+           pt::PushMouseMove(W, H - 75);
+           pt::PushMouseDown(platform::MOUSE_LEFT, W, H - 75);
+         }},
+        after(20, [] { pt::PushMouseUp(platform::MOUSE_LEFT, W, H - 75); })},
+       [] { EXPECT_EQ(Game.Menu, 1); }},  // "Levelauswahl" lies under the held pointer
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    qtest::ResetSession();
+    waited = 0;
+    std::vector<Step> steps = c.steps;
+    if (c.check) {
+      steps.push_back(after(20, [&c] {
+        c.check();
+        Game.Ende = 1;
+      }));
+    }
+    Script script(steps, 1000);
+    RunScript(script);
+    if (!c.check) {
+      EXPECT_EQ(Game.Auswahl, 3);
+    }
+    platform::CloseDisplay();
+  }
 }
 
 TEST_F(Menus, OptionsStepTheSizeToggleBloodAndRewriteTheSettings) {

@@ -73,7 +73,7 @@ TEST(Hotkeys, AnyButtonUseFlushesPendingKeysAndCharacters) {
   Press(platform::KEY_Q);  // too poor: nothing visible happens
   EXPECT_EQ(Globals.SelectionMode, SELECT_NONE);
   EXPECT_EQ(platform::GetChar(), 0);
-  // Without a button in between, a typed character stays queued.
+  // Without a button in between, a typed character stays queued through its frame.
   platform::testing::PushText("y");
   vltest::RunFrames(1);
   EXPECT_EQ(platform::GetChar(), 'y');

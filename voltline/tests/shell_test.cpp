@@ -120,17 +120,54 @@ TEST(EndScreens, EndOnATypedCharacterButNeverEndTheProgram) {
   }
 }
 
-TEST(EndScreens, ACharacterTypedDuringPlayEndsTheScreenInTheFrameOfTheVictory) {
-  GameFolder folder;
-  WriteLevelWithoutWaves(folder);
-  vltest::StartHeadless();
-  vltest::StartLevelFromMenu(1);
-  vltest::RunFrames(10);
-  platform::testing::PushText("z");
-  vltest::RunFrames(289);
-  EXPECT_EQ(Globals.GameState, STATE_PLAYING);
-  vltest::RunFrames(1);
-  EXPECT_EQ(Globals.GameState, STATE_MENU);
+// A key that nothing took in its frame is gone afterwards: it neither ends a later victory screen
+// nor selects a tower once the tower buttons can take it again.
+TEST(Keys, AKeyNothingTookDoesNotActLater) {
+  struct Case {
+    const char* what;
+    void (*before)();  // from the level's first frame on
+    void (*check)();
+  };
+  const Case cases[] = {
+      {"a letter typed during play, then the victory",
+       [] {
+         vltest::RunFrames(10);
+         platform::testing::PushText("z");
+         vltest::RunFramesUntil([] { return Globals.GameState != STATE_PLAYING; }, 400);
+         vltest::RunFrames(5);
+       },
+       [] { EXPECT_EQ(Globals.GameState, STATE_VICTORY); }},
+      {"Q with the tower buttons hidden, then the tab that shows them",
+       [] {
+         platform::testing::PressKey(platform::KEY_2);
+         vltest::RunFrames(1);
+         platform::testing::PressKey(platform::KEY_Q);
+         vltest::RunFrames(3);
+         platform::testing::Click(1, 768 + 112 + 24, 344);
+         vltest::RunFrames(3);
+       },
+       [] {
+         EXPECT_EQ(Globals.TowerFrame->Buttons.First()->visible, 1);
+         EXPECT_EQ(Globals.SelectionMode, SELECT_NONE);
+       }},
+      {"a key typed on the victory screen still ends it",
+       [] {
+         vltest::RunFramesUntil([] { return Globals.GameState != STATE_PLAYING; }, 400);
+         vltest::RunFrames(5);
+         platform::testing::PushText("z");
+         vltest::RunFrames(1);
+       },
+       [] { EXPECT_EQ(Globals.GameState, STATE_MENU); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameFolder folder;
+    WriteLevelWithoutWaves(folder);
+    vltest::StartHeadless();
+    vltest::StartLevelFromMenu(1);
+    c.before();
+    c.check();
+  }
 }
 
 TEST(Music, FirstTrackTwiceThenTheRotation) {

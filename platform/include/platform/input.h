@@ -44,6 +44,12 @@ void FlushKeys();
 // Clear every mouse button's hit count and held state; pending events as for FlushKeys.
 void FlushMouse();
 
+// For a game that starts every frame here: a key or button hit, or a typed character, that was
+// already pending at the previous call and has not been read since is dropped, so a press that
+// nothing took in its frame cannot act in a later one. Pending events are processed first; what
+// they bring is kept for this frame's reads. Held state and the pointer are left alone.
+void DropUnreadPresses();
+
 // True once after the window's close button or an application quit (event 259 reached the
 // polled input); reading resets it.
 bool AppTerminate();
