@@ -89,13 +89,11 @@ std::vector<UnitKind> ParseUnitKinds(const std::string& text, const std::string&
     // First what the game refuses, in the order it reads the fields.
     u.frames = ParseWhole(t[2], file, line.number, voltline::kFrameCount);
     u.style = ParseWhole(t[3], file, line.number, voltline::kAnimationStyle);
-    u.speed = ParseReal(t[4], file, line.number, voltline::kSpeed);
-    const std::string slow = voltline::RealFault(u.speed, voltline::kMinSpeed);
-    if (!slow.empty()) throw SourceError(file, line.number, voltline::FieldFault(voltline::kSpeed, t[4], slow));
+    u.speed = ParseReal(t[4], file, line.number, voltline::kSpeed, voltline::kMinSpeed);
     u.hitpoints = ParseWhole(t[5], file, line.number, voltline::kHitpoints);
     u.reward = ParseWhole(t[6], file, line.number, voltline::kReward);
-    RefuseIf(file, line.number,
-             voltline::FramesFault(uint8_t(u.frames), voltline::UnitFramesNeeded(uint8_t(u.style))));
+    const int unitFrames = voltline::UnitFramesNeeded(uint8_t(u.style));
+    RefuseIf(file, line.number, voltline::FramesFault(uint8_t(u.frames), unitFrames));
     // Then what the pictures and the spawning need.
     CheckSheet(u.sheet, file, line.number);
     if (u.style != 0 && u.style != 1) throw SourceError(file, line.number, "style is 0 or 1");
@@ -108,7 +106,8 @@ std::vector<UnitKind> ParseUnitKinds(const std::string& text, const std::string&
   const auto& names = voltline::kUnitKindNames;
   if (units.size() != std::size(names)) throw SourceError(file, 0, "there are six unit kinds");
   for (size_t i = 0; i < units.size(); ++i)
-    if (units[i].name != names[i]) throw SourceError(file, 0, std::string("unit kind ") + std::to_string(i + 1) + " is " + names[i]);
+    if (units[i].name != names[i])
+      throw SourceError(file, 0, "unit kind " + std::to_string(i + 1) + " is " + names[i]);
   return units;
 }
 
@@ -128,8 +127,8 @@ std::vector<TowerKind> ParseTowerKinds(const std::string& text, const std::strin
     k.firerate = ParseWhole(t[5], file, line.number, voltline::kFireRate);
     k.extra = ParseWhole(t[6], file, line.number, voltline::kExtraValue);
     k.price = ParseWhole(t[7], file, line.number, voltline::kPrice);
-    RefuseIf(file, line.number,
-             voltline::FramesFault(uint8_t(k.frames), voltline::TowerFramesNeeded(uint8_t(k.rotates))));
+    const int towerFrames = voltline::TowerFramesNeeded(uint8_t(k.rotates));
+    RefuseIf(file, line.number, voltline::FramesFault(uint8_t(k.frames), towerFrames));
     // Then what the pictures and the panel need.
     CheckSheet(k.sheet, file, line.number);
     if (k.rotates != 0 && k.rotates != 1) throw SourceError(file, line.number, "rotates is 0 or 1");
@@ -145,7 +144,8 @@ std::vector<TowerKind> ParseTowerKinds(const std::string& text, const std::strin
   const auto& names = voltline::kTowerKindNames;
   if (towers.size() != std::size(names)) throw SourceError(file, 0, "there are three tower kinds");
   for (size_t i = 0; i < towers.size(); ++i)
-    if (towers[i].name != names[i]) throw SourceError(file, 0, std::string("tower kind ") + std::to_string(i + 1) + " is " + names[i]);
+    if (towers[i].name != names[i])
+      throw SourceError(file, 0, "tower kind " + std::to_string(i + 1) + " is " + names[i]);
   bool affordable = false;
   for (const TowerKind& k : towers) affordable = affordable || k.price <= 150;
   if (!affordable) throw SourceError(file, 0, "the starting money (150) must buy some tower");

@@ -14,14 +14,17 @@ int DirectionByName(const std::string& name) {
   return -1;
 }
 
+// Waves, batches and waypoints are counted in 8 bits by the game.
+std::string SmallCount() { return std::to_string(voltline::kMaxSmallCount); }
+
 // A tile picks its variant from its position, so that grass does not repeat in stripes.
 int PositionVariant(int column, int row, int count) {
   const unsigned h = unsigned(column) * 73856093u ^ unsigned(row) * 19349663u ^ 0x5bd1e995u;
   return int((h ^ (h >> 13)) % unsigned(count));
 }
 
-std::vector<Waypoint> ParseWay(const std::vector<std::string>& t, int number, const std::string& file,
-                               int line) {
+std::vector<Waypoint> ParseWay(const std::vector<std::string>& t, int number,
+                               const std::string& file, int line) {
   // way N from C R: d n, d n, ...
   if (t.size() < 7 || t[2] != "from" || t[4].back() != ':' || t.size() % 2 != 1)
     throw SourceError(file, line, "expected: way N from COLUMN ROW: DIR STEPS, ...");
@@ -46,7 +49,7 @@ std::vector<Waypoint> ParseWay(const std::vector<std::string>& t, int number, co
   // The last point keeps the arriving direction, so the unit shows no odd turn there.
   points.push_back(at);
   if (points.size() > size_t(voltline::kMaxSmallCount))
-    throw SourceError(file, line, "a way holds at most " + std::to_string(voltline::kMaxSmallCount) + " waypoints");
+    throw SourceError(file, line, "a way holds at most " + SmallCount() + " waypoints");
   std::vector<voltline::WayPoint> walked;
   for (const Waypoint& p : points) walked.push_back({p.column, p.row, p.direction});
   RefuseIf(file, line, voltline::WayFault(number, walked));
@@ -55,7 +58,8 @@ std::vector<Waypoint> ParseWay(const std::vector<std::string>& t, int number, co
 
 // Wave `number` (from 1); `queued` counts the units of the level up to it and then with it.
 std::vector<Batch> ParseWave(const std::vector<std::string>& t, int number, long long& queued,
-                             const std::vector<UnitKind>& units, const std::string& file, int line) {
+                             const std::vector<UnitKind>& units, const std::string& file,
+                             int line) {
   if (t.size() < 3 || t.size() % 2 != 1) throw SourceError(file, line, "expected: wave COUNT UNIT, ...");
   std::vector<Batch> batches;
   for (size_t i = 1; i < t.size(); i += 2) {
@@ -71,7 +75,7 @@ std::vector<Batch> ParseWave(const std::vector<std::string>& t, int number, long
     batches.push_back(b);
   }
   if (batches.size() > size_t(voltline::kMaxSmallCount))
-    throw SourceError(file, line, "a wave holds at most " + std::to_string(voltline::kMaxSmallCount) + " batches");
+    throw SourceError(file, line, "a wave holds at most " + SmallCount() + " batches");
   return batches;
 }
 
@@ -163,7 +167,7 @@ Level ParseLevel(const std::string& text, const std::string& file, const TileKin
   }
   RefuseIf(file, firstWaveLine, voltline::NoWayFault(!level.waves.empty(), anyWay));
   if (level.waves.empty() || level.waves.size() > size_t(voltline::kMaxSmallCount))
-    throw SourceError(file, 0, "a level needs 1 to " + std::to_string(voltline::kMaxSmallCount) + " waves");
+    throw SourceError(file, 0, "a level needs 1 to " + SmallCount() + " waves");
   if (!anyWay) throw SourceError(file, 0, "a level needs a way");
 
   std::vector<std::string> grid;

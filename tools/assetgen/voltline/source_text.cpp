@@ -73,6 +73,14 @@ double ParseReal(const std::string& token, const std::string& file, int line,
   return value;
 }
 
+double ParseReal(const std::string& token, const std::string& file, int line,
+                 const std::string& name, double low) {
+  const double value = ParseReal(token, file, line, name);
+  const std::string why = voltline::RealFault(value, low);
+  if (!why.empty()) throw SourceError(file, line, voltline::FieldFault(name, token, why));
+  return value;
+}
+
 void RefuseIf(const std::string& file, int line, const std::string& why) {
   if (!why.empty()) throw SourceError(file, line, why);
 }

@@ -32,6 +32,11 @@ int ParseInt(const std::string& token, const std::string& file, int line, const 
 double ParseReal(const std::string& token, const std::string& file, int line,
                  const std::string& what);
 
+// A real number the game keeps in 32 bits and holds to at least `low`, refused as the game
+// refuses it (`name` is the field as the refusal names it).
+double ParseReal(const std::string& token, const std::string& file, int line,
+                 const std::string& name, double low);
+
 // Throws SourceError(file, line, why) unless `why` is empty.
 void RefuseIf(const std::string& file, int line, const std::string& why);
 
