@@ -254,6 +254,38 @@ TEST_P(DataLimitEnd, AtItTheGeneratorWritesWhatTheGameLoads) {
   }
 }
 
+// A level whose waves have no way to walk: the generator refuses it at its first wave, the game
+// refuses the map without ways and the waves the generator would have written, in the same words.
+TEST(DataLimits, WavesWithoutAWayAreRefusedByBothInTheSameWords) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const Limit waves{"NoWay", Source::kWaves, 0, "wave {} robot\n", "1", "1", ""};
+  int line = 0;
+  const std::string withWay = SourceWith(waves, "1", line);
+  // The shipped map1 has one way, on the line before its waves.
+  const size_t way = withWay.find("\nway ") + 1;
+  const std::string source = withWay.substr(0, way) + withWay.substr(withWay.find('\n', way) + 1);
+  const std::string says = "waves to send but the map has no way";
+  try {
+    Generate(waves, source);
+    ADD_FAILURE() << "the generator accepted a level without a way";
+  } catch (const voltgen::SourceError& e) {
+    EXPECT_EQ(std::string(e.what()), "levels/map1.txt:" + std::to_string(line - 1) + ": " + says);
+  }
+  const std::string written = Generate(waves, withWay);
+  EXPECT_EXIT(
+      {
+        vltest::GameFolder folder;
+        vltest::Level level = vltest::DefaultLevel();
+        for (auto& points : level.ways) points.clear();
+        level.waves = written;
+        folder.WriteLevel("map1", level);
+        vltest::StartHeadless();
+        vltest::StartLevelFromMenu(1);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(1), vltest::LastLineSaying("level/map1/waves.txt", says));
+}
+
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(Limits, DataLimit, ::testing::ValuesIn(Limits()),
