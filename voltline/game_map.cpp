@@ -2,7 +2,6 @@
 #include "game_map.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -22,15 +21,17 @@
 namespace voltline {
 namespace {
 
-[[noreturn]] void BadFile(const std::string& path, const std::string& what) {
-  platform::Fatal(platform::FileError(path, what));
+// Ends the program naming the file, unless `why` is empty.
+void RefuseIf(const std::string& path, const std::string& why) {
+  if (!why.empty()) platform::Fatal(platform::FileError(path, why));
 }
 
 void CheckWalkable(const std::string& path, const TWay& way) {
   std::vector<WayPoint> points;
-  for (const auto& point : way.Points.ToArray()) points.push_back({point->X, point->Y, point->Direction});
-  const std::string why = WayFault(way.NR, points);
-  if (!why.empty()) BadFile(path, why);
+  for (const auto& point : way.Points.ToArray()) {
+    points.push_back({point->X, point->Y, point->Direction});
+  }
+  RefuseIf(path, WayFault(way.NR, points));
 }
 
 }  // namespace
@@ -67,8 +68,7 @@ void TGameMap::LoadMapFile(const std::string& path) {
   for (int row = 0; row < kMapRows; ++row) {
     for (int column = 0; column < kMapColumns; ++column) {
       const uint8_t value = file.ReadByte();
-      const std::string why = TileValueFault(value, column, row);
-      if (!why.empty()) BadFile(path, why);
+      RefuseIf(path, TileValueFault(value, column, row));
       Tiles[column][row] = TTile();
       Tiles[column][row].Init(value);
     }
@@ -109,14 +109,12 @@ void TGameMap::LoadWaveFile(const std::string& path) {
       if (count <= 0) continue;
       file.RefuseIf(kindName, UnitKindFault(type));
       queued += count;
-      const std::string tooMany = LevelUnitsFault(w + 1, queued);
-      if (!tooMany.empty()) BadFile(path, tooMany);
+      RefuseIf(path, LevelUnitsFault(w + 1, queued));
       const auto entry = std::make_shared<std::string>(platform::IntToText(type));
       for (int32_t i = 0; i < count; ++i) wave->Units.AddLast(entry);
     }
   }
-  const std::string noWay = NoWayFault(!Waves.IsEmpty(), !Ways.IsEmpty());
-  if (!noWay.empty()) BadFile(path, noWay);
+  RefuseIf(path, NoWayFault(!Waves.IsEmpty(), !Ways.IsEmpty()));
 }
 
 void TGameMap::Update() {
