@@ -5,12 +5,13 @@
 #include <cstdint>
 #include <string>
 
+#include "data_limits.h"
 #include "platform/stream.h"
 
 namespace voltline {
 
 // The one form of a message about a value of a data file:
-// "<file>: line <n>, <field>: "<text as written>" <why>".
+// "<file>: line <n>, <field>: "<text as written>" <why>" (FieldFault after the line).
 std::string DataLineError(const std::string& file, int lineNr, const std::string& field,
                           const std::string& text, const std::string& why);
 
@@ -22,15 +23,17 @@ class TDataFile {
   std::string ReadText();
   // The next line as a whole number in the platform's notation (leading blanks, a sign, "$" hex,
   // "%" binary or decimal digits, up to the first other character; 0 without digits), which
-  // must lie in [low, high].
-  int32_t ReadWhole(const std::string& field, int32_t low, int32_t high);
+  // must lie within the bounds of `field`; `name` is the field as a refusal names it.
+  int32_t ReadWhole(const WholeField& field, const std::string& name);
+  int32_t ReadWhole(const WholeField& field) { return ReadWhole(field, field.name); }
   // The low 8 bits of a whole number that fits 32 bits.
-  uint8_t ReadLowByte(const std::string& field);
+  uint8_t ReadLowByte(const WholeField& field, const std::string& name);
+  uint8_t ReadLowByte(const WholeField& field) { return ReadLowByte(field, field.name); }
   // The next line as a real number, at least `low` and finite as a 32-bit real.
   float ReadReal(const std::string& field, double low);
 
-  // Ends the program with DataLineError for the line read last.
-  [[noreturn]] void Refuse(const std::string& field, const std::string& why) const;
+  // Ends the program with DataLineError for the line read last, unless `why` is empty.
+  void RefuseIf(const std::string& field, const std::string& why) const;
 
  private:
   platform::Stream File;

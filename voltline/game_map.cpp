@@ -2,10 +2,11 @@
 #include "game_map.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "data_file.h"
+#include "data_limits.h"
 #include "game.h"
 #include "globals.h"
 #include "platform/display.h"
@@ -20,46 +21,17 @@
 namespace voltline {
 namespace {
 
-constexpr int kWayBlocks = 10;
-// No real level comes near these; they keep a mistyped count from queueing units until memory
-// runs out.
-constexpr int kMaxUnitsPerBatch = 10000;
-constexpr int kMaxUnitsPerLevel = 1000000;
-
-[[noreturn]] void BadFile(const std::string& path, const std::string& what) {
-  platform::Fatal(platform::FileError(path, what));
+// Ends the program naming the file, unless `why` is empty.
+void RefuseIf(const std::string& path, const std::string& why) {
+  if (!why.empty()) platform::Fatal(platform::FileError(path, why));
 }
 
-std::string PointText(int index, const TWaypoint& p) {
-  return "waypoint " + std::to_string(index) + " (" + std::to_string(p.X) + ", " +
-         std::to_string(p.Y) + ")";
-}
-
-// A unit leaves a waypoint along the diagonal of its direction and only stops when it comes
-// close to the next one; a next waypoint off that line would send it walking forever.
 void CheckWalkable(const std::string& path, const TWay& way) {
-  const auto points = way.Points.ToArray();
-  if (points.size() < 2) {
-    BadFile(path, "way " + std::to_string(way.NR) + " has fewer than two waypoints");
+  std::vector<WayPoint> points;
+  for (const auto& point : way.Points.ToArray()) {
+    points.push_back({point->X, point->Y, point->Direction});
   }
-  for (size_t i = 0; i + 1 < points.size(); ++i) {
-    const TWaypoint& from = *points[i];
-    const TWaypoint& to = *points[i + 1];
-    const std::string where = "way " + std::to_string(way.NR) + ", ";
-    if (from.Direction > 3) {
-      BadFile(path, where + PointText(int(i), from) + " has direction " +
-                        std::to_string(from.Direction) + ", not 0 to 3");
-    }
-    const int dx = TileToScreenX(to.X, to.Y) - TileToScreenX(from.X, from.Y);
-    const int dy = TileToScreenY(to.Y) - TileToScreenY(from.Y);
-    const int xs = (from.Direction % 2) * 2 - 1;
-    const int ys = (from.Direction / 2) * 2 - 1;
-    // A point on the same tile is on the line too: the unit stands on it and turns again.
-    if (dx * xs < 0 || dy * ys < 0 || std::abs(dx) != 2 * std::abs(dy)) {
-      BadFile(path, where + PointText(int(i + 1), to) +
-                        " is not on the diagonal that leaves " + PointText(int(i), from));
-    }
-  }
+  RefuseIf(path, WayFault(way.NR, points));
 }
 
 }  // namespace
@@ -96,18 +68,13 @@ void TGameMap::LoadMapFile(const std::string& path) {
   for (int row = 0; row < kMapRows; ++row) {
     for (int column = 0; column < kMapColumns; ++column) {
       const uint8_t value = file.ReadByte();
-      // The tile kinds and the tileset hold 64 entries.
-      if (value > 63) {
-        BadFile(path, "tile value " + std::to_string(value) + " at column " +
-                          std::to_string(column) + ", row " + std::to_string(row) +
-                          " is above 63");
-      }
+      RefuseIf(path, TileValueFault(value, column, row));
       Tiles[column][row] = TTile();
       Tiles[column][row].Init(value);
     }
   }
   Ways = platform::ObjectList<TWay>();
-  for (int w = 0; w < kWayBlocks; ++w) {
+  for (int w = 0; w < kWaySlots; ++w) {
     const uint8_t count = file.ReadByte();
     if (count == 0) continue;
     auto way = std::make_shared<TWay>();
@@ -128,32 +95,26 @@ void TGameMap::LoadMapFile(const std::string& path) {
 void TGameMap::LoadWaveFile(const std::string& path) {
   Waves = platform::ObjectList<TWave>();
   TDataFile file(path);
-  const uint8_t waveCount = file.ReadLowByte("wave count");
-  int64_t queued = 0;
+  const uint8_t waveCount = file.ReadLowByte(kWaveCount);
+  long long queued = 0;
   for (int w = 0; w < waveCount; ++w) {
-    const std::string name = "wave " + std::to_string(w + 1);
-    const uint8_t batches = file.ReadLowByte("batch count of " + name);
+    const uint8_t batches = file.ReadLowByte(kBatchCount, OfWave(kBatchCount.name, w + 1));
     auto wave = std::make_shared<TWave>();
     wave->Init(this);
     Waves.AddLast(wave);
     for (int b = 0; b < batches; ++b) {
-      const int32_t count = file.ReadWhole("unit count of " + name, INT32_MIN, kMaxUnitsPerBatch);
-      const uint8_t type = file.ReadLowByte("unit kind of " + name);
+      const int32_t count = file.ReadWhole(kUnitCount, OfWave(kUnitCount.name, w + 1));
+      const std::string kindName = OfWave(kUnitKind.name, w + 1);
+      const uint8_t type = file.ReadLowByte(kUnitKind, kindName);
       if (count <= 0) continue;
-      // The unit tables hold kinds 1 to 6 only.
-      if (type < 1 || type > 6) file.Refuse("unit kind of " + name, "is not 1 to 6");
-      if (queued + count > kMaxUnitsPerLevel) {
-        BadFile(path, name + " brings the level above " + std::to_string(kMaxUnitsPerLevel) +
-                          " units");
-      }
+      file.RefuseIf(kindName, UnitKindFault(type));
       queued += count;
+      RefuseIf(path, LevelUnitsFault(w + 1, queued));
       const auto entry = std::make_shared<std::string>(platform::IntToText(type));
       for (int32_t i = 0; i < count; ++i) wave->Units.AddLast(entry);
     }
   }
-  // A wave ends only when a spawn along some way finds its queue empty: without a way even an
-  // empty wave would never end, and the level would hang.
-  if (!Waves.IsEmpty() && Ways.IsEmpty()) BadFile(path, "waves to send but the map has no way");
+  RefuseIf(path, NoWayFault(!Waves.IsEmpty(), !Ways.IsEmpty()));
 }
 
 void TGameMap::Update() {

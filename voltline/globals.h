@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "data_limits.h"
 #include "platform/font.h"
 #include "platform/image.h"
 #include "platform/sound.h"
@@ -25,8 +26,6 @@ enum : uint8_t { STATE_PLAYING = 1, STATE_MENU = 2, STATE_VICTORY = 3, STATE_DEF
 // Selection modes.
 enum : uint8_t { SELECT_NONE = 0, SELECT_TOWER = 1, SELECT_BUILD = 2 };
 
-inline constexpr int kMapColumns = 13;
-inline constexpr int kMapRows = 50;
 inline constexpr int kScreenWidth = 1024;
 inline constexpr int kScreenHeight = 768;
 // Money and lives of a new game (and of a level started after a defeat).

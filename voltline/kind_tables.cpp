@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "data_file.h"
+#include "data_limits.h"
 #include "globals.h"
 #include "platform/error.h"
 #include "platform/image.h"
@@ -13,25 +14,10 @@
 namespace voltline {
 namespace {
 
-// Bounds far beyond any real level. They keep every sum the game makes of these numbers within
-// 32 bits: money, hit points after a hit, and the range disc of 2 x range pixels.
-constexpr int32_t kMaxHitpoints = 1000000;
-constexpr int32_t kMaxReward = 1000000;
-constexpr int32_t kMaxPrice = 1000000;
-constexpr int32_t kMaxExtraValue = 1000000;
-// Beyond the window's diagonal of 1280 pixels every unit on the field is in range.
-constexpr int32_t kMaxRange = 2000;
-// A unit moves by adding its speed to a 32-bit real position: at 0.00001 it does not move at all,
-// and at a few hundredths of a pixel a frame the rounding drifts it past its next waypoint, so
-// that it walks on for good. At 0.25 it is well clear of both and crosses the field in a minute.
-constexpr double kMinSpeed = 0.25;
-
-// The sprites draw frames up to `needed` - 1; a sheet cut into fewer would be read past its end.
-void RequireFrames(const std::string& dataFile, int frames, int needed) {
-  if (frames < needed) {
-    platform::Fatal(platform::FileError(dataFile, "sprite sheet has " + std::to_string(frames) +
-                                                      " frames, needs " + std::to_string(needed)));
-  }
+// A kind whose sprite sheet has too few frames for how it is drawn.
+void RequireFrames(const std::string& dataFile, uint8_t frames, int needed) {
+  const std::string why = FramesFault(frames, needed);
+  if (!why.empty()) platform::Fatal(platform::FileError(dataFile, why));
 }
 
 // A sheet is loaded at once but first used when drawn; a sheet that could not be loaded then
@@ -49,17 +35,13 @@ const platform::Image& DrawableSheet(const platform::Image& sheet, const std::st
 void LoadTileTypes() {
   TDataFile file("data\\tiles.txt");
   for (size_t value = 0; value < Globals.TileBuildable.size(); ++value) {
-    Globals.TileBuildable[value] = file.ReadLowByte("tile value " + std::to_string(value));
+    Globals.TileBuildable[value] = file.ReadLowByte(kTileValue, std::string(kTileValue.name) + " " + std::to_string(value));
   }
 }
 
 void LoadUnitTypes() {
-  LoadUnitType("tank", 1);
-  LoadUnitType("robot", 2);
-  LoadUnitType("air1", 3);
-  LoadUnitType("air2", 4);
-  LoadUnitType("air3", 5);
-  LoadUnitType("jeep", 6);
+  uint8_t number = 1;
+  for (const char* name : kUnitKindNames) LoadUnitType(name, number++);
 }
 
 void LoadUnitType(const std::string& name, uint8_t number) {
@@ -69,23 +51,22 @@ void LoadUnitType(const std::string& name, uint8_t number) {
   {
     TDataFile file(path);
     sheet = file.ReadText();
-    frames = file.ReadLowByte("frame count");
-    Globals.UnitAnimStyle[number] = file.ReadLowByte("animation style");
+    frames = file.ReadLowByte(kFrameCount);
+    Globals.UnitAnimStyle[number] = file.ReadLowByte(kAnimationStyle);
     // A unit reaches its next waypoint only by coming closer than its speed.
-    Globals.UnitSpeed[number] = file.ReadReal("speed", kMinSpeed);
-    Globals.UnitHitpoints[number] = file.ReadWhole("hit points", 1, kMaxHitpoints);
-    Globals.UnitReward[number] = file.ReadWhole("reward", 0, kMaxReward);
+    Globals.UnitSpeed[number] = file.ReadReal(kSpeed, kMinSpeed);
+    Globals.UnitHitpoints[number] = file.ReadWhole(kHitpoints);
+    Globals.UnitReward[number] = file.ReadWhole(kReward);
   }
   const uint8_t style = Globals.UnitAnimStyle[number];
-  RequireFrames(path, frames, style == 0 ? 8 : style == 1 ? 32 : 0);
+  RequireFrames(path, frames, UnitFramesNeeded(style));
   Globals.UnitImages[number] = platform::LoadAnimImage(sheet, 64, 64, 0, frames);
   Globals.UnitFiles[number] = path;
 }
 
 void LoadTowerTypes() {
-  LoadTowerType("guntower", 1);
-  LoadTowerType("shocktower", 2);
-  LoadTowerType("teslatower", 3);
+  uint8_t number = 1;
+  for (const char* name : kTowerKindNames) LoadTowerType(name, number++);
 }
 
 void LoadTowerType(const std::string& name, uint8_t number) {
@@ -95,14 +76,14 @@ void LoadTowerType(const std::string& name, uint8_t number) {
   {
     TDataFile file(path);
     sheet = file.ReadText();
-    frames = file.ReadLowByte("frame count");
-    Globals.TowerRotates[number] = file.ReadLowByte("rotates");
-    Globals.TowerRange[number] = file.ReadWhole("range", 0, kMaxRange);
-    Globals.TowerFirerate[number] = file.ReadWhole("fire rate", INT32_MIN, INT32_MAX);
-    Globals.TowerExtraValue[number] = file.ReadWhole("extra value", 0, kMaxExtraValue);
-    Globals.TowerPrice[number] = file.ReadWhole("price", 0, kMaxPrice);
+    frames = file.ReadLowByte(kFrameCount);
+    Globals.TowerRotates[number] = file.ReadLowByte(kRotates);
+    Globals.TowerRange[number] = file.ReadWhole(kRange);
+    Globals.TowerFirerate[number] = file.ReadWhole(kFireRate);
+    Globals.TowerExtraValue[number] = file.ReadWhole(kExtraValue);
+    Globals.TowerPrice[number] = file.ReadWhole(kPrice);
   }
-  RequireFrames(path, frames, Globals.TowerRotates[number] == 1 ? 8 : 1);
+  RequireFrames(path, frames, TowerFramesNeeded(Globals.TowerRotates[number]));
   Globals.TowerImages[number] = platform::LoadAnimImage(sheet, 64, 64, 0, frames);
   Globals.TowerFiles[number] = path;
 }

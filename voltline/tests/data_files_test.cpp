@@ -16,6 +16,7 @@
 
 using namespace voltline;
 using vltest::GameFolder;
+using vltest::LastLineSaying;
 
 namespace {
 
@@ -181,21 +182,6 @@ struct BrokenData {
 };
 
 void PrintTo(const BrokenData& c, std::ostream* out) { *out << c.name; }
-
-// `text` matched literally inside a death test's regular expression.
-std::string Literally(const std::string& text) {
-  std::string escaped;
-  for (const char c : text) {
-    if (std::string(".[]()*+?{}|^$\\").find(c) != std::string::npos) escaped += '\\';
-    escaped += c;
-  }
-  return escaped;
-}
-
-// Libraries may have printed before; the game's own report is the one last line.
-std::string LastLineSaying(const std::string& file, const std::string& says) {
-  return "(^|\n)[^\n]*" + Literally(file) + "[^\n]*" + Literally(says) + "[^\n]*\n?$";
-}
 
 class BrokenDataFile : public ::testing::TestWithParam<BrokenData> {};
 

@@ -298,6 +298,19 @@ std::pair<int, int> PointOnTile(int column, int row, int maxX) {
   return best;
 }
 
+std::string LastLineSaying(const std::string& file, const std::string& says) {
+  // Matched literally inside the regular expression.
+  const auto literally = [](const std::string& text) {
+    std::string escaped;
+    for (const char c : text) {
+      if (std::string(".[]()*+?{}|^$\\").find(c) != std::string::npos) escaped += '\\';
+      escaped += c;
+    }
+    return escaped;
+  };
+  return "(^|\n)[^\n]*" + literally(file) + "[^\n]*" + literally(says) + "[^\n]*\n?$";
+}
+
 void StartLevelFromMenu(int level) {
   static constexpr int kButtonCentreX[] = {258, 528, 798};
   platform::testing::Click(1, kButtonCentreX[level - 1], 458);

@@ -114,4 +114,8 @@ std::shared_ptr<voltline::TUnit> PlaceUnit(uint8_t kind, float x, float y);
 // Moves the mouse and clicks with `button` (1 left, 2 right) as the player would.
 void ClickAt(int button, int x, int y);
 
+// A death test's pattern for the game's report: libraries may have printed before, so it is the
+// one last line, naming `file` and then saying `says` word for word.
+std::string LastLineSaying(const std::string& file, const std::string& says);
+
 }  // namespace vltest

@@ -1,6 +1,8 @@
 // Parsing the tile, unit and tower kind sources and writing the game's kind files.
 #include "kind_tables.h"
 
+#include <cstdint>
+#include <iterator>
 #include <sstream>
 
 #include "source_text.h"
@@ -14,10 +16,8 @@ void CheckSheet(const std::string& sheet, const std::string& file, int line) {
     throw SourceError(file, line, "sheet must be gfx/<name>.png: " + sheet);
 }
 
-// What the game accepts (it refuses anything else when it loads the kind files).
-constexpr double kMinSpeed = 0.25;
-constexpr int kMaxHitpoints = 1000000, kMaxReward = 1000000, kMaxExtra = 1000000,
-              kMaxPrice = 1000000, kMaxRange = 2000;
+// Faster units would make the spawn cooldown (300 - 100 * speed) / 4 below one frame.
+constexpr double kMaxSpeed = 2.96;
 
 std::string Real(double value) {
   std::ostringstream out;
@@ -86,28 +86,28 @@ std::vector<UnitKind> ParseUnitKinds(const std::string& text, const std::string&
     UnitKind u;
     u.name = t[0];
     u.sheet = t[1];
-    u.frames = ParseInt(t[2], file, line.number, "frames");
-    u.style = ParseInt(t[3], file, line.number, "style");
-    u.speed = ParseReal(t[4], file, line.number, "speed");
-    u.hitpoints = ParseInt(t[5], file, line.number, "hit points");
-    u.reward = ParseInt(t[6], file, line.number, "reward");
+    // First what the game refuses, in the order it reads the fields.
+    u.frames = ParseWhole(t[2], file, line.number, voltline::kFrameCount);
+    u.style = ParseWhole(t[3], file, line.number, voltline::kAnimationStyle);
+    u.speed = ParseReal(t[4], file, line.number, voltline::kSpeed, voltline::kMinSpeed);
+    u.hitpoints = ParseWhole(t[5], file, line.number, voltline::kHitpoints);
+    u.reward = ParseWhole(t[6], file, line.number, voltline::kReward);
+    const int unitFrames = voltline::UnitFramesNeeded(uint8_t(u.style));
+    RefuseIf(file, line.number, voltline::FramesFault(uint8_t(u.frames), unitFrames));
+    // Then what the pictures and the spawning need.
     CheckSheet(u.sheet, file, line.number);
     if (u.style != 0 && u.style != 1) throw SourceError(file, line.number, "style is 0 or 1");
     if (u.frames != (u.style == 0 ? 8 : 32))
       throw SourceError(file, line.number, "style 0 sheets have 8 frames, style 1 sheets 32");
-    // Faster units would make the spawn cooldown (300 - 100 * speed) / 4 zero or negative.
-    // Slower ones drift past their waypoints (or do not move at all) and never leave the field.
-    if (!(u.speed >= kMinSpeed && u.speed <= 2.96))
-      throw SourceError(file, line.number, "speed must be in [0.25, 2.96]");
-    if (u.hitpoints <= 0 || u.hitpoints > kMaxHitpoints || u.reward < 0 || u.reward > kMaxReward)
-      throw SourceError(file, line.number, "hit points must be 1 to 1000000, reward 0 to 1000000");
+    if (u.speed > kMaxSpeed) throw SourceError(file, line.number, "speed must be at most 2.96");
     units.push_back(u);
   }
   // The game loads its kinds by these names; their order gives the kind numbers waves use.
-  static const char* const kNames[] = {"tank", "robot", "air1", "air2", "air3", "jeep"};
-  if (units.size() != 6) throw SourceError(file, 0, "there are six unit kinds");
+  const auto& names = voltline::kUnitKindNames;
+  if (units.size() != std::size(names)) throw SourceError(file, 0, "there are six unit kinds");
   for (size_t i = 0; i < units.size(); ++i)
-    if (units[i].name != kNames[i]) throw SourceError(file, 0, std::string("unit kind ") + std::to_string(i + 1) + " is " + kNames[i]);
+    if (units[i].name != names[i])
+      throw SourceError(file, 0, "unit kind " + std::to_string(i + 1) + " is " + names[i]);
   return units;
 }
 
@@ -120,27 +120,32 @@ std::vector<TowerKind> ParseTowerKinds(const std::string& text, const std::strin
     TowerKind k;
     k.name = t[0];
     k.sheet = t[1];
-    k.frames = ParseInt(t[2], file, line.number, "frames");
-    k.rotates = ParseInt(t[3], file, line.number, "rotates");
-    k.range = ParseInt(t[4], file, line.number, "range");
-    k.firerate = ParseInt(t[5], file, line.number, "fire rate");
-    k.extra = ParseInt(t[6], file, line.number, "extra");
-    k.price = ParseInt(t[7], file, line.number, "price");
+    // First what the game refuses, in the order it reads the fields.
+    k.frames = ParseWhole(t[2], file, line.number, voltline::kFrameCount);
+    k.rotates = ParseWhole(t[3], file, line.number, voltline::kRotates);
+    k.range = ParseWhole(t[4], file, line.number, voltline::kRange);
+    k.firerate = ParseWhole(t[5], file, line.number, voltline::kFireRate);
+    k.extra = ParseWhole(t[6], file, line.number, voltline::kExtraValue);
+    k.price = ParseWhole(t[7], file, line.number, voltline::kPrice);
+    const int towerFrames = voltline::TowerFramesNeeded(uint8_t(k.rotates));
+    RefuseIf(file, line.number, voltline::FramesFault(uint8_t(k.frames), towerFrames));
+    // Then what the pictures and the panel need.
     CheckSheet(k.sheet, file, line.number);
     if (k.rotates != 0 && k.rotates != 1) throw SourceError(file, line.number, "rotates is 0 or 1");
     if (k.frames != (k.rotates ? 8 : 1))
       throw SourceError(file, line.number, "rotating towers have 8 frames, others 1");
     // The reload pie divides by the fire rate.
     if (k.firerate < 1) throw SourceError(file, line.number, "fire rate must be at least 1");
-    if (k.range <= 0 || k.range > kMaxRange || k.extra <= 0 || k.extra > kMaxExtra ||
-        k.price <= 0 || k.price > kMaxPrice)
-      throw SourceError(file, line.number, "range must be 1 to 2000, extra and price 1 to 1000000");
+    // A tower that reaches, hurts and costs nothing has no place in the panel.
+    if (k.range < 1 || k.extra < 1 || k.price < 1)
+      throw SourceError(file, line.number, "range, extra value and price must be at least 1");
     towers.push_back(k);
   }
-  static const char* const kNames[] = {"guntower", "shocktower", "teslatower"};
-  if (towers.size() != 3) throw SourceError(file, 0, "there are three tower kinds");
+  const auto& names = voltline::kTowerKindNames;
+  if (towers.size() != std::size(names)) throw SourceError(file, 0, "there are three tower kinds");
   for (size_t i = 0; i < towers.size(); ++i)
-    if (towers[i].name != kNames[i]) throw SourceError(file, 0, std::string("tower kind ") + std::to_string(i + 1) + " is " + kNames[i]);
+    if (towers[i].name != names[i])
+      throw SourceError(file, 0, "tower kind " + std::to_string(i + 1) + " is " + names[i]);
   bool affordable = false;
   for (const TowerKind& k : towers) affordable = affordable || k.price <= 150;
   if (!affordable) throw SourceError(file, 0, "the starting money (150) must buy some tower");

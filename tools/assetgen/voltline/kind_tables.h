@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "voltline/data_limits.h"
+
 namespace voltgen {
 
-constexpr int kTileValues = 64;
+constexpr int kTileValues = voltline::kTileValues;
 
 // A run of tile values drawn alike; its values are the group's variants.
 struct TileGroup {
@@ -38,7 +40,8 @@ struct TowerKind {
   int frames = 0, rotates = 0, range = 0, firerate = 0, extra = 0, price = 0;
 };
 
-// Parsers; they throw SourceError (with `file` and line) on anything the game cannot use.
+// Parsers; they throw SourceError (with `file` and line) on anything the game cannot use, and
+// on what the game refuses in the kind files in the game's words.
 TileKinds ParseTileKinds(const std::string& text, const std::string& file);
 std::vector<UnitKind> ParseUnitKinds(const std::string& text, const std::string& file);
 std::vector<TowerKind> ParseTowerKinds(const std::string& text, const std::string& file);

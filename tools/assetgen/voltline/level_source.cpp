@@ -14,13 +14,17 @@ int DirectionByName(const std::string& name) {
   return -1;
 }
 
+// Waves, batches and waypoints are counted in 8 bits by the game.
+std::string SmallCount() { return std::to_string(voltline::kMaxSmallCount); }
+
 // A tile picks its variant from its position, so that grass does not repeat in stripes.
 int PositionVariant(int column, int row, int count) {
   const unsigned h = unsigned(column) * 73856093u ^ unsigned(row) * 19349663u ^ 0x5bd1e995u;
   return int((h ^ (h >> 13)) % unsigned(count));
 }
 
-std::vector<Waypoint> ParseWay(const std::vector<std::string>& t, const std::string& file, int line) {
+std::vector<Waypoint> ParseWay(const std::vector<std::string>& t, int number,
+                               const std::string& file, int line) {
   // way N from C R: d n, d n, ...
   if (t.size() < 7 || t[2] != "from" || t[4].back() != ':' || t.size() % 2 != 1)
     throw SourceError(file, line, "expected: way N from COLUMN ROW: DIR STEPS, ...");
@@ -44,25 +48,34 @@ std::vector<Waypoint> ParseWay(const std::vector<std::string>& t, const std::str
   }
   // The last point keeps the arriving direction, so the unit shows no odd turn there.
   points.push_back(at);
-  if (points.size() > 254) throw SourceError(file, line, "a way holds at most 254 waypoints");
+  if (points.size() > size_t(voltline::kMaxSmallCount))
+    throw SourceError(file, line, "a way holds at most " + SmallCount() + " waypoints");
+  std::vector<voltline::WayPoint> walked;
+  for (const Waypoint& p : points) walked.push_back({p.column, p.row, p.direction});
+  RefuseIf(file, line, voltline::WayFault(number, walked));
   return points;
 }
 
-std::vector<Batch> ParseWave(const std::vector<std::string>& t, const std::vector<UnitKind>& units,
-                             const std::string& file, int line) {
+// Wave `number` (from 1); `queued` counts the units of the level up to it and then with it.
+std::vector<Batch> ParseWave(const std::vector<std::string>& t, int number, long long& queued,
+                             const std::vector<UnitKind>& units, const std::string& file,
+                             int line) {
   if (t.size() < 3 || t.size() % 2 != 1) throw SourceError(file, line, "expected: wave COUNT UNIT, ...");
   std::vector<Batch> batches;
   for (size_t i = 1; i < t.size(); i += 2) {
     Batch b;
-    b.count = ParseInt(t[i], file, line, "unit count");
+    b.count = ParseWhole(t[i], file, line, voltline::kUnitCount,
+                         voltline::OfWave(voltline::kUnitCount.name, number));
     for (size_t k = 0; k < units.size(); ++k)
       if (units[k].name == t[i + 1]) b.kind = int(k) + 1;
     if (b.kind == 0) throw SourceError(file, line, "unknown unit: " + t[i + 1]);
     if (b.count < 1) throw SourceError(file, line, "a batch holds at least one unit");
-    if (b.count > 10000) throw SourceError(file, line, "a batch holds at most 10000 units");
+    queued += b.count;
+    RefuseIf(file, line, voltline::LevelUnitsFault(number, queued));
     batches.push_back(b);
   }
-  if (batches.size() > 254) throw SourceError(file, line, "a wave holds at most 254 batches");
+  if (batches.size() > size_t(voltline::kMaxSmallCount))
+    throw SourceError(file, line, "a wave holds at most " + SmallCount() + " batches");
   return batches;
 }
 
@@ -98,6 +111,7 @@ void FillTiles(Level& level, const std::vector<std::string>& grid, int firstLine
           if (!OnGrid(c, r) || groups[size_t(r * kColumns + c)]->walkable) variant |= 1 << d;
         }
       }
+      RefuseIf(file, firstLine + row, voltline::TileValueFault(g.first + variant, column, row));
       level.tiles[size_t(row * kColumns + column)] = uint8_t(g.first + variant);
     }
 }
@@ -133,23 +147,28 @@ Level ParseLevel(const std::string& text, const std::string& file, const TileKin
   std::string header;
   for (size_t i = 0; i < mapAt; ++i) header += raw[i].text + "\n";
   bool anyWay = false;
+  long long queued = 0;
+  int firstWaveLine = 0;
   for (const SourceLine& line : ReadSourceLines(header)) {
     const std::vector<std::string> t = Tokens(line.text);
     if (t[0] == "way") {
       const int nr = t.size() > 1 ? ParseInt(t[1], file, line.number, "way number") : -1;
       if (nr < 0 || nr >= kWaySlots || !level.ways[size_t(nr)].empty())
         throw SourceError(file, line.number, "way numbers are 0 to 9, each used once");
-      level.ways[size_t(nr)] = ParseWay(t, file, line.number);
+      level.ways[size_t(nr)] = ParseWay(t, nr, file, line.number);
       anyWay = true;
     } else if (t[0] == "wave") {
-      level.waves.push_back(ParseWave(t, units, file, line.number));
+      if (level.waves.empty()) firstWaveLine = line.number;
+      level.waves.push_back(
+          ParseWave(t, int(level.waves.size()) + 1, queued, units, file, line.number));
     } else {
       throw SourceError(file, line.number, "expected way, wave or map");
     }
   }
+  RefuseIf(file, firstWaveLine, voltline::NoWayFault(!level.waves.empty(), anyWay));
+  if (level.waves.empty() || level.waves.size() > size_t(voltline::kMaxSmallCount))
+    throw SourceError(file, 0, "a level needs 1 to " + SmallCount() + " waves");
   if (!anyWay) throw SourceError(file, 0, "a level needs a way");
-  if (level.waves.empty() || level.waves.size() > 254)
-    throw SourceError(file, 0, "a level needs 1 to 254 waves");
 
   std::vector<std::string> grid;
   for (size_t i = mapAt + 1; i < raw.size(); ++i) grid.push_back(raw[i].text);

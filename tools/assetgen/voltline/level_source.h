@@ -16,10 +16,11 @@
 
 #include "kind_tables.h"
 #include "staggered_grid.h"
+#include "voltline/data_limits.h"
 
 namespace voltgen {
 
-constexpr int kWaySlots = 10;
+constexpr int kWaySlots = voltline::kWaySlots;
 
 struct Waypoint {
   int column = 0, row = 0, direction = 0;
@@ -36,7 +37,8 @@ struct Level {
 };
 
 // Throws SourceError on anything that would not play: unknown characters, ways that leave the
-// grid or cross a tile that is not walkable, a buildable tile (0, 0), unknown units.
+// grid or cross a tile that is not walkable, a buildable tile (0, 0), unknown units, and
+// everything the game refuses in the map and wave files, in the game's words.
 Level ParseLevel(const std::string& text, const std::string& file, const TileKinds& tiles,
                  const std::vector<UnitKind>& units);
 

@@ -1,7 +1,6 @@
 // Splitting data sources into lines and tokens; numbers that name the line when they are bad.
 #include "source_text.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 
@@ -42,22 +41,56 @@ std::vector<std::string> Tokens(const std::string& text, const std::string& sepa
   return tokens;
 }
 
+namespace {
+
+// Decimal digits with an optional sign, the only whole numbers of the sources. strtoll takes
+// blanks and letters after the digits that the sources do not.
+long long ReadDecimal(const std::string& token, const std::string& file, int line,
+                      const std::string& what) {
+  const size_t digits = token.find_first_not_of("+-") == 1 ? 1 : 0;
+  if (token.size() == digits || token.find_first_not_of("0123456789", digits) != std::string::npos)
+    throw SourceError(file, line, what + " is not a whole number: " + token);
+  // Beyond 64 bits strtoll gives the end of the range on the number's side.
+  return std::strtoll(token.c_str(), nullptr, 10);
+}
+
+}  // namespace
+
 int ParseInt(const std::string& token, const std::string& file, int line, const std::string& what) {
-  char* end = nullptr;
-  errno = 0;
-  const long value = std::strtol(token.c_str(), &end, 10);
-  if (token.empty() || *end != '\0') throw SourceError(file, line, what + " is not a whole number: " + token);
-  if (errno == ERANGE || value < INT_MIN || value > INT_MAX)
+  const long long value = ReadDecimal(token, file, line, what);
+  if (value < INT_MIN || value > INT_MAX)
     throw SourceError(file, line, what + " is beyond the range of a whole number: " + token);
   return int(value);
 }
 
 double ParseReal(const std::string& token, const std::string& file, int line,
                  const std::string& what) {
+  // Only decimal notation: no "nan", "inf" or hex, which the game reads otherwise.
+  const bool decimal = !token.empty() && token.find_first_not_of("+-.0123456789eE") == std::string::npos;
   char* end = nullptr;
-  const double value = std::strtod(token.c_str(), &end);
-  if (token.empty() || *end != '\0') throw SourceError(file, line, what + " is not a number: " + token);
+  const double value = decimal ? std::strtod(token.c_str(), &end) : 0;
+  if (!decimal || *end != '\0') throw SourceError(file, line, what + " is not a number: " + token);
   return value;
+}
+
+double ParseReal(const std::string& token, const std::string& file, int line,
+                 const std::string& name, double low) {
+  const double value = ParseReal(token, file, line, name);
+  const std::string why = voltline::RealFault(value, low);
+  if (!why.empty()) throw SourceError(file, line, voltline::FieldFault(name, token, why));
+  return value;
+}
+
+void RefuseIf(const std::string& file, int line, const std::string& why) {
+  if (!why.empty()) throw SourceError(file, line, why);
+}
+
+int ParseWhole(const std::string& token, const std::string& file, int line,
+               const voltline::WholeField& field, const std::string& name) {
+  const long long value = ReadDecimal(token, file, line, name);
+  const std::string why = voltline::WholeFault(value, field);
+  if (!why.empty()) throw SourceError(file, line, voltline::FieldFault(name, token, why));
+  return int(value);
 }
 
 }  // namespace voltgen

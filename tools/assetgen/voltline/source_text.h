@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "voltline/data_limits.h"
+
 namespace voltgen {
 
 // A fault in a source file, with the file name and line number in its message.
@@ -25,9 +27,26 @@ std::vector<SourceLine> ReadSourceLines(const std::string& text, bool stripComme
 // Splits at any of `separators` (by default white space and commas).
 std::vector<std::string> Tokens(const std::string& text, const std::string& separators = " \t,");
 
-// Whole number / real number, or a SourceError naming `what`.
+// Whole number / real number in decimal notation, or a SourceError naming `what`.
 int ParseInt(const std::string& token, const std::string& file, int line, const std::string& what);
 double ParseReal(const std::string& token, const std::string& file, int line,
                  const std::string& what);
+
+// A real number the game keeps in 32 bits and holds to at least `low`, refused as the game
+// refuses it (`name` is the field as the refusal names it).
+double ParseReal(const std::string& token, const std::string& file, int line,
+                 const std::string& name, double low);
+
+// Throws SourceError(file, line, why) unless `why` is empty.
+void RefuseIf(const std::string& file, int line, const std::string& why);
+
+// A whole number of a field the game holds to bounds, refused as the game refuses it (`name` is
+// the field as the refusal names it): a number beyond 64 bits counts as the end of its side.
+int ParseWhole(const std::string& token, const std::string& file, int line,
+               const voltline::WholeField& field, const std::string& name);
+inline int ParseWhole(const std::string& token, const std::string& file, int line,
+                      const voltline::WholeField& field) {
+  return ParseWhole(token, file, line, field, field.name);
+}
 
 }  // namespace voltgen

@@ -2,10 +2,12 @@
 // tile to the right, neighbours along the four diagonals.
 #pragma once
 
+#include "voltline/data_limits.h"
+
 namespace voltgen {
 
-constexpr int kColumns = 13;
-constexpr int kRows = 50;
+constexpr int kColumns = voltline::kMapColumns;
+constexpr int kRows = voltline::kMapRows;
 
 // Directions in the game's numbering: the way a unit leaves a waypoint.
 enum Direction { kUpLeft = 0, kUpRight = 1, kDownLeft = 2, kDownRight = 3 };

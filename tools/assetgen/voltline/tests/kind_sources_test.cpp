@@ -1,5 +1,6 @@
 // The kind sources are refused where the game would refuse the kind files made from them, with
-// the line and the field named, and whole numbers are never wrapped into range.
+// the line and the field named in the game's words, and whole numbers are never wrapped into
+// range.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -57,16 +58,16 @@ TEST_P(RefusedKind, NamesTheFault) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, RefusedKind,
-    testing::Values(BadKind{"TooSlow", false, 4, "0.2", "speed must be in [0.25, 2.96]"},
-                    BadKind{"TooFast", false, 4, "3", "speed must be in [0.25, 2.96]"},
-                    BadKind{"NotANumberSpeed", false, 4, "nan", "speed must be in"},
-                    BadKind{"HitpointsAboveTheBound", false, 5, "1000001", "hit points must be"},
-                    BadKind{"RewardAboveTheBound", false, 6, "2000000000", "reward 0 to 1000000"},
-                    BadKind{"RewardBeyond32Bits", false, 6, "4294967297", "beyond the range"},
-                    BadKind{"RangeAboveTheBound", true, 4, "2001", "range must be 1 to 2000"},
-                    BadKind{"ExtraAboveTheBound", true, 6, "1000001", "extra and price"},
-                    BadKind{"PriceAboveTheBound", true, 7, "1000001", "extra and price"},
-                    BadKind{"PriceBeyond32Bits", true, 7, "4294967397", "beyond the range"}),
+    testing::Values(BadKind{"TooSlow", false, 4, "0.2", "speed: \"0.2\" is below 0.25"},
+                    BadKind{"TooFast", false, 4, "3", "speed must be at most 2.96"},
+                    BadKind{"NotANumberSpeed", false, 4, "nan", "speed is not a number"},
+                    BadKind{"HitpointsAboveTheBound", false, 5, "1000001", "hit points: \"1000001\" is above 1000000"},
+                    BadKind{"RewardAboveTheBound", false, 6, "2000000000", "reward: \"2000000000\" is above 1000000"},
+                    BadKind{"RewardBeyond32Bits", false, 6, "4294967297", "reward: \"4294967297\" is above 1000000"},
+                    BadKind{"RangeAboveTheBound", true, 4, "2001", "range: \"2001\" is above 2000"},
+                    BadKind{"ExtraAboveTheBound", true, 6, "1000001", "extra value: \"1000001\" is above 1000000"},
+                    BadKind{"PriceAboveTheBound", true, 7, "1000001", "price: \"1000001\" is above 1000000"},
+                    BadKind{"PriceBeyond32Bits", true, 7, "4294967397", "price: \"4294967397\" is above 1000000"}),
     [](const testing::TestParamInfo<BadKind>& info) { return std::string(info.param.name); });
 
 TEST(KindSources, TheBoundsThemselvesAreAccepted) {
