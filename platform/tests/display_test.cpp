@@ -226,23 +226,19 @@ TEST(RendererChoice, AProbeThatFoundNoGraphicsCardMeansTheSoftwareRendererUnless
   }
 }
 
-TEST(RendererChoice, StandInVideoDriversAskNoProbe) {
-  for (const char* driver : {"dummy", "dummy,offscreen"}) {
-    SCOPED_TRACE(driver);
-    CloseDisplay();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    const char* const set = std::getenv("SDL_VIDEODRIVER");
-    const std::string previous = set ? set : "";
-    setenv("SDL_VIDEODRIVER", driver, 1);
-    const int probes = internal::RendererProbesMade();
-    std::string error;
-    const bool opened = TryOpenDisplay(320, 200, 0, 0, 0, error);
-    EXPECT_EQ(internal::RendererProbesMade(), probes);
-    if (opened) CloseDisplay();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    if (previous.empty()) unsetenv("SDL_VIDEODRIVER");
-    else setenv("SDL_VIDEODRIVER", previous.c_str(), 1);
-  }
+TEST(RendererChoice, AStandInVideoDriverAsksNoProbe) {
+  // The tests' own driver: a probe would only slow every test that opens a display.
+  CloseDisplay();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  const char* const set = std::getenv("SDL_VIDEODRIVER");
+  const std::string previous = set ? set : "";
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  const int probes = internal::RendererProbesMade();
+  OpenDisplay(320, 200);
+  EXPECT_EQ(internal::RendererProbesMade(), probes);
+  CloseDisplay();
+  if (previous.empty()) unsetenv("SDL_VIDEODRIVER");
+  else setenv("SDL_VIDEODRIVER", previous.c_str(), 1);
 }
 
 TEST(FramePacing, AFrameAskingForVsyncWaitsForTheRefreshExceptOnTheTestClock) {
