@@ -57,7 +57,8 @@ std::optional<ProbedRenderer> ReadAnswer(const std::optional<std::string>& answe
 // NOTE: without a graphics card (a virtual machine, a remote desktop, a laptop without its
 // driver) SDL's first choice is OpenGL drawn by the processor, one thread per core; an idle menu
 // costs about ten times what SDL's software renderer needs for the same pixels. So that one
-// gives way to the software renderer, on the same (still hidden) window. Used where no probe ran.
+// gives way to the software renderer, on the same (still hidden) window. Used where no probe ran,
+// and where the probe found a graphics card.
 SDL_Renderer* MakeRendererInProcess(SDL_Window* window) {
   SDL_Renderer* r = SDL_CreateRenderer(window, -1, 0);
   if (!r) return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -81,6 +82,8 @@ void StartRendererProbe() {
   g_probed.reset();
   const char* chosen = ChosenRenderer();
   if ((chosen && *chosen) || OnlyStandInsAskedFor(SDL_GetHint(SDL_HINT_VIDEODRIVER))) return;
+  // NOTE: the child runs SDL, not only async-signal-safe calls; a lock that another thread held
+  // at the fork (a test's, the sound's) stays held there, and such a probe ends at its deadline.
   g_probeDeadline = ChildAnswer::Clock::now() + kProbeTime;
   ++g_probesMade;
   // A probe that cannot even be started answers "no usable OpenGL".
