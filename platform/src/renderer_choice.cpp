@@ -7,6 +7,7 @@
 // skips the probe and wins.
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -74,6 +75,20 @@ SDL_Renderer* MakeRendererInProcess(SDL_Window* window) {
   return SDL_CreateRenderer(window, -1, 0);  // slow, but it draws
 }
 
+void TakeProbeAnswer() {
+  if (g_probe != Probe::kAsked) return;
+  g_probed = ReadAnswer(g_question.Take(g_probeDeadline));
+  g_probe = Probe::kAnswered;
+}
+
+bool NamesADisplayServer() {
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* name = std::getenv(variable);
+    if (name && *name) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void StartRendererProbe() {
@@ -88,6 +103,9 @@ void StartRendererProbe() {
   ++g_probesMade;
   // A probe that cannot even be started answers "no usable OpenGL".
   g_probe = g_question.Start(AskSdlForItsRenderer) ? Probe::kAsked : Probe::kAnswered;
+  // NOTE: without an X or Wayland display SDL drives the graphics device itself (the console),
+  // and only one process at a time can: the game's video waits for the probe's answer there.
+  if (!NamesADisplayServer()) TakeProbeAnswer();
 }
 
 int RendererProbesMade() { return g_probesMade; }
@@ -99,10 +117,7 @@ SDL_Renderer* MakeRenderer(SDL_Window* window) {
     g_question.Abandon();
     if (g_probe == Probe::kAsked) g_probe = Probe::kNone;
   }
-  if (g_probe == Probe::kAsked) {
-    g_probed = ReadAnswer(g_question.Take(g_probeDeadline));
-    g_probe = Probe::kAnswered;
-  }
+  TakeProbeAnswer();
   if (g_probe == Probe::kNone) return MakeRendererInProcess(window);
   if (SoftwareRendererAfterProbe(g_probed ? &*g_probed : nullptr, chosen)) {
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
