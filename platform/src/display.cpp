@@ -1,13 +1,11 @@
 // Display: the SDL window and renderer, clearing the viewport and presenting.
 // Depends on SDL2 (video, render) and on events.cpp for the pump and the polled-input hook.
-// The renderer is SDL's default (accelerated where available, the software renderer otherwise,
-// SDL_RENDER_DRIVER honoured), except that an OpenGL drawn by the processor gives way to SDL's
-// software renderer; drawing state lives in draw.cpp.
+// The renderer is chosen in renderer_choice.cpp; drawing state lives in draw.cpp.
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "internal.h"
 #include "platform/display.h"
@@ -94,6 +92,8 @@ std::string NoScreenReason(const std::string& failure) {
 void StartVideo() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return;
   internal::EnsureSdl(SDL_INIT_EVENTS);
+  // NOTE: before SDL's video, so the probe's SDL starts its own on its own connection.
+  internal::StartRendererProbe();
   std::string failure;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -107,26 +107,6 @@ void StartVideo() {
     failure = SDL_GetError();
   }
   Fatal("No display to open: " + NoScreenReason(failure));
-}
-
-// NOTE: without a graphics card (a virtual machine, a remote desktop, a laptop without its
-// driver) SDL's first choice is OpenGL drawn by the processor, one thread per core; an idle menu
-// costs about ten times what SDL's software renderer needs for the same pixels. So that one
-// gives way to the software renderer, on the same (still hidden) window.
-SDL_Renderer* MakeRenderer() {
-  SDL_Renderer* r = SDL_CreateRenderer(g_window, -1, 0);
-  if (!r) return SDL_CreateRenderer(g_window, -1, SDL_RENDERER_SOFTWARE);
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(r, &info) != 0) return r;
-  if (!internal::PreferSoftwareRenderer(info.name, internal::OpenGlRendererName(r).c_str(),
-                                        SDL_GetHint(SDL_HINT_RENDER_DRIVER))) {
-    return r;
-  }
-  SDL_DestroyRenderer(r);
-  if (SDL_Renderer* software = SDL_CreateRenderer(g_window, -1, SDL_RENDERER_SOFTWARE)) {
-    return software;
-  }
-  return SDL_CreateRenderer(g_window, -1, 0);  // slow, but it draws
 }
 
 // The mode closest to width x height at least that large on display `index`, or else the
@@ -163,46 +143,24 @@ bool IsStandInVideoDriver(const char* driver) {
                     SDL_strcasecmp(driver, "evdev") == 0);
 }
 
-std::string OpenGlRendererName(SDL_Renderer* r) {
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(r, &info) != 0 || !info.name ||
-      SDL_strncasecmp(info.name, "opengl", 6) != 0) {
-    return "";
-  }
-  // SDL's OpenGL renderers leave the context they make current on the window.
-  if (SDL_GL_GetCurrentWindow() != g_window || !SDL_GL_GetCurrentContext()) return "";
-  using GetString = const unsigned char* (*)(unsigned name);
-  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  constexpr unsigned kGlRenderer = 0x1F01;
-  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
-  return name ? reinterpret_cast<const char*>(name) : "";
-}
-
-bool NamesSoftwareRasteriser(const char* glRenderer) {
-  if (!glRenderer) return false;
-  std::string name = glRenderer;
-  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (const char* rasteriser : {"llvmpipe", "softpipe", "swrast", "software rasterizer"}) {
-    if (name.find(rasteriser) != std::string::npos) return true;
-  }
-  return false;
-}
-
-bool PreferSoftwareRenderer(const char* renderer, const char* glRenderer, const char* chosen) {
-  if (chosen && *chosen) return false;
-  if (!renderer || SDL_strncasecmp(renderer, "opengl", 6) != 0) return false;
-  return NamesSoftwareRasteriser(glRenderer);
-}
-
-bool VideoDriverAskedFor(const char* driver, const char* requested) {
-  if (!driver || !requested) return false;
+std::vector<std::string> ListedDrivers(const char* requested) {
+  std::vector<std::string> names;
+  if (!requested) return names;
   // SDL_VIDEODRIVER may name several drivers, separated by commas.
   const std::string list = requested;
   size_t start = 0;
   while (start <= list.size()) {
     const size_t end = std::min(list.find(',', start), list.size());
-    if (SDL_strcasecmp(list.substr(start, end - start).c_str(), driver) == 0) return true;
+    names.push_back(list.substr(start, end - start));
     start = end + 1;
+  }
+  return names;
+}
+
+bool VideoDriverAskedFor(const char* driver, const char* requested) {
+  if (!driver) return false;
+  for (const std::string& name : ListedDrivers(requested)) {
+    if (SDL_strcasecmp(name.c_str(), driver) == 0) return true;
   }
   return false;
 }
@@ -267,7 +225,7 @@ bool TryOpenDisplay(int width, int height, int depth, int hz, int flags, std::st
   // NOTE: batching is on by default only when SDL picks the driver itself; we use nothing but the
   // render API, so it is safe with SDL_RENDER_DRIVER too.
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-  g_renderer = MakeRenderer();
+  g_renderer = internal::MakeRenderer(g_window);
   if (!g_renderer) {
     error = "no renderer: " + std::string(SDL_GetError());
     Destroy();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform::internal {
 
@@ -28,17 +29,40 @@ SDL_Renderer* Renderer();
 void WindowToDisplay(int& x, int& y);
 // display.cpp: SDL's video drivers that show nothing (off-screen, dummy, evdev).
 bool IsStandInVideoDriver(const char* driver);
-// display.cpp: the renderer string of r's OpenGL context (glGetString(GL_RENDERER)); empty when
-// r does not draw with OpenGL.
+// renderer_choice.cpp: asks a child process which renderer SDL would make and whether a graphics
+// card draws its OpenGL; called as video starts, before SDL's own, so the answer is ready by the
+// time the window is. Nothing is asked when a renderer was chosen (SDL_RENDER_DRIVER, SDL's
+// hint) or when SDL_VIDEODRIVER names only stand-in drivers.
+void StartRendererProbe();
+// renderer_choice.cpp: how many probes were started so far.
+int RendererProbesMade();
+// renderer_choice.cpp: the display's renderer for `window`, after the probe's answer: SDL's
+// software renderer without a graphics card, SDL's default otherwise (or when nothing was asked).
+SDL_Renderer* MakeRenderer(SDL_Window* window);
+// renderer_choice.cpp: the renderer string of r's OpenGL context (glGetString(GL_RENDERER));
+// empty when r does not draw with OpenGL.
 std::string OpenGlRendererName(SDL_Renderer* r);
-// display.cpp: whether an OpenGL renderer string (glGetString(GL_RENDERER)) names a rasteriser
-// that draws on the processor (Mesa's llvmpipe, softpipe, swrast).
+// renderer_choice.cpp: whether an OpenGL renderer string (glGetString(GL_RENDERER)) names a
+// rasteriser that draws on the processor (Mesa's llvmpipe, softpipe, swrast).
 bool NamesSoftwareRasteriser(const char* glRenderer);
-// display.cpp: whether the display trades the renderer SDL made, `renderer` (its name) drawing
-// through an OpenGL that calls itself `glRenderer` (nullptr or empty for no OpenGL), for SDL's
-// software renderer: only for OpenGL drawn by the processor, and never when the environment
+// renderer_choice.cpp: whether the display trades the renderer SDL made, `renderer` (its name)
+// drawing through an OpenGL that calls itself `glRenderer` (nullptr or empty for no OpenGL), for
+// SDL's software renderer: only for OpenGL drawn by the processor, and never when the environment
 // chose a renderer (`chosen`: SDL_RENDER_DRIVER or SDL's hint; nullptr or empty for none).
 bool PreferSoftwareRenderer(const char* renderer, const char* glRenderer, const char* chosen);
+// What SDL's default renderer was in the probe: its name (empty: none could be made) and its
+// OpenGL's renderer string (empty without OpenGL).
+struct ProbedRenderer {
+  std::string renderer;
+  std::string glRenderer;
+};
+// renderer_choice.cpp: whether the display makes SDL's software renderer straight away, never
+// loading OpenGL, after the probe found `probed` (nullptr: it failed, died or did not answer in
+// time): unless a renderer was chosen (`chosen` as above), wherever no graphics card was found.
+bool SoftwareRendererAfterProbe(const ProbedRenderer* probed, const char* chosen);
+// display.cpp: the names in `requested` (SDL_VIDEODRIVER: names separated by commas); none for
+// nullptr.
+std::vector<std::string> ListedDrivers(const char* requested);
 // display.cpp: whether `requested` (SDL_VIDEODRIVER: names separated by commas) names `driver`.
 bool VideoDriverAskedFor(const char* driver, const char* requested);
 

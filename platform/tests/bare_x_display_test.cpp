@@ -1,17 +1,21 @@
 // On a bare X server (Xvfb, no window manager) a full screen covers the whole screen with the
 // whole picture, whatever size it was asked for, and the real pointer arrives in the units the
 // game draws in, polled and in events alike. Its OpenGL is Mesa's, drawn by the processor: the
-// display draws with SDL's software renderer instead, unless the environment chose OpenGL.
+// display draws with SDL's software renderer instead, unless the environment chose OpenGL, and
+// never loads OpenGL to find that out, so that an OpenGL that cannot be used at all (no Mesa
+// drivers in the client, a server without GLX) cannot end the game either.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <chrono>
+#include <fstream>
 #include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "bare_x_server.h"
 #include "internal.h"
@@ -86,6 +90,17 @@ class BareXDisplay : public ::testing::Test {
     server_.Stop();
   }
 
+  // The fixture's X server started again with `options` for Xvfb; false with the reason when it
+  // cannot start.
+  bool RestartServer(const std::vector<std::string>& options, std::string& why) {
+    CloseDisplay();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    display_.reset();
+    if (!server_.Start(kScreenW, kScreenH, why, options)) return false;
+    display_.emplace("DISPLAY", server_.Display());
+    return true;
+  }
+
   // Pumps events until `done` holds (true), or for 5 s (false).
   bool PumpUntil(const std::function<bool()>& done) {
     const auto deadline = Clock::now() + std::chrono::seconds(5);
@@ -141,6 +156,74 @@ std::string RendererName() {
   return info.name;
 }
 
+// Whether OpenGL (Mesa's libraries, its drivers, LLVM) is mapped into this process.
+bool OpenGlLoaded() {
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);) {
+    for (const char* library : {"/libGL", "/libEGL", "/libgallium", "_dri.so", "/libLLVM"}) {
+      if (line.find(library) != std::string::npos) return true;
+    }
+  }
+  return false;
+}
+
+// Runs the current test alone in a new process of this program, on its own X server: for a test
+// that must see OpenGL never loaded, after a test before it in this process loaded it.
+void RunCurrentTestAlone() {
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  xvfbtest::Launch launch;
+  launch.argv = {"/proc/self/exe",
+                 std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name()};
+  std::string out;
+  EXPECT_TRUE(xvfbtest::RunProgram(launch, out, 60000)) << out;
+}
+
+TEST_F(BareXDisplay, WithoutAGraphicsCardTheSoftwareRendererDrawsAndOpenGlIsNeverLoaded) {
+  if (OpenGlLoaded()) return RunCurrentTestAlone();
+  const std::vector<std::string> withGlx, withoutGlx{"-extension", "GLX"};
+  const struct {
+    const char* what;
+    const std::vector<std::string>& server;  // Xvfb's options
+    const char* drivers;                     // LIBGL_DRIVERS_PATH; nullptr: unset
+    const char* chosen;                      // SDL_RENDER_DRIVER; nullptr: unset
+    bool probed;
+  } cases[] = {
+      // Mesa's OpenGL on the processor: it is found out in the probe, never here.
+      {"OpenGL drawn by the processor", withGlx, nullptr, nullptr, true},
+      // A client whose Mesa driver cannot load, as over a remote X connection: X refuses the
+      // context it falls back to, and Xlib's fatal handler ends whoever asked for it.
+      {"no Mesa drivers in the client", withGlx, "/nonexistent", nullptr, true},
+      {"no Mesa drivers in the client, software chosen", withGlx, "/nonexistent", "software",
+       false},
+      {"an X server without GLX", withoutGlx, nullptr, nullptr, true},
+  };
+  const std::vector<std::string>* running = &withGlx;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (&c.server != running) {
+      std::string why;
+      ASSERT_TRUE(RestartServer(c.server, why)) << why;
+      running = &c.server;
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);  // the probe runs as video starts
+    EnvVar drivers("LIBGL_DRIVERS_PATH", c.drivers), chosen("SDL_RENDER_DRIVER", c.chosen);
+    const int probes = internal::RendererProbesMade();
+    OpenDisplay(640, 480);
+    EXPECT_EQ(RendererName(), "software");
+    EXPECT_EQ(internal::RendererProbesMade() - probes, c.probed ? 1 : 0);
+    SetBlend(SOLIDBLEND);
+    SetColor(255, 0, 255);
+    DrawRect(0, 0, 640, 480);
+    Flip(false);
+    Box window;
+    ASSERT_TRUE(server_.WindowBox(kTitle, window));
+    const int midX = window.x + window.w / 2, midY = window.y + window.h / 2;
+    EXPECT_EQ(AwaitScreen(midX, midY, 0xFF00FF).At(midX, midY), 0xFF00FFu);
+    EXPECT_FALSE(OpenGlLoaded());
+    CloseDisplay();
+  }
+}
+
 TEST_F(BareXDisplay, OpenGlDrawnByTheProcessorGivesWayToTheSoftwareRendererUnlessChosen) {
   {
     // Mesa's OpenGL is there (libgl1-mesa-dri), and draws on the processor.
@@ -168,12 +251,16 @@ TEST_F(BareXDisplay, OpenGlDrawnByTheProcessorGivesWayToTheSoftwareRendererUnles
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);  // the probe runs as video starts
     EnvVar variable("SDL_RENDER_DRIVER", c.variable);
     if (c.hint) SDL_SetHint(SDL_HINT_RENDER_DRIVER, c.hint);
     else SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    const int probes = internal::RendererProbesMade();
     OpenDisplay(800, 600, c.depth);
     SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
     EXPECT_EQ(RendererName(), c.renderer);
+    // A renderer chosen skips the probe.
+    EXPECT_EQ(internal::RendererProbesMade() - probes, c.variable || c.hint ? 0 : 1);
     // The frames reach the screen, all of it in full screen.
     SetBlend(SOLIDBLEND);
     SetColor(0, 0, 255);

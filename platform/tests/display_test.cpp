@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -192,6 +193,52 @@ TEST(RendererChoice, OpenGlDrawnByTheProcessorGivesWayUnlessTheEnvironmentChoseA
         << c.renderer << " / " << (c.glRenderer ? c.glRenderer : "(no OpenGL)") << " / "
         << (c.chosen ? c.chosen : "(nothing chosen)");
   }
+}
+
+TEST(RendererChoice, AProbeThatFoundNoGraphicsCardMeansTheSoftwareRendererUnlessChosen) {
+  using internal::ProbedRenderer;
+  const ProbedRenderer llvmpipe{"opengl", "llvmpipe (LLVM 15.0.6, 256 bits)"};
+  const ProbedRenderer card{"opengl", "Mesa Intel(R) UHD Graphics 620 (KBL GT2)"};
+  const ProbedRenderer software{"software", ""};
+  const ProbedRenderer none{"", ""};
+  const ProbedRenderer gles{"opengles2", "llvmpipe (LLVM 11.0.1, 128 bits)"};
+  const ProbedRenderer gpuGles{"opengles2", "NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2"};
+  const struct {
+    const char* what;
+    const ProbedRenderer* probed;  // nullptr: failed, died or late
+    const char* chosen;            // SDL_RENDER_DRIVER or SDL's hint; nullptr: unset
+    bool software;
+  } cases[] = {
+      {"no answer", nullptr, nullptr, true},
+      {"no answer, nothing chosen", nullptr, "", true},
+      {"no renderer at all", &none, nullptr, true},
+      {"SDL's default is already software", &software, nullptr, true},
+      {"OpenGL drawn by the processor", &llvmpipe, nullptr, true},
+      {"OpenGL ES drawn by the processor", &gles, nullptr, true},
+      {"a graphics card", &card, nullptr, false},
+      {"a graphics card through OpenGL ES", &gpuGles, nullptr, false},
+      {"no answer, OpenGL chosen", nullptr, "opengl", false},
+      {"processor, OpenGL chosen", &llvmpipe, "opengl", false},
+      {"no renderer, software chosen", &none, "software", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(internal::SoftwareRendererAfterProbe(c.probed, c.chosen), c.software) << c.what;
+  }
+}
+
+TEST(RendererChoice, AStandInVideoDriverAsksNoProbe) {
+  // The tests' own driver: a probe would only slow every test that opens a display.
+  CloseDisplay();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  const char* const set = std::getenv("SDL_VIDEODRIVER");
+  const std::string previous = set ? set : "";
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  const int probes = internal::RendererProbesMade();
+  OpenDisplay(320, 200);
+  EXPECT_EQ(internal::RendererProbesMade(), probes);
+  CloseDisplay();
+  if (previous.empty()) unsetenv("SDL_VIDEODRIVER");
+  else setenv("SDL_VIDEODRIVER", previous.c_str(), 1);
 }
 
 TEST(FramePacing, AFrameAskingForVsyncWaitsForTheRefreshExceptOnTheTestClock) {

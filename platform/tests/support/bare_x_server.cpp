@@ -36,7 +36,8 @@ void IgnoreLeaks(bool on) {
 #endif
 }
 
-bool BareXServer::Start(int width, int height, std::string& why) {
+bool BareXServer::Start(int width, int height, std::string& why,
+                        const std::vector<std::string>& options) {
   Stop();
   int ready[2];
   if (pipe(ready) != 0) {
@@ -50,6 +51,7 @@ bool BareXServer::Start(int width, int height, std::string& why) {
   launch.argv = {"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0",
                  std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp",
                  "-noreset"};
+  launch.argv.insert(launch.argv.end(), options.begin(), options.end());
   launch.keepFd = ready[1];
   const bool started = server_.Start(launch);
   close(ready[1]);

@@ -38,7 +38,9 @@ class BareXServer {
 
   // Starts Xvfb with one screen of width x height at 24 bits and connects to it; false with the
   // reason when it does not answer within a few seconds (not installed, cannot start).
-  bool Start(int width, int height, std::string& why);
+  // `options` go to Xvfb as well (for example {"-extension", "GLX"}: a server without GLX).
+  bool Start(int width, int height, std::string& why,
+             const std::vector<std::string>& options = {});
   void Stop();
   // ":N", the value for DISPLAY.
   const std::string& Display() const { return display_; }

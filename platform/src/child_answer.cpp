@@ -1,0 +1,121 @@
+// A question answered by a short-lived child process (fork, a pipe, a deadline, SIGKILL).
+// Rules kept: the child never returns into the caller's code nor runs its exit handlers; the
+// asker never waits past its deadline for an answer, and leaves no zombie and no descriptor.
+#include "child_answer.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace platform::internal {
+namespace {
+
+// The end of a whole answer; what comes before it is text.
+constexpr char kAnswered = '\0';
+// The child's status when something it called ended it through exit().
+constexpr int kEndedEarly = 70;
+
+void EndAtOnce() { _exit(kEndedEarly); }
+
+int MsLeft(ChildAnswer::Clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      deadline - ChildAnswer::Clock::now());
+  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+[[noreturn]] void AnswerAndEnd(const std::function<std::string()>& ask, int out, pid_t asker) {
+  // It dies with the one who asked, and a crash leaves no core file behind.
+  if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != asker) _exit(kEndedEarly);
+  prctl(PR_SET_DUMPABLE, 0);
+  // NOTE: exit handlers run last registered first, so this one ends the child before any handler
+  // or destructor of the asker's could run (an X error, for one, ends a client through exit()).
+  if (std::atexit(EndAtOnce) != 0) _exit(kEndedEarly);
+  if (out <= STDERR_FILENO) out = fcntl(out, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+  const int null = open("/dev/null", O_RDWR);
+  if (out < 0 || null < 0) _exit(kEndedEarly);
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) dup2(null, fd);
+  std::string answer;
+  try {
+    answer = ask();
+  } catch (...) {
+    _exit(kEndedEarly);
+  }
+  answer.push_back(kAnswered);
+  _exit(WriteAll(out, answer) ? 0 : kEndedEarly);
+}
+
+}  // namespace
+
+bool ChildAnswer::Start(const std::function<std::string()>& ask) {
+  Abandon();
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return false;
+  const pid_t asker = getpid();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    AnswerAndEnd(ask, fds[1], asker);
+  }
+  close(fds[1]);
+  if (pid < 0) {
+    close(fds[0]);
+    return false;
+  }
+  pid_ = pid;
+  fd_ = fds[0];
+  return true;
+}
+
+std::optional<std::string> ChildAnswer::Take(Clock::time_point deadline) {
+  if (!Asked()) return std::nullopt;
+  std::string got;
+  bool whole = false;
+  while (!whole) {
+    pollfd p{fd_, POLLIN, 0};
+    const int ready = poll(&p, 1, MsLeft(deadline));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) break;
+    char buffer[512];
+    const ssize_t n = read(fd_, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;  // it ended without a whole answer
+    got.append(buffer, static_cast<size_t>(n));
+    whole = got.back() == kAnswered;
+  }
+  Abandon();
+  if (!whole) return std::nullopt;
+  got.pop_back();
+  return got;
+}
+
+void ChildAnswer::Abandon() {
+  if (pid_ > 0) {
+    // NOTE: SIGKILL, since the child may carry the asker's handlers for SIGTERM and SIGINT.
+    // waitpid fails with ECHILD where SIGCHLD is ignored; the child is reaped by the system then.
+    kill(pid_, SIGKILL);
+    while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+  }
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+}
+
+}  // namespace platform::internal

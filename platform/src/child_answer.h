@@ -1,0 +1,41 @@
+// A question answered by a short-lived child process: whatever the child does (a library ending
+// it on an error, a crash, a hang) stays out of the process that asked, which only waits a
+// bounded time for the answer.
+#pragma once
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace platform::internal {
+
+class ChildAnswer {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  ChildAnswer() = default;
+  ~ChildAnswer() { Abandon(); }
+  ChildAnswer(const ChildAnswer&) = delete;
+  ChildAnswer& operator=(const ChildAnswer&) = delete;
+
+  // Forks a child that runs `ask` and hands back what it returns. The child's standard streams
+  // go to /dev/null, and it ends with _exit whatever `ask` does (exit() included), so the exit
+  // handlers, destructors and stdio buffers it shares with this process never run twice. False
+  // when no child could be made. A question still open is abandoned first.
+  bool Start(const std::function<std::string()>& ask);
+  // Whether a child was started and its answer not yet taken.
+  bool Asked() const { return pid_ > 0; }
+  // The child's whole answer once it has given it, or nullopt when it failed, died or did not
+  // answer by `deadline`; the child is ended and reaped either way.
+  std::optional<std::string> Take(Clock::time_point deadline);
+  // Ends and reaps the child, if any, without its answer.
+  void Abandon();
+
+ private:
+  pid_t pid_ = -1;
+  int fd_ = -1;  // the reading end of the child's answer
+};
+
+}  // namespace platform::internal
