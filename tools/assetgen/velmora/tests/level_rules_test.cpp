@@ -58,7 +58,7 @@ struct Files {
   }
 };
 
-TEST(LevelRules, AGoodLevelPasses) {
+TEST(VelmoraLevelRules, AGoodLevelPasses) {
   Files files;
   EXPECT_EQ(files.check(Level(INCLUDE + PATH + WAVE)), "");
   // Attributes over several lines, and a relative limit alone, are fine.
@@ -80,7 +80,7 @@ TEST(LevelRules, AGoodLevelPasses) {
   EXPECT_EQ(files.check(Level(INCLUDE + PATH + waves)), "");
 }
 
-TEST(LevelRules, ALevelBreakingARuleIsRefused) {
+TEST(VelmoraLevelRules, ALevelBreakingARuleIsRefused) {
   const std::string hpZero =
       "<enemy name=\"Grub\" image=\"res/enemy_grub.png\" color=\"$FF8A5A2A\" credits=\"3\" "
       "hp=\"0\" speed=\"0.0012\"/>\n";
@@ -220,7 +220,7 @@ TEST(LevelRules, ALevelBreakingARuleIsRefused) {
   }
 }
 
-TEST(LevelRules, RoutesMustExistAndCrossMazeFields) {
+TEST(VelmoraLevelRules, RoutesMustExistAndCrossMazeFields) {
   Files files;
   // The way is cut by ground.
   files.files["level/test.txt"] =
@@ -247,7 +247,7 @@ TEST(LevelRules, RoutesMustExistAndCrossMazeFields) {
   EXPECT_NE(files.check(Level(INCLUDE + PATH + WAVE)).find("wide"), std::string::npos);
 }
 
-TEST(LevelRules, MapTextBecomesThePictureInTheExactColours) {
+TEST(VelmoraLevelRules, MapTextBecomesThePictureInTheExactColours) {
   MapGrid grid;
   ASSERT_EQ(ParseMapText("#+\r\n\no.\n", grid), "");
   ASSERT_EQ(grid.width(), 2);
@@ -260,7 +260,7 @@ TEST(LevelRules, MapTextBecomesThePictureInTheExactColours) {
   EXPECT_EQ(MapSourceOf("level/level1.png"), "level/level1.txt");
 }
 
-TEST(LevelRules, TheStrictReaderReadsNestingAndAttributes) {
+TEST(VelmoraLevelRules, TheStrictReaderReadsNestingAndAttributes) {
   std::vector<XmlElement> top;
   ASSERT_EQ(ParseXml("<a x=\"1\" y=\"a > b\">\n\t<b/>\n\t<c z=\"\"></c>\n</a>\n<d/>", top), "");
   ASSERT_EQ(top.size(), 2u);
@@ -294,7 +294,7 @@ std::string ReadData(const std::string& path, bool& ok) {
   return bytes.str();
 }
 
-TEST(LevelRules, TheShippedLevelsKeepEveryRule) {
+TEST(VelmoraLevelRules, TheShippedLevelsKeepEveryRule) {
   LevelSources sources;
   sources.readFile = [](const std::string& path, std::string& text) {
     bool ok = false;
