@@ -2,7 +2,8 @@
 // Draws a shipped level in a real window as a player would see it: the level's wave number WAVE
 // (counting from 1) walking it MS milliseconds after its start, one enemy bursting, and a few
 // towers on build slots beside the first path. The picture stays on screen for HOLD_MS (default
-// 4000) so that it can be captured. Run from the game's run folder; not a test.
+// 4000) so that it can be captured. LEVEL is a level file of the game's run folder, where it
+// runs wherever it is started; not a test.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -16,6 +17,7 @@
 #include "platform/draw.h"
 #include "platform/platform.h"
 #include "platform/timing.h"
+#include "run_folder.h"
 #include "towers/tower_type.h"
 
 namespace {
@@ -49,6 +51,7 @@ void BuildBesideTheWay(TTileMap& map) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!velmora_scenes::EnterRunFolder()) return 1;
   if (argc < 4) {
     std::fprintf(stderr, "usage: velmora_scene_world_shots LEVEL WAVE MS [HOLD_MS]\n");
     return 2;
