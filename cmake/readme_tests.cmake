@@ -54,3 +54,11 @@ endforeach()
 add_test(NAME platform.Boundary.EveryTestNameStartsWithItsComponent
          COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DCTEST=${CMAKE_CTEST_COMMAND}
                  "-DCOMPONENTS=${TEST_COMPONENTS}" -P ${PROJECT_SOURCE_DIR}/cmake/check_test_names.cmake)
+
+# The README check itself finds each kind of mistake, in order.
+add_test(NAME platform.Readme.TheCheckFindsBrokenPathsAndCommands
+         COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/check-readme.sh scripts/check-readme-fixture.md
+                 ${CMAKE_BINARY_DIR} ${EXECUTABLES_LIST})
+set_tests_properties(platform.Readme.TheCheckFindsBrokenPathsAndCommands PROPERTIES
+  PASS_REGULAR_EXPRESSION
+  "md:3: no such path from the repository root: tests/\n[^\n]*md:3: ctest without --test-dir build[^\n]*\n[^\n]*md:3: no such path from the repository root: build/voltline/bench/voltline_bench\n[^\n]*md:6: (no test matches|not checked, some test programs are not built:) -R '\\^nosuchcomponent\\\\\\.'\n[^\n]*md:7: ./play nosuchgame: the build makes no game nosuchgame\n")
