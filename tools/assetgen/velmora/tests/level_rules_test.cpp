@@ -206,6 +206,14 @@ TEST(VelmoraLevelRules, ALevelBreakingARuleIsRefused) {
        Level(INCLUDE + PATH + wave("<spawn enemy=\"Grub\" path=\"way\" amount=\"1\" startms=\"-100\" "
                                    "msbetween=\"500\"/>")),
        "startms"},
+      {"hp beyond a double", Level(INCLUDE + PATH + WAVE),
+       "enemy kind \"Grub\": hp \"1e400\" lies outside -1.79769313e+308 to 1.79769313e+308",
+       "<enemy name=\"Grub\" image=\"res/enemy_grub.png\" color=\"$FF8A5A2A\" credits=\"3\" "
+       "hp=\"1e400\" speed=\"1\"/>\n"},
+      {"a speed beyond a double", Level(INCLUDE + PATH + WAVE),
+       "enemy kind \"Grub\": speed \"-1e999\" lies outside -1.79769313e+308 to 1.79769313e+308",
+       "<enemy name=\"Grub\" image=\"res/enemy_grub.png\" color=\"$FF8A5A2A\" credits=\"3\" "
+       "hp=\"4\" speed=\"-1e999\"/>\n"},
       {"a bad colour", Level(INCLUDE + PATH + WAVE), "$AARRGGBB",
        "<enemy name=\"Grub\" image=\"res/enemy_grub.png\" color=\"red\" credits=\"3\" hp=\"4\" "
        "speed=\"1\"/>\n"},
