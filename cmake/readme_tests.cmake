@@ -46,7 +46,7 @@ foreach(readme ${readmes})
   endif()
   add_test(NAME ${test}
            COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/check-readme.sh ${name} ${CMAKE_BINARY_DIR}
-                   ${EXECUTABLES_LIST})
+                   ${EXECUTABLES_LIST} ${CMAKE_CTEST_COMMAND})
   set_tests_properties(${test} PROPERTIES SKIP_RETURN_CODE 77)
 endforeach()
 
@@ -58,7 +58,7 @@ add_test(NAME platform.Boundary.EveryTestNameStartsWithItsComponent
 # The README check itself finds each kind of mistake, in order.
 add_test(NAME platform.Readme.TheCheckFindsBrokenPathsAndCommands
          COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/check-readme.sh scripts/check-readme-fixture.md
-                 ${CMAKE_BINARY_DIR} ${EXECUTABLES_LIST})
+                 ${CMAKE_BINARY_DIR} ${EXECUTABLES_LIST} ${CMAKE_CTEST_COMMAND})
 set_tests_properties(platform.Readme.TheCheckFindsBrokenPathsAndCommands PROPERTIES
   PASS_REGULAR_EXPRESSION
   "md:3: no such path from the repository root: tests/\n[^\n]*md:3: ctest without --test-dir build[^\n]*\n[^\n]*md:3: no such path from the repository root: build/voltline/bench/voltline_bench\n[^\n]*md:6: (no test matches|not checked, some test programs are not built:) -R '\\^nosuchcomponent\\\\\\.'\n[^\n]*md:7: ./play nosuchgame: the build makes no game nosuchgame\n")

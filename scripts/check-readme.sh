@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# scripts/check-readme.sh README BUILD_DIR EXECUTABLES
+# scripts/check-readme.sh README BUILD_DIR EXECUTABLES [CTEST]
 # Checks that what a README shows in code (`spans` and ``` blocks) works when copied into a shell
 # at the repository root:
 #   - every path (a word with a "/") exists: in the source tree, or, when it starts with build/,
@@ -13,7 +13,7 @@
 # One line per fault, "README:line: what"; status 1 with faults, 77 when only tests that are not
 # built yet could not be looked up (a partial build), else 0.
 set -euo pipefail
-readme=$1 build_dir=$2 executables=$3
+readme=$1 build_dir=$2 executables=$3 ctest=${4:-ctest}
 cd "$(dirname "$0")/.."
 
 games=(quorvel velmora voltline)
@@ -31,8 +31,8 @@ fault() {
 # some test programs are not built yet.
 tests_matching() {
   local count all
-  count=$(ctest --test-dir "$build_dir" -N -R "$1" 2>/dev/null | sed -n 's/^Total Tests: //p')
-  all=$(ctest --test-dir "$build_dir" -N 2>/dev/null)
+  count=$("$ctest" --test-dir "$build_dir" -N -R "$1" 2>/dev/null | sed -n 's/^Total Tests: //p')
+  all=$("$ctest" --test-dir "$build_dir" -N 2>/dev/null)
   if [ "${count:-0}" -eq 0 ] && grep -q '_NOT_BUILT$' <<<"$all"; then
     echo unbuilt
   else
