@@ -3,6 +3,7 @@
 // cycles, kinds that never die or never arrive, spawns naming nothing or releasing without end,
 // sums of money that could overflow, paths leaving the game's folder); each ends the program
 // with one line naming the level file.
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -45,10 +46,13 @@ constexpr TileColor TILE_COLORS[] = {
 constexpr int MAX_INCLUDES = 64;
 
 // Why a number lies outside its range, for a line naming its field.
+std::string OutsideRange(const std::string& attribute, const std::string& text,
+                         const std::string& low, const std::string& high) {
+  return attribute + " " + quotedText(text) + " lies outside " + low + " to " + high;
+}
 std::string OutsideRange(const std::string& attribute, const std::string& text, long long low,
                          long long high) {
-  return attribute + " " + quotedText(text) + " lies outside " + std::to_string(low) + " to " +
-         std::to_string(high);
+  return OutsideRange(attribute, text, std::to_string(low), std::to_string(high));
 }
 
 // The path with a backslash as "/" and without "." segments or repeated "/", so that two spellings of
@@ -110,6 +114,19 @@ long long TTileMap::wholeNumber(const TXMLNode& element, const std::string& attr
   return value;
 }
 
+double TTileMap::realNumber(const TXMLNode& element, const std::string& attribute,
+                           double largest, const std::string& owner) const {
+  const std::string text = element.getValue(attribute);
+  // A number beyond a double reads as infinite: refused as out of range, before any rule of its
+  // field could call it too small or too large for other reasons.
+  const double value = platform::TextToDouble(text);
+  if (!(std::fabs(value) <= largest)) {
+    levelError(owner + OutsideRange(attribute, text, platform::DoubleToText(-largest),
+                                    platform::DoubleToText(largest)));
+  }
+  return value;
+}
+
 void TTileMap::loadLevel(const std::string& file) {
   levelFile_ = file;
   includeChain_.assign(1, NormalisedGamePath(file));
@@ -141,16 +158,18 @@ void TTileMap::loadLevel(const std::string& file) {
       level->getValue(absolute).empty()
           ? -1
           : static_cast<int>(wholeNumber(*level, absolute, INT_MIN, INT_MAX, ""));
-  const std::string relative = level->getValue("leftthroughtolerancerelative");
+  // Kept in single precision, so a value beyond a float is out of its range.
+  const char* const relative = "leftthroughtolerancerelative";
   leftThroughTolleranceRelative =
-      relative.empty() ? -1.0f : static_cast<float>(platform::TextToDouble(relative));
+      level->getValue(relative).empty()
+          ? -1.0f
+          : static_cast<float>(realNumber(*level, relative, FLT_MAX, ""));
 
   loadLevelContent(*level);
   includeChain_.clear();
 }
 
 void TTileMap::loadLevelContent(const TXMLNode& node) {
-  using platform::TextToDouble;
   for (const auto& element : node.children) {
     const std::string& name = element->name;
     if (name == "path") {
@@ -167,15 +186,13 @@ void TTileMap::loadLevelContent(const TXMLNode& node) {
       const std::string kind = element->getValue("name");
       const std::string owner = "enemy kind " + quotedText(kind) + ": ";
       const std::string image = element->getValue("image");
-      const double hp = TextToDouble(element->getValue("hp"));
+      const double hp = realNumber(*element, "hp", DBL_MAX, owner);
       const std::string speedText = element->getValue("speed");
-      const double speed = TextToDouble(speedText);
+      const double speed = realNumber(*element, "speed", DBL_MAX, owner);
       // A kind without hit points dies before it is placed. A kind too slow keeps its wave
       // running all but for ever; a negative speed walks off the start of its route.
-      if (!(hp > 0) || !std::isfinite(hp)) {
-        levelError("enemy kind " + quotedText(kind) + " needs hp above 0");
-      }
-      if (!(speed >= MIN_ENEMY_SPEED) || !std::isfinite(speed)) {
+      if (!(hp > 0)) levelError("enemy kind " + quotedText(kind) + " needs hp above 0");
+      if (!(speed >= MIN_ENEMY_SPEED)) {
         levelError(owner + "speed " + quotedText(speedText) +
                    " must be a finite number of at least " +
                    platform::DoubleToText(MIN_ENEMY_SPEED));
@@ -215,11 +232,10 @@ void TTileMap::loadLevelContent(const TXMLNode& node) {
             static_cast<int>(wholeNumber(*spawn, "msbetween", 1, MAX_MS_BETWEEN, owner));
         const int amount =
             static_cast<int>(wholeNumber(*spawn, "amount", 0, MAX_WAVE_ENEMIES, owner));
-        const std::string startText = spawn->getValue("startms");
-        const double startms = TextToDouble(startText);
+        const double startms = realNumber(*spawn, "startms", DBL_MAX, owner);
         if (!(startms >= 0 && startms <= MAX_START_MS)) {
-          levelError(owner + "startms " + quotedText(startText) + " lies outside 0 to " +
-                     platform::DoubleToText(MAX_START_MS));
+          levelError(owner + OutsideRange("startms", spawn->getValue("startms"), "0",
+                                          platform::DoubleToText(MAX_START_MS)));
         }
         // Every enemy of a wave may be alive and drawn at once.
         waveEnemies += amount;

@@ -141,6 +141,10 @@ class TTileMap {
   // the level file, `owner` (what the element is, or "") and the attribute ends the program.
   long long wholeNumber(const TXMLNode& element, const std::string& attribute, long long low,
                         long long high, const std::string& owner) const;
+  // The real number of an attribute when it lies from -largest to largest (a double's or a
+  // float's range); a number beyond it, however written, ends the program the same way.
+  double realNumber(const TXMLNode& element, const std::string& attribute, double largest,
+                    const std::string& owner) const;
 
   std::string levelFile_;                  // the level file being loaded, for messages
   std::vector<std::string> includeChain_;  // the files being read, the level file first

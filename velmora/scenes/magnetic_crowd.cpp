@@ -3,8 +3,8 @@
 // the crowded effects as a player would (a screenshot under Xvfb): the view is centred on the
 // magnetic tower with the most enemies in reach, so its chains fan out to a crowd, amid poison
 // chains, effect glows and every other kind at work. The world runs FRAMES frames of 16 ms
-// (drawn as it goes), then the last frame stays on screen for HOLD_SECONDS. Run it from the
-// game's run folder.
+// (drawn as it goes), then the last frame stays on screen for HOLD_SECONDS. It runs in the
+// game's run folder wherever it is started.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +16,7 @@
 #include "platform/draw.h"
 #include "platform/random.h"
 #include "platform/timing.h"
+#include "run_folder.h"
 #include "towers/effect_towers.h"
 
 namespace {
@@ -44,6 +45,7 @@ const TMagneticTower* busiestMagneticTower(const TTileMap& map, size_t& enemies)
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!velmora_scenes::EnterRunFolder()) return 1;
   const int frames = argc > 1 ? std::atoi(argv[1]) : 120;
   const int holdSeconds = argc > 2 ? std::atoi(argv[2]) : 10;
   const int width = argc > 4 ? std::atoi(argv[3]) : 800;

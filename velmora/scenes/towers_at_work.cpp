@@ -3,7 +3,7 @@
 // would (a screenshot under Xvfb): a wave of enemies of several colours walks a winding way past
 // a basic, a splash and a vulcan tower, a freeze tower's laser and a poison tower's chain. The
 // world runs FRAMES frames of 16 ms (drawn as it goes), then the last frame stays on screen for
-// HOLD_SECONDS. Run it from the game's run folder.
+// HOLD_SECONDS. It runs in the game's run folder wherever it is started.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -19,6 +19,7 @@
 #include "platform/error.h"
 #include "platform/random.h"
 #include "platform/timing.h"
+#include "run_folder.h"
 #include "towers/tower_type.h"
 
 namespace {
@@ -67,6 +68,7 @@ void build(TTileMap& map, int kind, int l, int r) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!velmora_scenes::EnterRunFolder()) return 1;
   const int frames = argc > 1 ? std::atoi(argv[1]) : 180;
   const int holdSeconds = argc > 2 ? std::atoi(argv[2]) : 10;
   platform::SeedRnd(7);

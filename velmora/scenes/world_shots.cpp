@@ -2,9 +2,12 @@
 // Draws a shipped level in a real window as a player would see it: the level's wave number WAVE
 // (counting from 1) walking it MS milliseconds after its start, one enemy bursting, and a few
 // towers on build slots beside the first path. The picture stays on screen for HOLD_MS (default
-// 4000) so that it can be captured. Run from the game's run folder; not a test.
+// 4000) so that it can be captured. LEVEL is a level file, as the shell where it starts sees it
+// (build/run/velmora/level/level3.xml from the repository root); the scene itself runs in the
+// game's run folder, where the level's pictures are. Not a test.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "enemies/enemy.h"
@@ -16,6 +19,7 @@
 #include "platform/draw.h"
 #include "platform/platform.h"
 #include "platform/timing.h"
+#include "run_folder.h"
 #include "towers/tower_type.h"
 
 namespace {
@@ -53,7 +57,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: velmora_scene_world_shots LEVEL WAVE MS [HOLD_MS]\n");
     return 2;
   }
-  const std::string level = argv[1];
+  const std::string level = std::filesystem::absolute(argv[1]).string();
+  if (!velmora_scenes::EnterRunFolder()) return 1;
   const int waveNumber = std::atoi(argv[2]);
   const int ms = std::atoi(argv[3]);
   const int hold = argc > 4 ? std::atoi(argv[4]) : 4000;

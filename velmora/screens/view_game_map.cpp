@@ -293,15 +293,16 @@ void ViewGameMap::makeEndBox(double boxHeight, const std::string& text, uint32_t
 
 void ViewGameMap::onWin() {
   finalMessageCreated = true;
+  // Saved before the box loads its picture: a missing picture ends the program, but not before
+  // the win is kept. A later win replaces the level's score, also a higher one.
+  TProgressManager::Load();
+  TLevelScore::Create(levelid, tilemap->points, TProgramSettings::PLAYERNAME);
+  TProgressManager::save();
   const bool perfect = tilemap->leftThrough == 0;  // no enemy got through
   makeEndBox(perfect ? 120 : 100,
              std::string(perfect ? "\n*PERFECT*" : "") + "\nYou won this Map\n Final score: " +
                  std::to_string(tilemap->points),
              0xFFFF8800, 0xAA004488, "res/continue.png");
-  // A later win replaces the level's score, also a higher one.
-  TProgressManager::Load();
-  TLevelScore::Create(levelid, tilemap->points, TProgramSettings::PLAYERNAME);
-  TProgressManager::save();
 }
 
 void ViewGameMap::onLoose() {

@@ -473,6 +473,74 @@ TEST_F(LevelLoadingTest, WholeNumbersOutsideTheirRangeAreRefusedNeverWrapped) {
   EXPECT_DOUBLE_EQ(wave->spawner.First()->msbetween, 60000);
 }
 
+// Every real number of a level file is read as the game reads numbers; one beyond what the game
+// holds it in (a double, or a float for the relative leak limit), however written, is refused as
+// out of range with one line naming the level file, the field and the text, before any rule of
+// the field could call it something else. The largest that fit are taken as written.
+TEST_F(LevelLoadingTest, RealNumbersBeyondTheirTypeAreRefusedAsOutOfRange) {
+  // A level whose every real number is set by `values` (attribute -> text).
+  auto levelWith = [&](const std::string& name, const std::map<std::string, std::string>& values) {
+    auto v = [&](const std::string& key, const std::string& fallback) {
+      const auto it = values.find(key);
+      return "\"" + (it == values.end() ? fallback : it->second) + "\"";
+    };
+    scratch.map("map.png", {"###", "+++", "o.."});
+    return scratch.text(
+        name, "<level map=\"" + scratch.file("map.png") +
+                  "\" startcredits=\"100\" leftthroughtolerancerelative=" +
+                  v("leftthroughtolerancerelative", "0.5") + ">\n" +
+                  "<path name=\"p\" startx=\"0\" starty=\"0\" endx=\"2\" endy=\"0\"/>\n" +
+                  "<enemy name=\"k\" image=\"res/enemy_grub.png\" hp=" + v("hp", "10") +
+                  " speed=" + v("speed", "0.001") + "/>\n" +
+                  "<wave displayname=\"w\"><spawn enemy=\"k\" path=\"p\" amount=\"4\" startms=" +
+                  v("startms", "0") + " msbetween=\"500\"/></wave>\n</level>\n");
+  };
+  struct Refused {
+    std::string attribute, text;
+  };
+  const std::string many = "1" + std::string(400, '0');
+  const std::vector<Refused> refused = {
+      {"hp", "1e400"},   {"hp", "-1e400"},      {"hp", many},
+      {"hp", "2e308"},   {"speed", "1e999"},    {"speed", "-1E+400"},
+      {"startms", "1e400"}, {"startms", "-" + many + ".5"},
+      {"leftthroughtolerancerelative", "1e400"}, {"leftthroughtolerancerelative", "1e39"},
+      {"leftthroughtolerancerelative", "-3.5e38"},
+  };
+  const std::map<std::string, std::string> owners = {
+      {"hp", "enemy kind \"k\": "}, {"speed", "enemy kind \"k\": "}, {"startms", "wave \"w\": "}};
+  int n = 0;
+  for (const Refused& c : refused) {
+    SCOPED_TRACE(c.attribute + "=" + c.text);
+    const std::string file =
+        levelWith("refused" + std::to_string(n++) + ".xml", {{c.attribute, c.text}});
+    const Outcome outcome = LoadInChild(file);
+    EXPECT_TRUE(outcome.refused()) << outcome.describe();
+    const auto owner = owners.find(c.attribute);
+    const std::string range = c.attribute == "leftthroughtolerancerelative"
+                                  ? "-3.40282347e+38 to 3.40282347e+38"
+                                  : "-1.79769313e+308 to 1.79769313e+308";
+    EXPECT_EQ(outcome.err, "level " + quotedText(file) + ": " +
+                               (owner == owners.end() ? "" : owner->second) + c.attribute + " " +
+                               quotedText(c.text) + " lies outside " + range + "\n");
+  }
+
+  // Inside the range, each field's own rule still judges: a tiny hp rounds to 0 and is refused
+  // as too small, not as out of range.
+  const std::string tiny = levelWith("tiny.xml", {{"hp", "1e-400"}});
+  const Outcome outcome = LoadInChild(tiny);
+  EXPECT_EQ(outcome.err, "level " + quotedText(tiny) + ": enemy kind \"k\" needs hp above 0\n");
+
+  map->loadLevel(levelWith("taken.xml", {{"hp", "1.7e308"},
+                                         {"speed", "1e308"},
+                                         {"startms", "600000"},
+                                         {"leftthroughtolerancerelative", "3.4e38"}}));
+  EXPECT_FLOAT_EQ(map->leftThroughTolleranceRelative, 3.4e38f);
+  const auto kind = TEnemyTemplate::getByName("k");
+  EXPECT_DOUBLE_EQ(kind->hp, 1.7e308);
+  EXPECT_DOUBLE_EQ(kind->speed, 1e308);
+  EXPECT_DOUBLE_EQ(TWave::list.First()->spawner.First()->startms, 600000);
+}
+
 // Every number that sets a time is bounded, so a wave of an accepted level always ends: a speed
 // too small to arrive, a start or a pause beyond what a player waits for are refused with a line
 // naming the field. The slowest accepted wave still ends, played to its end on the world's clock.
@@ -497,8 +565,8 @@ TEST_F(LevelLoadingTest, EveryWaveOfAnAcceptedLevelEndsInBoundedTime) {
        ": enemy kind \"k\": speed \"1e-300\" must be a finite number of at least 0.0001"},
       {"0.0000999", "0", "500",
        ": enemy kind \"k\": speed \"0.0000999\" must be a finite number of at least 0.0001"},
-      {"1e999", "0", "500",
-       ": enemy kind \"k\": speed \"1e999\" must be a finite number of at least 0.0001"},
+      {"-1e300", "0", "500",
+       ": enemy kind \"k\": speed \"-1e300\" must be a finite number of at least 0.0001"},
       {"0.001", "1e300", "500", ": wave \"w\": startms \"1e300\" lies outside 0 to 600000"},
       {"0.001", "600000.5", "500", ": wave \"w\": startms \"600000.5\" lies outside 0 to 600000"},
       {"0.001", "0", "60001", ": wave \"w\": msbetween \"60001\" lies outside 1 to 60000"},

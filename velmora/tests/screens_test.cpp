@@ -21,6 +21,7 @@
 #include "screens/view_intro.h"
 #include "screens/view_level_selection.h"
 #include "towers/tower.h"
+#include "xml/progress.h"
 
 namespace velmora {
 namespace {
@@ -590,6 +591,39 @@ TEST_F(ProgramDeathTest, RunGameStartsWithTheIntroAndEndsWithStatusZero) {
       ::testing::ExitedWithCode(0), "");
 }
 
+// The only level of the folder: its wave sends nobody, so it is won as soon as it starts.
+void WriteALevelWonAtOnce(GameFolder& folder, const std::string& kinds) {
+  folder.write(LEVELLIST_FILE, chainOf(1));
+  testplay::WriteLevel(folder, "level1", {"###", "ooo"},
+                       "startcredits=\"100\" leftthroughtoleranceabsolute=\"5\"",
+                       kinds + "<path name=\"p\" startx=\"0\" starty=\"0\" endx=\"2\" endy=\"0\"/>\n" +
+                           "<wave displayname=\"w\"><spawn enemy=\"res/enemy_grub.png\" path=\"p\" "
+                           "amount=\"0\" msbetween=\"100\"/></wave>\n");
+}
+
+// From the intro into that level, then its wave started (a win) or given up (a loss), and a
+// few frames of the end box.
+void PlayTheOnlyLevelToItsEnd(bool giveUp) {
+  GameRun run(std::make_shared<ViewIntro>());
+  pt::PressKey(platform::KEY_SPACE);
+  framesUntilTheIntroEnds(run);
+  clickAt(run, 400, 210);
+  testplay::Player player(run);
+  if (giveUp) {
+    player.key(platform::KEY_ESCAPE);
+  } else {
+    player.clickCentre(*player.game().nextWaveButton);
+  }
+  player.frames(5);
+}
+
+// The line of a picture that cannot be loaded, as a death test's pattern.
+std::string MissingPictureLine(const std::string& picture) {
+  std::string line = "^";
+  for (const char c : picture) line += c == '.' ? std::string("\\.") : std::string(1, c);
+  return line + ": cannot load the picture: [^\n]+\n$";
+}
+
 // Every picture the game has, missing from a copy of the run folder, ends the program with the
 // same one line led by the file, wherever it is loaded: the menus, the bar and its buttons, the
 // tiles, the towers, their shots and beams, the gradients, the enemy kinds and the end boxes.
@@ -600,45 +634,46 @@ TEST_F(ProgramDeathTest, EveryMissingPictureEndsTheProgramWithOneLineNamingIt) {
   }
   std::sort(pictures.begin(), pictures.end());
   ASSERT_GT(pictures.size(), 50u);
-  // One kind for each enemy picture; a wave that sends none, so the level is won at once.
+  // One kind for each enemy picture.
   std::string kinds;
   for (const std::string& picture : pictures) {
     if (picture.rfind("res/enemy_", 0) != 0) continue;
     kinds += "<enemy name=\"" + picture + "\" image=\"" + picture + "\" hp=\"5\" speed=\"0.001\"/>\n";
   }
-  const std::string content =
-      kinds + "<path name=\"p\" startx=\"0\" starty=\"0\" endx=\"2\" endy=\"0\"/>\n" +
-      "<wave displayname=\"w\"><spawn enemy=\"res/enemy_grub.png\" path=\"p\" amount=\"0\" "
-      "msbetween=\"100\"/></wave>\n";
   for (const std::string& picture : pictures) {
     SCOPED_TRACE(picture);
     GameFolder folder;
-    folder.write(LEVELLIST_FILE, chainOf(1));
-    testplay::WriteLevel(folder, "level1", {"###", "ooo"},
-                         "startcredits=\"100\" leftthroughtoleranceabsolute=\"5\"", content);
+    WriteALevelWonAtOnce(folder, kinds);
     std::filesystem::remove(folder.file(picture));
     // The loss box has the only other picture than the win box.
     const bool giveUp = picture == "res/continue2.png";
-    std::string line = "^";
-    for (const char c : picture) line += c == '.' ? std::string("\\.") : std::string(1, c);
-    line += ": cannot load the picture: [^\n]+\n$";
     EXPECT_EXIT(
         {
-          GameRun run(std::make_shared<ViewIntro>());
-          pt::PressKey(platform::KEY_SPACE);
-          framesUntilTheIntroEnds(run);
-          clickAt(run, 400, 210);
-          testplay::Player player(run);
-          if (giveUp) {
-            player.key(platform::KEY_ESCAPE);
-          } else {
-            player.clickCentre(*player.game().nextWaveButton);
-          }
-          player.frames(5);
+          PlayTheOnlyLevelToItsEnd(giveUp);
           std::exit(0);
         },
-        ::testing::ExitedWithCode(1), line);
+        ::testing::ExitedWithCode(1), MissingPictureLine(picture));
   }
+}
+
+// The win box's picture is loaded only on a win; without it the win is still saved before the
+// program ends on the missing picture.
+TEST_F(ProgramDeathTest, AWinIsSavedBeforeAMissingWinBoxPictureEndsTheProgram) {
+  GameFolder folder;
+  WriteALevelWonAtOnce(
+      folder, "<enemy name=\"res/enemy_grub.png\" image=\"res/enemy_grub.png\" hp=\"5\" speed=\"0.001\"/>\n");
+  std::filesystem::remove(folder.file("res/continue.png"));
+  EXPECT_EXIT(
+      {
+        PlayTheOnlyLevelToItsEnd(false);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(1), MissingPictureLine("res/continue.png"));
+  TLevelScore::levelscores.Clear();
+  TProgressManager::Load();
+  const auto score = TLevelScore::get("l1");
+  ASSERT_NE(score, nullptr) << "save/progress.xml: " << folder.read("save/progress.xml");
+  EXPECT_EQ(score->score, 0);
 }
 
 }  // namespace

@@ -54,11 +54,22 @@ bool ParseCount(const std::string& text, long& value) {
   return true;
 }
 
-bool ParseReal(const std::string& text, double& value) {
+// True when the whole text is one number as strtod reads it, in `value`.
+bool ReadReal(const std::string& text, double& value) {
   if (text.empty() || text[0] == ' ') return false;
   char* end = nullptr;
   value = std::strtod(text.c_str(), &end);
-  return end == text.c_str() + text.size() && std::isfinite(value);
+  return end == text.c_str() + text.size();
+}
+
+bool ParseReal(const std::string& text, double& value) {
+  return ReadReal(text, value) && std::isfinite(value);
+}
+
+// A number beyond a double: out of range, whatever its field allows.
+bool BeyondADouble(const std::string& text) {
+  double value = 0;
+  return ReadReal(text, value) && std::isinf(value);
 }
 
 bool ParseColour(const std::string& text) {
@@ -336,6 +347,13 @@ class LevelChecker {
       if (!ParseCount(e.get("credits"), credits) || credits > MAX_CREDITS) {
         return "enemy kind " + Quoted(name) + ": credits must be a count up to " +
                std::to_string(MAX_CREDITS);
+      }
+      for (const char* field : {"hp", "speed"}) {
+        if (BeyondADouble(e.get(field))) {
+          // As the game words it.
+          return "enemy kind " + Quoted(name) + ": " + field + " " + Quoted(e.get(field)) +
+                 " lies outside -1.79769313e+308 to 1.79769313e+308";
+        }
       }
       double hp = 0, speed = 0;
       if (!ParseReal(e.get("hp"), hp) || !(hp > 0)) {

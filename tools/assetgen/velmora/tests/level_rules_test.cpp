@@ -58,7 +58,7 @@ struct Files {
   }
 };
 
-TEST(LevelRules, AGoodLevelPasses) {
+TEST(VelmoraLevelRules, AGoodLevelPasses) {
   Files files;
   EXPECT_EQ(files.check(Level(INCLUDE + PATH + WAVE)), "");
   // Attributes over several lines, and a relative limit alone, are fine.
@@ -80,7 +80,7 @@ TEST(LevelRules, AGoodLevelPasses) {
   EXPECT_EQ(files.check(Level(INCLUDE + PATH + waves)), "");
 }
 
-TEST(LevelRules, ALevelBreakingARuleIsRefused) {
+TEST(VelmoraLevelRules, ALevelBreakingARuleIsRefused) {
   const std::string hpZero =
       "<enemy name=\"Grub\" image=\"res/enemy_grub.png\" color=\"$FF8A5A2A\" credits=\"3\" "
       "hp=\"0\" speed=\"0.0012\"/>\n";
@@ -206,6 +206,14 @@ TEST(LevelRules, ALevelBreakingARuleIsRefused) {
        Level(INCLUDE + PATH + wave("<spawn enemy=\"Grub\" path=\"way\" amount=\"1\" startms=\"-100\" "
                                    "msbetween=\"500\"/>")),
        "startms"},
+      {"hp beyond a double", Level(INCLUDE + PATH + WAVE),
+       "enemy kind \"Grub\": hp \"1e400\" lies outside -1.79769313e+308 to 1.79769313e+308",
+       "<enemy name=\"Grub\" image=\"res/enemy_grub.png\" color=\"$FF8A5A2A\" credits=\"3\" "
+       "hp=\"1e400\" speed=\"1\"/>\n"},
+      {"a speed beyond a double", Level(INCLUDE + PATH + WAVE),
+       "enemy kind \"Grub\": speed \"-1e999\" lies outside -1.79769313e+308 to 1.79769313e+308",
+       "<enemy name=\"Grub\" image=\"res/enemy_grub.png\" color=\"$FF8A5A2A\" credits=\"3\" "
+       "hp=\"4\" speed=\"-1e999\"/>\n"},
       {"a bad colour", Level(INCLUDE + PATH + WAVE), "$AARRGGBB",
        "<enemy name=\"Grub\" image=\"res/enemy_grub.png\" color=\"red\" credits=\"3\" hp=\"4\" "
        "speed=\"1\"/>\n"},
@@ -220,7 +228,7 @@ TEST(LevelRules, ALevelBreakingARuleIsRefused) {
   }
 }
 
-TEST(LevelRules, RoutesMustExistAndCrossMazeFields) {
+TEST(VelmoraLevelRules, RoutesMustExistAndCrossMazeFields) {
   Files files;
   // The way is cut by ground.
   files.files["level/test.txt"] =
@@ -247,7 +255,7 @@ TEST(LevelRules, RoutesMustExistAndCrossMazeFields) {
   EXPECT_NE(files.check(Level(INCLUDE + PATH + WAVE)).find("wide"), std::string::npos);
 }
 
-TEST(LevelRules, MapTextBecomesThePictureInTheExactColours) {
+TEST(VelmoraLevelRules, MapTextBecomesThePictureInTheExactColours) {
   MapGrid grid;
   ASSERT_EQ(ParseMapText("#+\r\n\no.\n", grid), "");
   ASSERT_EQ(grid.width(), 2);
@@ -260,7 +268,7 @@ TEST(LevelRules, MapTextBecomesThePictureInTheExactColours) {
   EXPECT_EQ(MapSourceOf("level/level1.png"), "level/level1.txt");
 }
 
-TEST(LevelRules, TheStrictReaderReadsNestingAndAttributes) {
+TEST(VelmoraLevelRules, TheStrictReaderReadsNestingAndAttributes) {
   std::vector<XmlElement> top;
   ASSERT_EQ(ParseXml("<a x=\"1\" y=\"a > b\">\n\t<b/>\n\t<c z=\"\"></c>\n</a>\n<d/>", top), "");
   ASSERT_EQ(top.size(), 2u);
@@ -294,7 +302,7 @@ std::string ReadData(const std::string& path, bool& ok) {
   return bytes.str();
 }
 
-TEST(LevelRules, TheShippedLevelsKeepEveryRule) {
+TEST(VelmoraLevelRules, TheShippedLevelsKeepEveryRule) {
   LevelSources sources;
   sources.readFile = [](const std::string& path, std::string& text) {
     bool ok = false;
