@@ -131,6 +131,66 @@ TEST_F(ClippedCopies, GiveThePixelsOfSdlsOwnDrawing) {
   }
 }
 
+// The display once drawn as SDL draws it whole, once with the copy cut: `draw` draws it over
+// stripes. Expects it cut the second time only, and the same pixels.
+void ExpectSdlsPixels(const std::function<void()>& draw) {
+  const auto screen = [&draw] {
+    SetBlend(SOLIDBLEND);
+    SetAlpha(1);
+    SetRotation(0);
+    SetScale(1, 1);
+    for (int stripe = 0; stripe < 10; ++stripe) {
+      SetColor(20 + stripe * 23, 200 - stripe * 17, 90 + (stripe % 3) * 60);
+      DrawRect(stripe * 20, 0, 20, 150);
+    }
+    draw();
+    SetRotation(0);
+    SetScale(1, 1);
+    return *GrabPixmap(0, 0, 200, 150).pixels;
+  };
+  render::SetLargestSoftwareCopy(INT64_MAX);
+  const uint64_t before = render::ClippedCopies();
+  const std::vector<uint32_t> whole = screen();
+  render::SetLargestSoftwareCopy(2000);
+  const std::vector<uint32_t> cut = screen();
+  EXPECT_GT(render::ClippedCopies(), before) << "not cut";
+  EXPECT_EQ(whole, cut);
+}
+
+TEST_F(ClippedCopies, AreClippedByTheViewport) {
+  render::UseTransformedCopies(false);
+  const Image image = Patchwork(FILTEREDIMAGE);
+  for (const Case& c : {kCases[0], kCases[1], kCases[5], kCases[8]}) {
+    SCOPED_TRACE(c.name);
+    ExpectSdlsPixels([&] {
+      SetViewport(30, 20, 120, 100);
+      SetImageHandle(image, c.hx, c.hy);
+      SetBlend(ALPHABLEND);
+      SetColor(255, 255, 255);
+      SetRotation(c.rotation);
+      SetScale(c.sx, c.sy);
+      DrawImage(image, c.x, c.y, 0);
+      SetViewport(0, 0, 200, 150);
+    });
+  }
+}
+
+TEST_F(ClippedCopies, TextGivesThePixelsOfSdlsOwnDrawing) {
+  // Glyphs are drawn from the font's picture without its kept copies.
+  render::UseTransformedCopies(false);
+  for (const double rotation : {0.0, 20.0, 90.0}) {
+    SCOPED_TRACE(rotation);
+    ExpectSdlsPixels([rotation] {
+      SetHandle(0, 0);
+      SetBlend(ALPHABLEND);
+      SetColor(250, 220, 60);
+      SetRotation(rotation);
+      SetScale(9, 7);
+      DrawText("Wq", 150, 20);
+    });
+  }
+}
+
 TEST_F(ClippedCopies, CopiesWithinTheLimitAreLeftToSdl) {
   const Image image = Patchwork(FILTEREDIMAGE);
   render::SetLargestSoftwareCopy(200000);
@@ -273,10 +333,13 @@ TEST_F(HugeCopies, StayWithinAGigabyteAndAFewSeconds) {
       SetAlpha(c.style.alpha);
       SetRotation(c.rotation);
       SetScale(c.sx, c.sy);
-      if (c.text) {
-        DrawText("W", c.x, c.y);
-      } else {
-        DrawImage(pictures[c.picture], c.x, c.y, 0);
+      // Three times: drawn again, a copy would be kept.
+      for (int time = 0; time < 3; ++time) {
+        if (c.text) {
+          DrawText("W", c.x, c.y);
+        } else {
+          DrawImage(pictures[c.picture], c.x, c.y, 0);
+        }
       }
     });
     EXPECT_TRUE(watched.finished) << watched.failure;
