@@ -15,7 +15,8 @@ namespace platform::render {
 // would make more than LargestSoftwareCopy() pixels for, as SDL_RenderCopyExF(r, t, &src, &dst,
 // angle, &centre, flip) would draw that part (SDL_RenderCopyF where angle and flip turn nothing),
 // and returns true; false, having drawn nothing, for every other copy and on other renderers.
-// NOTE: the GPU renderers clip a copy's corners, not its pixels, and need no cut.
+// NOTE: the GPU renderers draw a copy as two triangles clipped pixel by pixel and make nothing
+// of its size: they need no cut.
 bool DrawClippedCopy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& dst,
                      double angle, SDL_FPoint centre, int flip);
 

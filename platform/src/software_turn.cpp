@@ -1,6 +1,6 @@
 // Turning a copy the way SDL's software renderer turns it before blending it into the screen, so
 // that a kept turned copy can be made for the cost of one turn instead of a trip through a render
-// target.
+// target, and the part on the screen of one too large to turn whole.
 // NOTE: the arithmetic follows that renderer's own step by step (its sizing of the turned box,
 // its 16.16 fixed-point walk over the source, its quarter-turn copies and its smoothing), and
 // takes the sine and cosine from SDL, so the pixels come out bit for bit the same.

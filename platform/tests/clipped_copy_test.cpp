@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -154,7 +155,10 @@ void ExpectSdlsPixels(const std::function<void()>& draw) {
   render::SetLargestSoftwareCopy(2000);
   const std::vector<uint32_t> cut = screen();
   EXPECT_GT(render::ClippedCopies(), before) << "not cut";
-  EXPECT_EQ(whole, cut);
+  EXPECT_EQ(std::count_if(whole.begin(), whole.end(),
+                          [&](const uint32_t& px) { return px != cut[&px - whole.data()]; }),
+            0)
+      << "pixels unlike SDL's";
 }
 
 TEST_F(ClippedCopies, AreClippedByTheViewport) {
@@ -187,6 +191,32 @@ TEST_F(ClippedCopies, TextGivesThePixelsOfSdlsOwnDrawing) {
       SetRotation(rotation);
       SetScale(9, 7);
       DrawText("Wq", 150, 20);
+    });
+  }
+}
+
+TEST_F(ClippedCopies, LargeSmoothedPicturesGiveThePixelsOfSdlsOwnDrawing) {
+  // Most rows of the turned box start far off the screen, where SDL's walk over the picture
+  // starts: the part on the screen must step on from there as SDL does.
+  render::UseTransformedCopies(false);
+  Pixmap noise = CreatePixmap(64, 64);
+  uint32_t seed = 5;
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      noise.Write(x, y, 0xFF000000u | (seed >> 8));
+    }
+  }
+  const Image image = LoadImage(noise, FILTEREDIMAGE);
+  for (const double rotation : {30.0, -75.5, 200.0}) {
+    SCOPED_TRACE(rotation);
+    ExpectSdlsPixels([&] {
+      SetImageHandle(image, 40, 30);
+      SetBlend(ALPHABLEND);
+      SetColor(255, 255, 255);
+      SetRotation(rotation);
+      SetScale(23.5, 21.25);
+      DrawImage(image, 100, 75, 0);
     });
   }
 }
@@ -299,6 +329,55 @@ class HugeCopies : public ClippedCopies {
     ClippedCopies::SetUp();
   }
 };
+
+TEST_F(HugeCopies, GiveThePixelsOfSdlsOwnDrawingAtTheLimitByDefault) {
+  // Just past the limit of a 640 x 480 display (4 Mi pixels), where SDL's own drawing takes tens
+  // of megabytes.
+  render::UseTransformedCopies(false);
+  Pixmap stripes = CreatePixmap(3, 5000);
+  for (int y = 0; y < 5000; ++y) {
+    for (int x = 0; x < 3; ++x) stripes.Write(x, y, 0xFF000000u | uint32_t(y * 2654435761u >> 8));
+  }
+  const struct {
+    const char* name;
+    double rotation, sx, sy, x, y;
+  } cases[] = {
+      {"3 x 5000 turned", 30, 1, 1, 320, 240},
+      {"3 x 5000 turned across the top", -60.5, 1.3, 0.9, 100, -50},
+      {"3 x 5000 scaled (6000, 1) and turned", 5, 2000, 1, 300, 200},
+      {"3 x 5000 scaled (2000, 1), unturned", 0, 2000, 1, -1000, -2000},
+      {"3 x 5000 mirrored and scaled", 0, -2000, 1, 1000, 100},
+  };
+  for (const int flags : {0, int{FILTEREDIMAGE}}) {
+    const Image image = LoadImage(stripes, flags);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (flags ? ", smoothed" : ""));
+      const auto screen = [&] {
+        SetBlend(SOLIDBLEND);
+        SetColor(30, 60, 90);
+        SetRotation(0);
+        SetScale(1, 1);
+        DrawRect(0, 0, 640, 480);
+        SetBlend(ALPHABLEND);
+        SetColor(255, 200, 255);
+        SetAlpha(0.8);
+        SetImageHandle(image, 1, 2500);
+        SetRotation(c.rotation);
+        SetScale(c.sx, c.sy);
+        DrawImage(image, c.x, c.y, 0);
+        SetAlpha(1);
+        return *GrabPixmap(0, 0, 640, 480).pixels;
+      };
+      render::SetLargestSoftwareCopy(INT64_MAX);
+      const std::vector<uint32_t> whole = screen();
+      render::SetLargestSoftwareCopy(0);
+      const uint64_t before = render::ClippedCopies();
+      const std::vector<uint32_t> cut = screen();
+      EXPECT_EQ(render::ClippedCopies(), before + 1) << "not cut";
+      EXPECT_TRUE(whole == cut);
+    }
+  }
+}
 
 TEST_F(HugeCopies, StayWithinAGigabyteAndAFewSeconds) {
   const Image pictures[] = {
