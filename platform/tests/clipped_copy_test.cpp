@@ -261,8 +261,8 @@ struct Watched {
 };
 
 // Runs `draw` in a child process, killed once its resident memory grows by more than the cap or
-// it takes longer than the time cap.
-Watched RunWatched(const std::function<void()>& draw) {
+// it takes longer than the time cap. The child fails (exits with 4) where `draw` returns false.
+Watched RunWatched(const std::function<bool()>& draw) {
   Watched result;
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) {
@@ -274,11 +274,10 @@ Watched RunWatched(const std::function<void()>& draw) {
     close(pipeEnds[0]);
     int64_t base = StatusKb(getpid(), "VmRSS");
     if (write(pipeEnds[1], &base, sizeof base) != sizeof base) _exit(3);
-    draw();
-    GrabPixmap(0, 0, 1, 1);  // everything drawn by now
+    const bool drawnRight = draw();
     const int64_t peak = StatusKb(getpid(), "VmHWM");
     if (write(pipeEnds[1], &peak, sizeof peak) != sizeof peak) _exit(3);
-    _exit(0);
+    _exit(drawnRight ? 0 : 4);
   }
   close(pipeEnds[1]);
   int64_t base = -1, peak = -1;
@@ -318,6 +317,7 @@ struct HugeCase {
   double rotation, sx, sy;
   double x, y;
   Style style;
+  int shows = 1;      // whether it changes the screen: 1 it does, 0 it does not, -1 either
   bool text = false;  // draws a letter of the built-in font instead
 };
 
@@ -381,7 +381,7 @@ TEST_F(HugeCopies, GiveThePixelsOfSdlsOwnDrawingAtTheLimitByDefault) {
 
 TEST_F(HugeCopies, StayWithinAGigabyteAndAFewSeconds) {
   const Image pictures[] = {
-      rtest::SolidImage(1, 65537, 0xFF3366CCu, FILTEREDIMAGE),
+      rtest::SolidImage(1, 65537, 0xFF3366CCu, 0),
       rtest::SolidImage(300, 300, 0xC0A08040u, FILTEREDIMAGE),
       rtest::SolidImage(1, 30000, 0xFF20E040u, 0),
   };
@@ -398,13 +398,15 @@ TEST_F(HugeCopies, StayWithinAGigabyteAndAFewSeconds) {
       {"under light blend", 2, 30, 1, 1, 320, 240, {LIGHTBLEND, 90, 200, 255, 0.7}},
       {"under solid blend", 2, 30, 1, 1, 320, 240, {SOLIDBLEND, 90, 200, 255, 1}},
       {"under shade blend", 2, 30, 1, 1, 320, 240, {SHADEBLEND, 90, 200, 255, 1}},
-      {"turned off the screen", 2, 30, 1, 1, -100000, 240, plain},
-      {"scaled off the screen", 1, 0, 20000, 1, 320, 5000, plain},
-      {"text scaled and turned", 0, 30, 3000, 3000, 320, 240, plain, true},
+      {"turned off the screen", 2, 30, 1, 1, -100000, 240, plain, 0},
+      {"scaled off the screen", 1, 0, 20000, 1, 320, 5000, plain, 0},
+      {"text scaled and turned", 0, 30, 3000, 3000, 320, 240, plain, -1, true},
   };
   for (const HugeCase& c : cases) {
     SCOPED_TRACE(c.name);
     const Watched watched = RunWatched([&] {
+      SetClsColor(128, 128, 128);
+      Cls();
       SetHandle(0, 0);
       SetImageHandle(pictures[c.picture], 0, 0);
       SetBlend(c.style.blend);
@@ -420,6 +422,11 @@ TEST_F(HugeCopies, StayWithinAGigabyteAndAFewSeconds) {
           DrawImage(pictures[c.picture], c.x, c.y, 0);
         }
       }
+      const std::vector<uint32_t> screen = *GrabPixmap(0, 0, 640, 480).pixels;
+      const bool changed = std::any_of(screen.begin(), screen.end(), [](uint32_t px) {
+        return (px & 0xFFFFFFu) != 0x808080u;
+      });
+      return c.shows < 0 || changed == (c.shows == 1);
     });
     EXPECT_TRUE(watched.finished) << watched.failure;
     EXPECT_LE(watched.grownKb, kMemoryCapKb);
