@@ -92,7 +92,9 @@ struct Mods {
   SDL_BlendMode blend = SDL_BLENDMODE_NONE;
   bool Plain() const { return (r & g & b & a) == 255; }
   uint32_t Applied(uint32_t px) const {
-    const auto mod = [px](int shift, uint32_t m) { return ((px >> shift) & 255) * m / 255 << shift; };
+    const auto mod = [px](int shift, uint32_t m) {
+      return ((px >> shift) & 255) * m / 255 << shift;
+    };
     return mod(24, a) | mod(16, r) | mod(8, g) | mod(0, b);
   }
 };

@@ -248,10 +248,6 @@ void TurnLikeSoftwareRenderer(const std::vector<uint32_t>& region, int w, int h,
   }
 }
 
-}  // namespace platform::render
-
-namespace platform::render {
-
 void TurnPartLikeSoftwareRenderer(const RegionPart& region, int w, int h, double angle,
                                   SDL_FPoint centre, int flip, bool smooth, const SDL_Rect& at,
                                   const SDL_Rect& part, std::vector<uint32_t>& turned) {
@@ -325,7 +321,8 @@ void TurnPartLikeSoftwareRenderer(const RegionPart& region, int w, int h, double
     SamplingRun(run.sdy, isin, loY, hiY, run.first, run.last);
     if (run.first >= run.last) continue;
     for (const int x : {run.first, run.last - 1}) {
-      const int64_t dx = (run.sdx + x * int64_t{icos}) >> 16, dy = (run.sdy + x * int64_t{isin}) >> 16;
+      const int64_t dx = (run.sdx + x * int64_t{icos}) >> 16;
+      const int64_t dy = (run.sdy + x * int64_t{isin}) >> 16;
       minX = std::min(minX, dx);
       maxX = std::max(maxX, dx);
       minY = std::min(minY, dy);
@@ -342,7 +339,8 @@ void TurnPartLikeSoftwareRenderer(const RegionPart& region, int w, int h, double
   if (!region(need, pixels)) return;
   for (int y = 0; y < part.h; ++y) {
     const Run& run = runs[static_cast<size_t>(y)];
-    size_t i = static_cast<size_t>(y) * static_cast<size_t>(part.w) + static_cast<size_t>(run.first);
+    size_t i =
+        static_cast<size_t>(y) * static_cast<size_t>(part.w) + static_cast<size_t>(run.first);
     for (int x = run.first; x < run.last; ++x, ++i) {
       const int64_t sdx = run.sdx + x * int64_t{icos}, sdy = run.sdy + x * int64_t{isin};
       int64_t dx = sdx >> 16, dy = sdy >> 16;
