@@ -244,6 +244,9 @@ bool DrawClippedCopy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, const
     const int64_t top = int64_t{static_cast<int>(dst.y)} + view.y;
     if (left >= 0 && top >= 0 && left + w <= outW && top + h <= outH) return false;
   } else if (w <= kLargestSide && h <= kLargestSide) {
+    // NOTE: the turned box is at most w + h + 2 pixels a side: most copies need no turning here.
+    const int64_t side = int64_t{w} + h + 2;
+    if (side * side <= largest) return false;
     box = SoftwareTurnBox(w, h, angle, centre);
     if (std::max(int64_t{w} * h, int64_t{box.w} * box.h) <= largest) return false;
   }
