@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "copy_clip.h"
 #include "internal.h"
 #include "platform/draw.h"
 #include "platform/math.h"
@@ -718,6 +719,7 @@ void CopyRegion(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, double px,
     } else {
       SDL_FRect dst{static_cast<float>(left), static_cast<float>(top),
                     static_cast<float>(src.w * fx), static_cast<float>(src.h * fy)};
+      if (DrawClippedCopy(r, t, src, dst, 0, SDL_FPoint{0, 0}, SDL_FLIP_NONE)) return;
       if (picture && picture->DrawKept(r, t, src, dst, 0, SDL_FPoint{0, 0}, SDL_FLIP_NONE)) {
         return;
       }
@@ -738,6 +740,7 @@ void CopyRegion(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, double px,
   SDL_FRect dst{static_cast<float>(px - cx), static_cast<float>(py - cy),
                 static_cast<float>(src.w * std::fabs(fx)), static_cast<float>(src.h * std::fabs(fy))};
   SDL_FPoint centre{static_cast<float>(cx), static_cast<float>(cy)};
+  if (DrawClippedCopy(r, t, src, dst, s.rotation, centre, flip)) return;
   if (picture && picture->DrawKept(r, t, src, dst, s.rotation, centre, flip)) return;
   SDL_RenderCopyExF(r, t, &src, &dst, s.rotation, &centre, static_cast<SDL_RendererFlip>(flip));
 }

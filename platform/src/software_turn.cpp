@@ -1,15 +1,17 @@
 // Turning a copy the way SDL's software renderer turns it before blending it into the screen, so
 // that a kept turned copy can be made for the cost of one turn instead of a trip through a render
-// target.
+// target, and the part on the screen of one too large to turn whole.
 // NOTE: the arithmetic follows that renderer's own step by step (its sizing of the turned box,
 // its 16.16 fixed-point walk over the source, its quarter-turn copies and its smoothing), and
 // takes the sine and cosine from SDL, so the pixels come out bit for bit the same.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
 
+#include "copy_clip.h"
 #include "render_internal.h"
 
 namespace platform::render {
@@ -242,6 +244,124 @@ void TurnLikeSoftwareRenderer(const std::vector<uint32_t>& region, int w, int h,
         }
         turned[i] = Smoothed(c00, c01, c10, c11, sdx & 0xffff, sdy & 0xffff);
       }
+    }
+  }
+}
+
+void TurnPartLikeSoftwareRenderer(const RegionPart& region, int w, int h, double angle,
+                                  SDL_FPoint centre, int flip, bool smooth, const SDL_Rect& at,
+                                  const SDL_Rect& part, std::vector<uint32_t>& turned) {
+  turned.assign(static_cast<size_t>(std::max(part.w, 0)) * static_cast<size_t>(std::max(part.h, 0)),
+                0u);
+  if (part.w <= 0 || part.h <= 0 || w <= 0 || h <= 0) return;
+  const bool flipX = (flip & SDL_FLIP_HORIZONTAL) != 0, flipY = (flip & SDL_FLIP_VERTICAL) != 0;
+  // Part pixel (i, j) is box pixel (left + i, top + j).
+  const int64_t left = int64_t{part.x} - at.x, top = int64_t{part.y} - at.y;
+  SDL_Rect need{0, 0, 0, 0};
+  std::vector<uint32_t> pixels;
+  const auto pixel = [&need, &pixels](int64_t col, int64_t row) {
+    return pixels[static_cast<size_t>(row - need.y) * static_cast<size_t>(need.w) +
+                  static_cast<size_t>(col - need.x)];
+  };
+  const int quarters = QuarterTurns(angle);
+  if (quarters >= 0) {
+    // Linear in the box position: the part's corners bound what it shows.
+    int minCol = w, minRow = h, maxCol = -1, maxRow = -1;
+    for (const int64_t x : {left, left + part.w - 1}) {
+      for (const int64_t y : {top, top + part.h - 1}) {
+        int col = 0, row = 0;
+        QuarterTurnSource(quarters, flipX, flipY, w, h, static_cast<int>(x), static_cast<int>(y),
+                          col, row);
+        minCol = std::min(minCol, col);
+        maxCol = std::max(maxCol, col);
+        minRow = std::min(minRow, row);
+        maxRow = std::max(maxRow, row);
+      }
+    }
+    need = SDL_Rect{minCol, minRow, maxCol - minCol + 1, maxRow - minRow + 1};
+    if (!region(need, pixels)) return;
+    size_t i = 0;
+    for (int y = 0; y < part.h; ++y) {
+      for (int x = 0; x < part.w; ++x, ++i) {
+        int col = 0, row = 0;
+        QuarterTurnSource(quarters, flipX, flipY, w, h, static_cast<int>(left + x),
+                          static_cast<int>(top + y), col, row);
+        turned[i] = pixel(col, row);
+      }
+    }
+    return;
+  }
+  // As TurnLikeSoftwareRenderer, each row started where SDL starts it (at the box's left edge)
+  // and stepped to the part; in 64 bits, which give SDL's numbers wherever its own stay in range.
+  const double radians = angle * (M_PI / 180.0);
+  const int isin = static_cast<int>(-SDL_sin(radians) * 65536.0);
+  const int icos = static_cast<int>(SDL_cos(radians) * 65536.0);
+  const int64_t cx = static_cast<int64_t>(centre.x * 65536.0);
+  const int64_t cy = static_cast<int64_t>(centre.y * 65536.0);
+  constexpr int kHalf = 1 << 15;
+  const int64_t loX = (smooth && flipX ? 1 : 0) * int64_t{65536};
+  const int64_t hiX = (smooth && !flipX ? w - 1 : w) * int64_t{65536};
+  const int64_t loY = (smooth && flipY ? 1 : 0) * int64_t{65536};
+  const int64_t hiY = (smooth && !flipY ? h - 1 : h) * int64_t{65536};
+  struct Run {
+    int64_t sdx, sdy;
+    int first, last;
+  };
+  std::vector<Run> runs(static_cast<size_t>(part.h));
+  int64_t minX = INT64_MAX, minY = INT64_MAX, maxX = INT64_MIN, maxY = INT64_MIN;
+  for (int y = 0; y < part.h; ++y) {
+    const double srcX = at.x + 0 + 0.5 - centre.x;
+    const double srcY = at.y + (top + y) + 0.5 - centre.y;
+    Run& run = runs[static_cast<size_t>(y)];
+    run.sdx = static_cast<int64_t>((icos * srcX - isin * srcY) + cx - kHalf) + left * icos;
+    run.sdy = static_cast<int64_t>((isin * srcX + icos * srcY) + cy - kHalf) + left * isin;
+    run.first = 0;
+    run.last = part.w;
+    SamplingRun(run.sdx, icos, loX, hiX, run.first, run.last);
+    SamplingRun(run.sdy, isin, loY, hiY, run.first, run.last);
+    if (run.first >= run.last) continue;
+    for (const int x : {run.first, run.last - 1}) {
+      const int64_t dx = (run.sdx + x * int64_t{icos}) >> 16;
+      const int64_t dy = (run.sdy + x * int64_t{isin}) >> 16;
+      minX = std::min(minX, dx);
+      maxX = std::max(maxX, dx);
+      minY = std::min(minY, dy);
+      maxY = std::max(maxY, dy);
+    }
+  }
+  if (maxX < minX) return;  // the part shows none of the region
+  // The region pixels sampled (smoothed: with the neighbour right and below), mirrored.
+  const int64_t reachX = smooth ? 1 : 0, reachY = smooth ? 1 : 0;
+  const int64_t fromX = flipX ? w - 1 - maxX : minX, toX = (flipX ? w - 1 - minX : maxX) + reachX;
+  const int64_t fromY = flipY ? h - 1 - maxY : minY, toY = (flipY ? h - 1 - minY : maxY) + reachY;
+  need = SDL_Rect{static_cast<int>(fromX), static_cast<int>(fromY),
+                  static_cast<int>(toX - fromX + 1), static_cast<int>(toY - fromY + 1)};
+  if (!region(need, pixels)) return;
+  for (int y = 0; y < part.h; ++y) {
+    const Run& run = runs[static_cast<size_t>(y)];
+    size_t i =
+        static_cast<size_t>(y) * static_cast<size_t>(part.w) + static_cast<size_t>(run.first);
+    for (int x = run.first; x < run.last; ++x, ++i) {
+      const int64_t sdx = run.sdx + x * int64_t{icos}, sdy = run.sdy + x * int64_t{isin};
+      int64_t dx = sdx >> 16, dy = sdy >> 16;
+      if (flipX) dx = w - 1 - dx;
+      if (flipY) dy = h - 1 - dy;
+      if (!smooth) {
+        turned[i] = pixel(dx, dy);
+        continue;
+      }
+      uint32_t c00 = pixel(dx, dy), c01 = pixel(dx + 1, dy), c10 = pixel(dx, dy + 1),
+               c11 = pixel(dx + 1, dy + 1);
+      if (flipX) {
+        std::swap(c00, c01);
+        std::swap(c10, c11);
+      }
+      if (flipY) {
+        std::swap(c00, c10);
+        std::swap(c01, c11);
+      }
+      turned[i] = Smoothed(c00, c01, c10, c11, static_cast<int>(sdx & 0xffff),
+                           static_cast<int>(sdy & 0xffff));
     }
   }
 }

@@ -1,0 +1,41 @@
+// Copies too large for SDL's software renderer to make whole: it makes the whole scaled region
+// and the whole turned box of a copy before it clips them to the screen, so one copy drawn large
+// enough takes gigabytes. Such copies are drawn here, only the part that lands on the screen,
+// with that renderer's own arithmetic.
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace platform::render {
+
+// On SDL's software renderer: draws the part that lands inside the clip rectangle of a copy SDL
+// would make more than LargestSoftwareCopy() pixels for, as SDL_RenderCopyExF(r, t, &src, &dst,
+// angle, &centre, flip) would draw that part (SDL_RenderCopyF where angle and flip turn nothing),
+// and returns true; false, having drawn nothing, for every other copy and on other renderers.
+// NOTE: the GPU renderers draw a copy as two triangles clipped pixel by pixel and make nothing
+// of its size: they need no cut.
+bool DrawClippedCopy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& dst,
+                     double angle, SDL_FPoint centre, int flip);
+
+// Pixels SDL may make for one copy: a few screens (the pixels the renderer covers) or, on a small
+// screen, 4 Mi. SetLargestSoftwareCopy overrides it for tests (0 restores it).
+int64_t LargestSoftwareCopy();
+void SetLargestSoftwareCopy(int64_t pixels);
+// Copies drawn here so far.
+uint64_t ClippedCopies();
+
+// Fills `pixels` with `part` (inside the region) of a region SDL scaled before turning it; false
+// where they cannot be had.
+using RegionPart = std::function<bool(const SDL_Rect& part, std::vector<uint32_t>& pixels)>;
+
+// The pixels of `part` of the box `at` (SoftwareTurnBox's) that TurnLikeSoftwareRenderer would
+// give for the w x h region, reading of the region only what that part shows: for a box too large
+// to hold. Transparent where the region does not reach.
+void TurnPartLikeSoftwareRenderer(const RegionPart& region, int w, int h, double angle,
+                                  SDL_FPoint centre, int flip, bool smooth, const SDL_Rect& at,
+                                  const SDL_Rect& part, std::vector<uint32_t>& turned);
+
+}  // namespace platform::render
