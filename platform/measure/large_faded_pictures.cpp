@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -90,10 +91,11 @@ int main(int argc, char** argv) {
   const uint64_t made = render::TransformedCopiesMade() - madeBefore;
   pictures.clear();
   const double freed = StatusMb("VmRSS");
+  const double mean = std::accumulate(ms.begin(), ms.end(), 0.0) / frames;
   std::sort(ms.begin(), ms.end());
-  std::printf("copies %s, %d frames: %.1f ms a frame (median; fastest %.1f, slowest %.1f), "
-              "%llu copies made\n",
-              copies ? "on" : "off", frames, ms[ms.size() / 2], ms.front(), ms.back(),
+  std::printf("copies %s, %d frames: %.1f ms a frame (median; mean %.1f, fastest %.1f, slowest "
+              "%.1f), %llu copies made\n",
+              copies ? "on" : "off", frames, ms[ms.size() / 2], mean, ms.front(), ms.back(),
               static_cast<unsigned long long>(made));
   std::printf("RSS: display open %.1f MB, pictures loaded %.1f MB, peak %.1f MB (%.1f above "
               "loaded; budget %.1f MB), after freeing every picture %.1f MB\n",

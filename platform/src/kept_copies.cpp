@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "internal.h"
 #include "render_internal.h"
@@ -16,11 +19,40 @@ namespace {
 size_t g_copies = 0;
 uint64_t g_copiesMade = 0;
 uint64_t g_useClock = 0;
-// Bytes held by kept copies over all pictures (pending and last scaled ones too).
+// Bytes held by kept copies over all pictures (pending and last scaled ones, and copies in the
+// making, too), and the most since asked.
 int64_t g_bytesKept = 0;
+int64_t g_bytesPeak = 0;
+// Bytes freed since freed memory last went back to the system.
+int64_t g_freedSinceHandedBack = 0;
 
 // Copies seen once and not kept, per picture: a copy is kept when asked for again meanwhile.
 constexpr size_t kSeen = 64;
+// Keys whose copies were dropped unused, per picture; asks refused after the second such drop,
+// doubling with each one after, up to the most.
+constexpr size_t kUnpaid = 64;
+constexpr uint32_t kRefuseFirst = 64;
+constexpr uint32_t kRefuseMost = 4096;
+// Freed memory goes back to the system once this much is freed.
+// NOTE: glibc keeps large freed blocks for the process once it has freed one it had mapped for
+// itself (its mapping threshold rises to that size), so a copy of a screen made and dropped again
+// and again would leave hundreds of megabytes with the process.
+constexpr int64_t kHandBackAfter = int64_t{8} << 20;
+
+void Count(int64_t bytes) {
+  g_bytesKept += bytes;
+  g_bytesPeak = std::max(g_bytesPeak, g_bytesKept);
+  if (bytes < 0) g_freedSinceHandedBack -= bytes;
+}
+
+// Hands freed memory back to the system once enough is freed.
+void HandBack() {
+  if (g_freedSinceHandedBack < kHandBackAfter) return;
+  g_freedSinceHandedBack = 0;
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
 
 // Bytes a kept copy holds: its texture's and its texels'.
 int64_t BytesHeld(const KeptCopy& copy) {
@@ -32,6 +64,42 @@ int64_t BytesHeld(const KeptCopy& copy) {
 size_t TransformedCopies() { return g_copies; }
 uint64_t TransformedCopiesMade() { return g_copiesMade; }
 int64_t TransformedBytes() { return g_bytesKept; }
+int64_t TransformedBytesPeak() {
+  const int64_t peak = g_bytesPeak;
+  g_bytesPeak = g_bytesKept;
+  return peak;
+}
+
+void NoteFreedBytes(int64_t bytes) {
+  g_freedSinceHandedBack += bytes;
+  HandBack();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bytes in the making
+
+MakingBytes& MakingBytes::operator=(MakingBytes&& other) noexcept {
+  if (this != &other) {
+    Release();
+    bytes_ = other.bytes_;
+    other.bytes_ = 0;
+  }
+  return *this;
+}
+
+bool MakingBytes::Hold(int64_t bytes, int64_t overBudget) {
+  if (!KeptCopies::MakeRoom(bytes - overBudget)) return false;
+  bytes_ += bytes;
+  Count(bytes);
+  return true;
+}
+
+void MakingBytes::ShrinkTo(int64_t bytes) {
+  if (bytes >= bytes_) return;
+  Count(bytes - bytes_);
+  bytes_ = bytes;
+  HandBack();
+}
 int64_t TransformedBytesBudget() {
   const int64_t screen = 4 * int64_t{std::max(g_state.outW, 0)} * std::max(g_state.outH, 0);
   return std::max(kMinTransformedBytes, kTransformedScreens * screen);
@@ -84,10 +152,11 @@ KeptCopies* KeptCopies::keepers_ = nullptr;
 KeptCopies::~KeptCopies() {
   // NOTE: textures of an older renderer died with it; only the current one's are ours to free.
   if (gen_ == g_rendererGeneration && internal::Renderer()) {
-    while (!copies_.empty()) DropAt(copies_.size() - 1);
+    while (!copies_.empty()) DropAt(copies_.size() - 1, false);
   }
   ForgetAll();
   DropScaled();
+  HandBack();
 }
 
 void KeptCopies::ForRenderer(unsigned generation) {
@@ -98,7 +167,7 @@ void KeptCopies::ForRenderer(unsigned generation) {
 
 void KeptCopies::Hold(int64_t bytes) {
   bytes_ += bytes;
-  g_bytesKept += bytes;
+  Count(bytes);
   const bool listed = keepers_ == this || previousKeeper_;
   if (bytes_ > 0 && !listed) {
     nextKeeper_ = keepers_;
@@ -117,6 +186,10 @@ void KeptCopies::DropScaled() {
   scaledW_ = scaledH_ = 0;
 }
 
+KeptCopy* KeptCopies::Pending(const CopyKey& key) {
+  return pending_ && pending_->key.Same(key) ? &*pending_ : nullptr;
+}
+
 void KeptCopies::DropPending() {
   if (!pending_) return;
   Hold(-BytesHeld(*pending_));
@@ -132,8 +205,9 @@ void KeptCopies::ForgetAll() {
   copies_.clear();
 }
 
-void KeptCopies::DropAt(size_t index) {
+void KeptCopies::DropAt(size_t index, bool evicted) {
   KeptCopy& dropped = copies_[index];
+  if (evicted && dropped.uses < 2 && BytesHeld(dropped) > 0) NoteUnpaid(dropped.key);
   if (dropped.tex) SDL_DestroyTexture(dropped.tex);
   Hold(-BytesHeld(dropped));
   // NOTE: the order of kept copies means nothing; the last one fills the gap.
@@ -168,7 +242,7 @@ bool KeptCopies::DropUsedAt(uint64_t use) {
   }
   for (size_t i = 0; i < copies_.size(); ++i) {
     if (copies_[i].lastUse == use) {
-      DropAt(i);
+      DropAt(i, true);
       return true;
     }
   }
@@ -192,6 +266,7 @@ bool KeptCopies::MakeRoom(int64_t bytes) {
     }
     if (!oldest || !oldest->DropUsedAt(when)) break;
   }
+  HandBack();
   return g_bytesKept + bytes <= TransformedBytesBudget();
 }
 
@@ -228,7 +303,44 @@ bool KeptCopies::SeenBefore(const CopyKey& key) {
   return false;
 }
 
-void KeptCopies::Drawn(KeptCopy& copy) { copy.lastUse = ++g_useClock; }
+void KeptCopies::NoteUnpaid(const CopyKey& key) {
+  auto noted = std::find_if(unpaid_.begin(), unpaid_.end(),
+                            [&key](const Unpaid& u) { return u.hash == key.hash; });
+  if (noted == unpaid_.end()) {
+    if (unpaid_.size() < kUnpaid) {
+      noted = unpaid_.insert(unpaid_.end(), Unpaid{key.hash, 0, 0});
+    } else {
+      noted = unpaid_.begin() + static_cast<std::ptrdiff_t>(unpaidNext_);  // the oldest goes
+      unpaidNext_ = (unpaidNext_ + 1) % kUnpaid;
+      *noted = Unpaid{key.hash, 0, 0};
+    }
+  }
+  // NOTE: one drop may be a scene changing; two mean what is asked for does not fit.
+  noted->strikes = std::min<uint32_t>(noted->strikes + 1, 32);
+  if (noted->strikes >= 2) {
+    noted->refuseFor = std::min<uint64_t>(uint64_t{kRefuseFirst} << (noted->strikes - 2),
+                                          kRefuseMost);
+  }
+}
+
+bool KeptCopies::Refuses(const CopyKey& key) {
+  // NOTE: matched by hash alone: two keys alike in it would at worst leave one to SDL a while.
+  for (Unpaid& u : unpaid_) {
+    if (u.hash == key.hash) {
+      if (u.refuseFor == 0) return false;
+      --u.refuseFor;
+      return true;
+    }
+  }
+  return false;
+}
+
+void KeptCopies::Drawn(KeptCopy& copy) {
+  copy.lastUse = ++g_useClock;
+  BakedFrom(copy);
+}
+
+void KeptCopies::BakedFrom(KeptCopy& copy) { copy.uses = std::min<uint32_t>(copy.uses + 1, 2); }
 
 KeptCopy* KeptCopies::Insert(KeptCopy made) {
   // Make room: the least recently drawn copies go first, this picture's when it keeps the most
@@ -238,7 +350,7 @@ KeptCopy* KeptCopies::Insert(KeptCopy made) {
         std::min_element(copies_.begin(), copies_.end(), [](const KeptCopy& a, const KeptCopy& b) {
           return a.lastUse < b.lastUse;
         });
-    DropAt(static_cast<size_t>(oldest - copies_.begin()));
+    DropAt(static_cast<size_t>(oldest - copies_.begin()), true);
   }
   const int64_t bytes = BytesHeld(made);
   if (!MakeRoom(bytes)) {
@@ -246,6 +358,7 @@ KeptCopy* KeptCopies::Insert(KeptCopy made) {
     return nullptr;
   }
   made.lastUse = ++g_useClock;
+  made.uses = 0;
   copies_.push_back(std::move(made));
   Hold(bytes);
   ++g_copies;
@@ -264,7 +377,7 @@ KeptCopy* KeptCopies::Pend(KeptCopy made) {
 }
 
 std::optional<KeptCopy> KeptCopies::TakePending(const CopyKey& key) {
-  if (!pending_ || !pending_->key.Same(key)) return std::nullopt;
+  if (!Pending(key)) return std::nullopt;
   Hold(-BytesHeld(*pending_));
   std::optional<KeptCopy> taken = std::move(pending_);
   pending_.reset();

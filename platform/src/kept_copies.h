@@ -1,12 +1,18 @@
 // The store of kept copies (turned, scaled or tinted regions of a picture on SDL's software
-// renderer): what identifies a copy, which copies are made (asked for twice lately), the one
-// byte budget over the copies of all pictures with their least-recently-drawn order, and a
-// picture's pending and last scaled copies.
+// renderer): what identifies a copy, which copies are made (asked for twice lately, and not
+// known to be dropped before they are drawn again), the one byte budget over the copies of all
+// pictures with their least-recently-drawn order, and a picture's pending and last scaled copies.
 // Rules it keeps:
-// - every byte of a kept copy is counted against TransformedBytesBudget before it is kept; what
-//   does not fit is not kept (SDL draws it);
+// - the bytes of a kept copy, and those of a copy in the making (a render target, a read-back,
+//   pixels to bake), are counted against TransformedBytesBudget before they are allocated; what
+//   does not fit is not made (SDL draws it). Only while a copy is made may all of them be over
+//   the budget, by one copy at most;
 // - the least recently drawn copy over all pictures goes first, at most kMaxTransformed per
-//   picture.
+//   picture;
+// - copies of a key dropped twice lately before they were drawn again are not made for a while,
+//   longer each time it happens again: what is asked for does not fit, and making copies that
+//   are dropped unused costs more than SDL's drawing (an unused copy drawn after all counts);
+// - memory freed by large drops (and by freed pictures) goes back to the system.
 // NOTE: one render thread: the store's clock, budget and list of pictures have no lock.
 #pragma once
 #include <SDL.h>
@@ -23,9 +29,10 @@ namespace platform::render {
 // it).
 constexpr size_t kMaxTransformed = 64;
 constexpr int kMaxTransformedPixels = 1 << 20;
-// All kept copies of all pictures together (with the pending and last scaled ones) hold at most
-// this many bytes or the bytes of this many screens (the pixels the renderer covers), whichever
-// is more: room for a few backgrounds and far more than a busy scene's sprites need.
+// All kept copies of all pictures together (with the pending and last scaled ones, and the
+// buffers of a copy in the making) hold at most this many bytes or the bytes of this many
+// screens (the pixels the renderer covers), whichever is more: room for a few backgrounds and
+// far more than a busy scene's sprites need.
 constexpr int64_t kMinTransformedBytes = int64_t{16} << 20;
 constexpr int64_t kTransformedScreens = 4;
 int64_t TransformedBytesBudget();
@@ -33,6 +40,12 @@ int64_t TransformedBytesBudget();
 size_t TransformedCopies();
 uint64_t TransformedCopiesMade();
 int64_t TransformedBytes();
+// The most TransformedBytes has been since the last ask (and starting afresh from now).
+int64_t TransformedBytesPeak();
+
+// Notes `bytes` freed just now (a picture's pixels and textures): freed memory goes back to the
+// system once enough of it has been.
+void NoteFreedBytes(int64_t bytes);
 
 // The tint of a texture drawn as it is: white, opaque.
 constexpr uint32_t kNoTint = 0xFFFFFFFFu;
@@ -74,6 +87,30 @@ struct KeptCopy {
   SDL_Rect at;  // offset and size of tex or texels
   bool opaque;  // every pixel of tex is opaque
   uint64_t lastUse;
+  uint32_t uses;  // times drawn or baked from since made, up to 2 (paid for by the second)
+};
+
+// Bytes of a copy in the making (a render target, a read-back, pixels to bake), counted against
+// the budget of all kept copies for as long as this holds them.
+class MakingBytes {
+ public:
+  MakingBytes() = default;
+  MakingBytes(const MakingBytes&) = delete;
+  MakingBytes& operator=(const MakingBytes&) = delete;
+  MakingBytes(MakingBytes&& other) noexcept : bytes_(other.bytes_) { other.bytes_ = 0; }
+  MakingBytes& operator=(MakingBytes&& other) noexcept;
+  ~MakingBytes() { Release(); }
+  // Holds `bytes` more (dropping the least recently drawn copies to make room), of which
+  // `overBudget` may be over the budget for a moment; false, holding no more, when they do not
+  // fit.
+  bool Hold(int64_t bytes, int64_t overBudget = 0);
+  // Holds `bytes` in all, fewer than before.
+  void ShrinkTo(int64_t bytes);
+  // Holds none: call it once what was held is freed.
+  void Release() { ShrinkTo(0); }
+
+ private:
+  int64_t bytes_ = 0;
 };
 
 // One picture's kept copies within the store of all pictures' copies.
@@ -92,8 +129,12 @@ class KeptCopies {
   KeptCopy* Find(const CopyKey& key);
   // Notes key as asked for; true when it was asked for once lately already.
   bool SeenBefore(const CopyKey& key);
-  // Notes copy as drawn now: the least recently drawn go first.
+  // True when copies for key are not to be made now: they were dropped before being drawn
+  // again twice lately, and this ask falls within the while they wait.
+  bool Refuses(const CopyKey& key);
+  // Notes copy as drawn now (the least recently drawn go first), or baked from.
   void Drawn(KeptCopy& copy);
+  void BakedFrom(KeptCopy& copy);
 
   // Adds a made copy, dropping the least recently drawn to make room; nullptr, having kept
   // nothing (its texture destroyed), for one larger than all kept copies may be.
@@ -103,6 +144,7 @@ class KeptCopies {
   // where it does not fit; Take hands it over should key be asked for again.
   KeptCopy* Pend(KeptCopy made);
   std::optional<KeptCopy> TakePending(const CopyKey& key);
+  KeptCopy* Pending(const CopyKey& key);
   void DropPending();
 
   // The region last scaled to be turned (a beam's many turns share one): its pixels when they
@@ -120,9 +162,18 @@ class KeptCopies {
   static bool MakeRoom(int64_t bytes);
 
  private:
+  // Copies of a key dropped before they were drawn again: how often lately, and how many asks
+  // are still to be refused.
+  struct Unpaid {
+    uint64_t hash;
+    uint32_t strikes;
+    uint32_t refuseFor;
+  };
   // Notes `bytes` more (or, negative, fewer) held by this picture's kept copies.
   void Hold(int64_t bytes);
-  void DropAt(size_t index);
+  // Drops copies_[index]; `evicted` when it goes to make room (noted should it be unused).
+  void DropAt(size_t index, bool evicted);
+  void NoteUnpaid(const CopyKey& key);
   void DropScaled();
   // Forgets every copy, their textures gone with their renderer (or destroyed before).
   void ForgetAll();
@@ -140,6 +191,8 @@ class KeptCopies {
   KeptCopies* nextKeeper_ = nullptr;
   std::vector<CopyKey> seen_;  // asked for once lately, not kept (a few)
   size_t seenNext_ = 0;        // where the next one seen goes once seen_ is full
+  std::vector<Unpaid> unpaid_;  // a few
+  size_t unpaidNext_ = 0;       // where the next one goes once unpaid_ is full
   std::optional<KeptCopy> pending_;  // made at its first ask, not kept yet
   size_t lastFound_ = 0;             // where Find found a copy last
   SDL_Rect scaledSrc_{0, 0, 0, 0};

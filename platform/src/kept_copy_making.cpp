@@ -81,7 +81,8 @@ Picture::Transformed* Picture::MakeAndKeep(SDL_Renderer* r, SDL_Texture* t, cons
     const bool plain = BakeTint(drawn.argb, key.tint, key.blend);
     onScreen = CanBlendOntoScreen(r) && (key.blend == LIGHTBLEND || !plain);
     if (!plain && !onScreen) {
-      return Keep(r, Trimmed(key.Keyed(Kind::kSoft), Drawn{}), Drawn{}, false);
+      Drawn none;
+      return Keep(r, Trimmed(key.Keyed(Kind::kSoft), none), none, false);
     }
   }
   return Keep(r, Trimmed(key, drawn), drawn, onScreen);
@@ -94,10 +95,16 @@ bool Picture::HoldsAllTexels(const Transformed& copy) {
 bool Picture::UntintedPixels(SDL_Renderer* r, SDL_Texture* t, const Key& key, bool keep,
                              Drawn& out) {
   const Key untinted = key.Keyed(Kind::kUntinted);
-  const Transformed* base = copies_.Find(untinted);
+  Transformed* base = copies_.Find(untinted);
   if (base && HoldsAllTexels(*base)) {
-    out = Drawn{base->at.x, base->at.y, base->at.w, base->at.h, base->texels};
-    return true;
+    MakingBytes making;
+    const bool room = making.Hold(4 * static_cast<int64_t>(base->texels.size()));
+    base = copies_.Find(untinted);  // NOTE: making room may have dropped it
+    if (room && base && HoldsAllTexels(*base)) {
+      copies_.BakedFrom(*base);
+      out = Drawn{base->at.x, base->at.y, base->at.w, base->at.h, base->texels, std::move(making)};
+      return true;
+    }
   }
   const bool kept = base != nullptr;
   if (!DrawUntinted(r, t, untinted, out)) return false;
@@ -137,16 +144,24 @@ bool Picture::DrawUntinted(SDL_Renderer* r, SDL_Texture* t, const Key& key, Draw
     if (int64_t{key.w} * key.h > std::max<int64_t>(kMaxTransformedPixels / 4, screen)) {
       return false;
     }
-    out = Drawn{0, 0, key.w, key.h, region()};
+    MakingBytes making;
+    if (!making.Hold(4 * int64_t{key.w} * key.h)) return false;
+    out = Drawn{0, 0, key.w, key.h, region(), std::move(making)};
     return true;
   }
   if (TurnsItself(key)) {
     const SDL_Rect at = SoftwareTurnBox(key.w, key.h, key.angle, key.centre);
     if (int64_t{at.w} * at.h > kMaxTransformedPixels / 4) return false;
-    out = Drawn{at.x, at.y, at.w, at.h, {}};
-    if (key.w == key.src.w && key.h == key.src.h) {
+    const int64_t turnedBytes = 4 * int64_t{at.w} * at.h;
+    const bool unscaled = key.w == key.src.w && key.h == key.src.h;
+    MakingBytes making;
+    // The turned pixels, and the region's own to turn them from.
+    if (!making.Hold(turnedBytes + (unscaled ? 4 * int64_t{key.w} * key.h : 0))) return false;
+    out = Drawn{at.x, at.y, at.w, at.h, {}, std::move(making)};
+    if (unscaled) {
       TurnLikeSoftwareRenderer(region(), key.w, key.h, key.angle, key.centre, key.flip, linear, at,
                                out.argb);
+      out.making.ShrinkTo(turnedBytes);
       return true;
     }
     const std::vector<uint32_t>* scaled = copies_.Scaled(key.src, key.w, key.h);
@@ -191,12 +206,16 @@ bool Picture::DrawUntinted(SDL_Renderer* r, SDL_Texture* t, const Key& key, Draw
   if (w * h > largest || w > INT_MAX / 4) return false;
 
   // SDL draws the copy once, unblended and untinted, into a transparent target; what it drew is
-  // what it would have blended into the screen.
+  // what it would have blended into the screen. The pixels read back fit the budget first; the
+  // target may be over it while SDL draws into it.
+  const int64_t bytes = 4 * w * h;
+  MakingBytes making;
+  if (!making.Hold(2 * bytes, bytes)) return false;
   SDL_Texture* target = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                           static_cast<int>(w), static_cast<int>(h));
   if (!target) return false;
   out = Drawn{static_cast<int>(left), static_cast<int>(top), static_cast<int>(w),
-              static_cast<int>(h), {}};
+              static_cast<int>(h), {}, std::move(making)};
   out.argb.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
   bool drawn = false;
   if (SDL_SetRenderTarget(r, target) == 0) {
@@ -215,6 +234,7 @@ bool Picture::DrawUntinted(SDL_Renderer* r, SDL_Texture* t, const Key& key, Draw
     ApplyMods(t);
   }
   SDL_DestroyTexture(target);
+  out.making.ShrinkTo(bytes);
   return drawn;
 }
 
@@ -233,7 +253,7 @@ Picture::Transformed Picture::Trimmed(const Key& key, const Drawn& drawn) {
       }
     }
   }
-  Transformed made{key, nullptr, {}, SDL_Rect{}, false, 0};
+  Transformed made{key, nullptr, {}, SDL_Rect{}, false, 0, 0};
   if (x1 < 0) return made;
   made.at = SDL_Rect{x0 + drawn.left, y0 + drawn.top, x1 - x0 + 1, y1 - y0 + 1};
   made.opaque = true;
@@ -262,7 +282,7 @@ bool Picture::KeepsTexels(const Transformed& made) {
          int64_t{made.at.w} * made.at.h <= kMaxTransformedPixels / 16;
 }
 
-Picture::Transformed* Picture::Keep(SDL_Renderer* r, Transformed made, const Drawn& drawn,
+Picture::Transformed* Picture::Keep(SDL_Renderer* r, Transformed made, Drawn& drawn,
                                     bool onScreen) {
   const Key& key = made.key;
   if (onScreen || KeepsTexels(made)) TakeTexels(made, drawn);
@@ -280,6 +300,8 @@ Picture::Transformed* Picture::Keep(SDL_Renderer* r, Transformed made, const Dra
                                                                  : SDL_BLENDMODE_BLEND);
     }
   }
+  // NOTE: from here the copy and what it was made from may be over the budget by one copy.
+  drawn.making.Release();
   return copies_.Insert(std::move(made));
 }
 

@@ -111,6 +111,7 @@ class Picture {
   struct Drawn {
     int left = 0, top = 0, w = 0, h = 0;
     std::vector<uint32_t> argb;
+    MakingBytes making;  // argb's bytes, while it is a copy in the making
   };
   // True for a copy this picture turns itself as SDL's software renderer would: turned or
   // mirrored, of a region inside the picture, unscaled or (but for the mask variant) scaled.
@@ -144,8 +145,9 @@ class Picture {
   static Transformed Trimmed(const Key& key, const Drawn& drawn);
   // Copies those pixels into made's texels.
   static void TakeTexels(Transformed& made, const Drawn& drawn);
-  // Keeps `made` (Trimmed from what was drawn) as a texture, or as texels for BlendOntoScreen.
-  Transformed* Keep(SDL_Renderer* r, Transformed made, const Drawn& drawn, bool onScreen);
+  // Keeps `made` (Trimmed from what was drawn) as a texture, or as texels for BlendOntoScreen;
+  // what was drawn counts no longer as bytes in the making.
+  Transformed* Keep(SDL_Renderer* r, Transformed made, Drawn& drawn, bool onScreen);
 
   SDL_Texture* tex_[2] = {nullptr, nullptr};
   unsigned gen_ = 0;

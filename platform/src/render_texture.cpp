@@ -58,6 +58,11 @@ Picture::~Picture() {
       if (t) SDL_DestroyTexture(t);
     }
   }
+  // A picture as large as a screen is as large as a kept copy: its memory goes back likewise.
+  const int64_t bytes =
+      4 * static_cast<int64_t>(argb.size()) * (1 + (tex_[0] ? 1 : 0) + (tex_[1] ? 1 : 0));
+  std::vector<uint32_t>().swap(argb);
+  NoteFreedBytes(bytes);
 }
 
 SDL_Texture* Picture::Make(bool mask) {
@@ -180,8 +185,12 @@ Picture::Transformed* Picture::FindOrMake(SDL_Renderer* r, SDL_Texture* t, const
   // drawing: it is made at once, and a second ask keeps it as it is (a chain of copies along a
   // beam is turned once).
   const bool atOnce = key.kind == Kind::kTinted && TurnsItself(key) && CanBlendOntoScreen(r);
-  if (!copies_.SeenBefore(key)) {
+  // NOTE: copies that were dropped unused are made no more for a while: SDL draws them. One made
+  // at once pays for itself even drawn once, but is not kept then.
+  const bool refused = copies_.Refuses(key);
+  if (refused || !copies_.SeenBefore(key)) {
     if (!atOnce) return nullptr;
+    if (Transformed* pending = copies_.Pending(key)) return pending;
     copies_.DropPending();
     Transformed made;
     if (!MakeTurnedTinted(r, t, key, made)) return nullptr;
