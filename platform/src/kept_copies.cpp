@@ -33,16 +33,22 @@ constexpr size_t kSeen = 64;
 constexpr size_t kUnpaid = 64;
 constexpr uint32_t kRefuseFirst = 64;
 constexpr uint32_t kRefuseMost = 4096;
-// Freed memory goes back to the system once this much is freed.
+// Freed memory goes back to the system once this much is freed in large blocks.
 // NOTE: glibc keeps large freed blocks for the process once it has freed one it had mapped for
 // itself (its mapping threshold rises to that size), so a copy of a screen made and dropped again
-// and again would leave hundreds of megabytes with the process.
+// and again would leave hundreds of megabytes with the process. Small blocks are not counted:
+// the next small copies reuse them, where handing them back would cost page faults.
 constexpr int64_t kHandBackAfter = int64_t{8} << 20;
+constexpr int64_t kLargeBlock = int64_t{1} << 20;
+
+void NoteFreed(int64_t bytes) {
+  if (bytes >= kLargeBlock) g_freedSinceHandedBack += bytes;
+}
 
 void Count(int64_t bytes) {
   g_bytesKept += bytes;
   g_bytesPeak = std::max(g_bytesPeak, g_bytesKept);
-  if (bytes < 0) g_freedSinceHandedBack -= bytes;
+  if (bytes < 0) NoteFreed(-bytes);
 }
 
 // Hands freed memory back to the system once enough is freed.
@@ -71,7 +77,7 @@ int64_t TransformedBytesPeak() {
 }
 
 void NoteFreedBytes(int64_t bytes) {
-  g_freedSinceHandedBack += bytes;
+  NoteFreed(bytes);
   HandBack();
 }
 

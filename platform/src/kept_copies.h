@@ -12,7 +12,7 @@
 // - copies of a key dropped twice lately before they were drawn again are not made for a while,
 //   longer each time it happens again: what is asked for does not fit, and making copies that
 //   are dropped unused costs more than SDL's drawing (an unused copy drawn after all counts);
-// - memory freed by large drops (and by freed pictures) goes back to the system.
+// - memory freed in large blocks by drops (and by freed pictures) goes back to the system.
 // NOTE: one render thread: the store's clock, budget and list of pictures have no lock.
 #pragma once
 #include <SDL.h>
@@ -44,7 +44,7 @@ int64_t TransformedBytes();
 int64_t TransformedBytesPeak();
 
 // Notes `bytes` freed just now (a picture's pixels and textures): freed memory goes back to the
-// system once enough of it has been.
+// system once enough of it has been in large blocks.
 void NoteFreedBytes(int64_t bytes);
 
 // The tint of a texture drawn as it is: white, opaque.
