@@ -341,12 +341,12 @@ bool KeptCopies::Refuses(const CopyKey& key) {
   return false;
 }
 
-void KeptCopies::Drawn(KeptCopy& copy) {
+void KeptCopies::NoteDrawn(KeptCopy& copy) {
   copy.lastUse = ++g_useClock;
-  BakedFrom(copy);
+  NoteBakedFrom(copy);
 }
 
-void KeptCopies::BakedFrom(KeptCopy& copy) { copy.uses = std::min<uint32_t>(copy.uses + 1, 2); }
+void KeptCopies::NoteBakedFrom(KeptCopy& copy) { copy.uses = std::min<uint32_t>(copy.uses + 1, 2); }
 
 KeptCopy* KeptCopies::Insert(KeptCopy made) {
   // Make room: the least recently drawn copies go first, this picture's when it keeps the most

@@ -133,8 +133,8 @@ class KeptCopies {
   // again twice lately, and this ask falls within the while they wait.
   bool Refuses(const CopyKey& key);
   // Notes copy as drawn now (the least recently drawn go first), or baked from.
-  void Drawn(KeptCopy& copy);
-  void BakedFrom(KeptCopy& copy);
+  void NoteDrawn(KeptCopy& copy);
+  void NoteBakedFrom(KeptCopy& copy);
 
   // Adds a made copy, dropping the least recently drawn to make room; nullptr, having kept
   // nothing (its texture destroyed), for one larger than all kept copies may be.

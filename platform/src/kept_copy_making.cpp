@@ -101,7 +101,7 @@ bool Picture::UntintedPixels(SDL_Renderer* r, SDL_Texture* t, const Key& key, bo
     const bool room = making.Hold(4 * static_cast<int64_t>(base->texels.size()));
     base = copies_.Find(untinted);  // NOTE: making room may have dropped it
     if (room && base && HoldsAllTexels(*base)) {
-      copies_.BakedFrom(*base);
+      copies_.NoteBakedFrom(*base);
       out = Drawn{base->at.x, base->at.y, base->at.w, base->at.h, base->texels, std::move(making)};
       return true;
     }

@@ -96,7 +96,8 @@ class Picture {
   // which does it for all. A tinted copy the picture turns itself is made and drawn by
   // BlendOntoScreen from the first time it is asked for.
   // Kept copies of all pictures share one budget of bytes (TransformedBytesBudget); the least
-  // recently drawn go first, whichever picture they belong to.
+  // recently drawn go first, whichever picture they belong to, and copies dropped unused again
+  // and again are left to SDL a while (kept_copies.h holds the rules).
   // NOTE: drawing assumes one render thread: the kept copies, their use clock and budget, and
   // the list of pictures holding any, are shared by all pictures without a lock.
   bool DrawKept(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& dst,

@@ -154,7 +154,7 @@ bool Picture::DrawKept(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, con
     copy = FindOrMake(r, t, key);
     if (!copy) return false;
   }
-  copies_.Drawn(*copy);
+  copies_.NoteDrawn(*copy);
   // NOTE: where SDL's software renderer puts the copy: from the whole pixels the destination
   // rectangle is cut down to. One beyond the range of a pixel coordinate is beyond the screen.
   const int64_t x = int64_t{static_cast<int>(dst.x)} + copy->at.x;
