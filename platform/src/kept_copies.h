@@ -9,9 +9,9 @@
 //   the budget, by one copy at most;
 // - the least recently drawn copy over all pictures goes first, at most kMaxTransformed per
 //   picture;
-// - copies of a key dropped twice lately before they were drawn again are not made for a while,
-//   longer each time it happens again: what is asked for does not fit, and making copies that
-//   are dropped unused costs more than SDL's drawing (an unused copy drawn after all counts);
+// - copies of a key dropped twice lately before they were drawn (or baked from) again after
+//   they were made are not made for a while, longer each time it happens again: what is asked
+//   for does not fit, and making copies that are dropped unused costs more than SDL's drawing;
 // - memory freed in large blocks by drops (and by freed pictures) goes back to the system.
 // NOTE: one render thread: the store's clock, budget and list of pictures have no lock.
 #pragma once
