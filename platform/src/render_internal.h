@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "kept_copies.h"
+
 namespace platform::render {
 
 // ---------------------------------------------------------------------------------------------
@@ -46,6 +48,14 @@ bool IsSoftwareRenderer(SDL_Renderer* r);
 
 // SDL blend mode for a BlendMode (mask maps to alpha blending of the thresholded texture).
 SDL_BlendMode SdlBlend(int blend);
+
+// The colour and opacity of the drawing state as textures take them, 0xRRGGBBAA: mask and solid
+// blend draw opaque whatever the alpha.
+uint32_t StateTint();
+// The colour, opacity and blend of the drawing state on texture t, as Picture::Prepare sets them.
+void ApplyMods(SDL_Texture* t);
+// A mask texel: opacity below half dropped, the rest made opaque.
+inline uint32_t MaskTexel(uint32_t px) { return (px >> 24) >= 128 ? (px | 0xFF000000u) : 0; }
 
 // ---------------------------------------------------------------------------------------------
 // A CPU-side ARGB picture (an image sheet or a glyph atlas) with its textures for the current
@@ -86,66 +96,35 @@ class Picture {
   // which does it for all. A tinted copy the picture turns itself is made and drawn by
   // BlendOntoScreen from the first time it is asked for.
   // Kept copies of all pictures share one budget of bytes (TransformedBytesBudget); the least
-  // recently drawn go first, whichever picture they belong to.
+  // recently drawn go first, whichever picture they belong to, and copies dropped unused again
+  // and again are left to SDL a while (kept_copies.h holds the rules).
   // NOTE: drawing assumes one render thread: the kept copies, their use clock and budget, and
   // the list of pictures holding any, are shared by all pictures without a lock.
   bool DrawKept(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& dst,
                 double angle, SDL_FPoint centre, int flip);
 
  private:
-  // What a kept copy holds: the region untinted (the drawing state's tint applied as it is
-  // drawn), the region with a tint baked in, or nothing but the note that its pixels are partly
-  // transparent where BlendOntoScreen cannot draw them, so that no tint is baked in under alpha
-  // or mask blend.
-  enum class Kind : uint8_t { kUntinted, kTinted, kSoft };
-  // Which copy: a region of the picture turned, scaled and perhaps tinted.
-  struct Key {
-    int variant;  // 0 plain, 1 mask
-    SDL_Rect src;
-    int w, h;  // destination size in whole pixels
-    double angle;
-    SDL_FPoint centre;
-    int flip;
-    Kind kind;
-    uint32_t tint;  // kTinted: the colour and opacity baked in, 0xRRGGBBAA
-    int blend;      // kTinted: the blend they were baked for
-    uint64_t hash;  // of all the above, set by Keyed
-  };
-  // A kept copy, and where it lands relative to the whole pixel that SDL's software renderer
-  // starts the destination rectangle at.
-  struct Transformed {
-    Key key;
-    SDL_Texture* tex;  // nullptr when every pixel is transparent or texels holds them
-    // The copy's pixels: kUntinted, to bake tints from (small copies only); kTinted, where
-    // BlendOntoScreen draws them instead of tex.
-    std::vector<uint32_t> texels;
-    SDL_Rect at;       // offset and size of tex or texels
-    bool opaque;       // every pixel of tex is opaque
-    uint64_t lastUse;
-  };
+  using Key = CopyKey;
+  using Kind = CopyKind;
+  using Transformed = KeptCopy;
   // The pixels SDL blends into the screen for a copy, untinted: w x h of them, the top-left one
   // (left, top) off the whole pixel the destination rectangle starts at.
   struct Drawn {
     int left = 0, top = 0, w = 0, h = 0;
     std::vector<uint32_t> argb;
+    MakingBytes making;  // argb's bytes, while it is a copy in the making
   };
-  // key as a copy of `kind` (with tint and blend for kTinted), its hash set.
-  static Key Keyed(Key key, Kind kind, uint32_t tint = 0, int blend = 0);
-  static bool SameCopy(const Key& a, const Key& b);
-  // True for a copy of the region as it is: unturned, unmirrored, unscaled.
-  static bool Unchanged(const Key& key);
   // True for a copy this picture turns itself as SDL's software renderer would: turned or
   // mirrored, of a region inside the picture, unscaled or (but for the mask variant) scaled.
   bool TurnsItself(const Key& key) const;
   SDL_Texture* Make(bool mask);
-  Transformed* Find(const Key& key);
-  // Notes key as asked for; true when it was asked for once lately already.
-  bool SeenBefore(const Key& key);
   // The kept copy for key, made when asked for a second time lately; nullptr when SDL is to draw
   // it (or, for a tinted copy that came out partly transparent, the kSoft note made instead). A
   // tinted copy this picture turns itself, drawn where BlendOntoScreen can draw it, is made at
-  // the first ask already: that one is `pending_`, kept should it be asked for again.
+  // the first ask already: that one is pending, kept should it be asked for again.
   Transformed* FindOrMake(SDL_Renderer* r, SDL_Texture* t, const Key& key);
+
+  // Making copies (kept_copy_making.cpp).
   // True when copy's texels hold every pixel of it: an untinted copy tints are baked from.
   static bool HoldsAllTexels(const Transformed& copy);
   // True for a copy made that is to keep its texels beside its texture: an untinted one small
@@ -157,68 +136,28 @@ class Picture {
   bool UntintedPixels(SDL_Renderer* r, SDL_Texture* t, const Key& key, bool keep, Drawn& out);
   // A tinted copy this picture turns itself, its texels for BlendOntoScreen.
   bool MakeTurnedTinted(SDL_Renderer* r, SDL_Texture* t, const Key& key, Transformed& out);
+  // A copy for key made afresh, tinted if key is, and kept; nullptr where it cannot be (or the
+  // kSoft note kept instead, for a tinted copy partly transparent where BlendOntoScreen cannot
+  // draw it).
+  Transformed* MakeAndKeep(SDL_Renderer* r, SDL_Texture* t, const Key& key);
   bool DrawUntinted(SDL_Renderer* r, SDL_Texture* t, const Key& key, Drawn& out);
   // A copy of what was drawn for key, cut to the pixels that are not transparent (neither texture
   // nor texels made yet).
   static Transformed Trimmed(const Key& key, const Drawn& drawn);
   // Copies those pixels into made's texels.
   static void TakeTexels(Transformed& made, const Drawn& drawn);
-  // Keeps `made` (Trimmed from what was drawn) as a texture, or as texels for BlendOntoScreen.
-  Transformed* Keep(SDL_Renderer* r, Transformed made, const Drawn& drawn, bool onScreen);
-  // Adds a made copy to the kept ones, dropping the least recently drawn to make room; nullptr,
-  // having kept nothing, for one larger than all kept copies may be.
-  Transformed* Insert(Transformed made);
-  void DropTransformed(size_t index);
-  void DropPending();
-  void DropScaled();
-  void ForgetTextures();
-  // Notes `bytes` more (or, negative, fewer) held by this picture's kept copies.
-  void Hold(int64_t bytes);
-  // Drops the least recently drawn copies of all pictures until `bytes` more fit the budget of
-  // all kept copies; false when they do not fit even so (having dropped nothing when they never
-  // would).
-  static bool MakeRoom(int64_t bytes);
-  // When the least recently drawn copy of this picture holding any bytes was drawn (the pending
-  // and the last scaled ones count too), and dropping it.
-  uint64_t LeastRecentUse() const;
-  bool DropUsedAt(uint64_t use);
+  // Keeps `made` (Trimmed from what was drawn) as a texture, or as texels for BlendOntoScreen;
+  // what was drawn counts no longer as bytes in the making.
+  Transformed* Keep(SDL_Renderer* r, Transformed made, Drawn& drawn, bool onScreen);
+
   SDL_Texture* tex_[2] = {nullptr, nullptr};
   unsigned gen_ = 0;
   // Last mods set on each texture, to skip redundant SDL calls.
   uint32_t mods_[2] = {0, 0};
   int blendSet_[2] = {-1, -1};
-  std::vector<Transformed> transformed_;  // bounded: see kMaxTransformed
-  int64_t bytes_ = 0;                     // held by transformed_, pending_ and scaled_
-  // The pictures holding any bytes, listed through each other.
-  static Picture* keepers_;
-  Picture* previousKeeper_ = nullptr;
-  Picture* nextKeeper_ = nullptr;
-  std::vector<Key> seen_;                 // asked for once lately, not kept (a few)
-  size_t seenNext_ = 0;                   // where the next one seen goes once seen_ is full
-  std::optional<Transformed> pending_;    // made at its first ask, not kept yet
-  size_t lastFound_ = 0;                  // where Find found a copy last
-  // The region last scaled to be turned (a beam's many turns share one), and its pixels.
-  SDL_Rect scaledSrc_{0, 0, 0, 0};
-  int scaledW_ = 0, scaledH_ = 0;
-  std::vector<uint32_t> scaled_;
-  uint64_t scaledUse_ = 0;  // when scaled_ was last turned
+  KeptCopies copies_;
 };
 
-// Kept copies: at most this many per picture. One turned copy has at most a quarter of this many
-// pixels; an unturned one may also be as large as the screen (a background drawn scaled to fill
-// it).
-constexpr size_t kMaxTransformed = 64;
-constexpr int kMaxTransformedPixels = 1 << 20;
-// All kept copies of all pictures together (with the pending and last scaled ones) hold at most
-// this many bytes or the bytes of this many screens (the pixels the renderer covers), whichever
-// is more: room for a few backgrounds and far more than a busy scene's sprites need.
-constexpr int64_t kMinTransformedBytes = int64_t{16} << 20;
-constexpr int64_t kTransformedScreens = 4;
-int64_t TransformedBytesBudget();
-// Kept copies now, over all pictures, and the bytes they hold; copies made so far.
-size_t TransformedCopies();
-uint64_t TransformedCopiesMade();
-int64_t TransformedBytes();
 // Switches the keeping of copies, and the blending of fills into the screen, off (for comparing
 // against SDL's own drawing).
 void UseTransformedCopies(bool on);

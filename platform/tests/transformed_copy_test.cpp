@@ -5,9 +5,12 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "render_internal.h"
 #include "render_test_util.h"
@@ -676,6 +679,110 @@ TEST_F(LargeCopies, AllPicturesKeepTheirCopiesWithinOneBudget) {
   more.clear();
   pictures.clear();
   EXPECT_EQ(render::TransformedBytes(), before);
+}
+
+// Pictures nearly as large as the display, each drawn scaled and faded twice a frame, as a
+// slideshow of backgrounds cross-fading: more than the budget holds copies of.
+class CopiesThatDoNotFit : public LargeCopies {
+ protected:
+  static constexpr int kPictures = 16, kW = 700, kH = 520;
+  void SetUp() override {
+    LargeCopies::SetUp();
+    for (int i = 0; i < kPictures; ++i) pictures_.push_back(Gradient(kW, kH, i % 3 == 0, 0));
+  }
+  void TearDown() override {
+    pictures_.clear();
+    LargeCopies::TearDown();
+  }
+  std::vector<uint32_t> Frame() {
+    Cls();
+    SetBlend(ALPHABLEND);
+    for (int i = 0; i < kPictures; ++i) {
+      const double scale = 1.02 + 0.02 * (i % 5) / 4;
+      SetScale(scale, scale);
+      SetAlpha(0.4 + 0.4 * (i % 7) / 6);
+      for (int twice = 0; twice < 2; ++twice) {
+        DrawImage(pictures_[static_cast<size_t>(i)], -5.0 + twice * 4, -7.0, 0);
+      }
+    }
+    SetScale(1, 1);
+    SetAlpha(1);
+    return *GrabPixmap(0, 0, 800, 600).pixels;
+  }
+  // Bytes of the largest copy a picture is drawn as: the largest scale, and SDL's margin.
+  static constexpr int64_t kCopyBytes = 4 * int64_t{kW * 104 / 100 + 8} * (kH * 104 / 100 + 8);
+  std::vector<Image> pictures_;
+};
+
+TEST_F(CopiesThatDoNotFit, AreMadeNoMoreAfterTheyWereDroppedUnused) {
+  ASSERT_GT(kPictures * kCopyBytes, render::TransformedBytesBudget());
+  render::UseTransformedCopies(false);
+  const std::vector<uint32_t> fresh = Frame();
+  render::UseTransformedCopies(true);
+  const uint64_t made = render::TransformedCopiesMade();
+  constexpr int kFrames = 40;
+  for (int frame = 1; frame <= kFrames; ++frame) {
+    ASSERT_EQ(fresh, Frame()) << "frame " << frame;
+  }
+  // A copy is made twice and dropped unused before SDL draws it on, and tried again once its
+  // wait is over; the copies that are drawn again are kept. Made every frame, it would be made
+  // kFrames times.
+  EXPECT_LE(render::TransformedCopiesMade() - made, uint64_t{8 * kPictures});
+  EXPECT_GT(render::TransformedCopies(), 0u);
+}
+
+TEST_F(CopiesThatDoNotFit, AndTheBuffersTheyAreMadeInStayWithinTheBudgetAndOneCopy) {
+  const int64_t budget = render::TransformedBytesBudget();
+  render::TransformedBytesPeak();
+  // One copy made: while it is made, its render target and read-back are counted.
+  const int64_t before = render::TransformedBytes();
+  SetBlend(ALPHABLEND);
+  SetScale(1.03, 1.03);
+  SetAlpha(0.5);
+  DrawImage(pictures_[0], 0, 0, 0);
+  DrawImage(pictures_[0], 0, 0, 0);
+  EXPECT_EQ(render::TransformedCopies(), 1u);
+  EXPECT_GE(render::TransformedBytesPeak() - before, 2 * int64_t{4 * kW * kH});
+  for (int frame = 1; frame <= 6; ++frame) {
+    Frame();
+    ASSERT_LE(render::TransformedBytesPeak(), budget + kCopyBytes) << "frame " << frame;
+  }
+  pictures_.clear();
+  EXPECT_EQ(render::TransformedBytes(), before);
+}
+
+// Resident memory of this process, in bytes.
+int64_t ResidentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  int64_t size = 0, resident = 0;
+  statm >> size >> resident;
+  return resident * sysconf(_SC_PAGESIZE);
+}
+
+TEST_F(CopiesThatDoNotFit, HandTheirMemoryBackOnceDroppedAndFreed) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the sanitizer's allocator keeps freed memory in quarantine";
+#endif
+  pictures_.clear();
+  const int64_t before = ResidentBytes();
+  {
+    std::vector<Image> pictures;
+    for (int i = 0; i < 6; ++i) pictures.push_back(Gradient(kW, kH, true, 0));
+    // Copies at a new scale each round, each made and dropped in turn: screens of memory freed.
+    SetBlend(ALPHABLEND);
+    SetAlpha(0.6);
+    for (int round = 0; round < 12; ++round) {
+      for (const Image& picture : pictures) {
+        SetScale(1.02 + round * 0.002, 1.02);
+        DrawImage(picture, 0, 0, 0);
+        DrawImage(picture, 0, 0, 0);
+      }
+    }
+    SetScale(1, 1);
+    SetAlpha(1);
+  }
+  EXPECT_LT(ResidentBytes() - before, kCopyBytes)
+      << "resident before " << before << ", after " << ResidentBytes();
 }
 
 }  // namespace

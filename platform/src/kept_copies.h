@@ -1,0 +1,204 @@
+// The store of kept copies (turned, scaled or tinted regions of a picture on SDL's software
+// renderer): what identifies a copy, which copies are made (asked for twice lately, and not
+// known to be dropped before they are drawn again), the one byte budget over the copies of all
+// pictures with their least-recently-drawn order, and a picture's pending and last scaled copies.
+// Rules it keeps:
+// - the bytes of a kept copy, and those of a copy in the making (a render target, a read-back,
+//   pixels to bake), are counted against TransformedBytesBudget before they are allocated; what
+//   does not fit is not made (SDL draws it). Only while a copy is made may all of them be over
+//   the budget, by one copy at most;
+// - the least recently drawn copy over all pictures goes first, at most kMaxTransformed per
+//   picture;
+// - copies of a key dropped twice lately before they were drawn (or baked from) again after
+//   they were made are not made for a while, longer each time it happens again: what is asked
+//   for does not fit, and making copies that are dropped unused costs more than SDL's drawing;
+// - memory freed in large blocks by drops (and by freed pictures) goes back to the system.
+// NOTE: one render thread: the store's clock, budget and list of pictures have no lock.
+#pragma once
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace platform::render {
+
+// Kept copies: at most this many per picture. One turned copy has at most a quarter of this many
+// pixels; an unturned one may also be as large as the screen (a background drawn scaled to fill
+// it).
+constexpr size_t kMaxTransformed = 64;
+constexpr int kMaxTransformedPixels = 1 << 20;
+// All kept copies of all pictures together (with the pending and last scaled ones, and the
+// buffers of a copy in the making) hold at most this many bytes or the bytes of this many
+// screens (the pixels the renderer covers), whichever is more: room for a few backgrounds and
+// far more than a busy scene's sprites need.
+constexpr int64_t kMinTransformedBytes = int64_t{16} << 20;
+constexpr int64_t kTransformedScreens = 4;
+int64_t TransformedBytesBudget();
+// Kept copies now, over all pictures, and the bytes they hold; copies made so far.
+size_t TransformedCopies();
+uint64_t TransformedCopiesMade();
+int64_t TransformedBytes();
+// The most TransformedBytes has been since the last ask (and starting afresh from now).
+int64_t TransformedBytesPeak();
+
+// Notes `bytes` freed just now (a picture's pixels and textures): freed memory goes back to the
+// system once enough of it has been in large blocks.
+void NoteFreedBytes(int64_t bytes);
+
+// The tint of a texture drawn as it is: white, opaque.
+constexpr uint32_t kNoTint = 0xFFFFFFFFu;
+
+// What a kept copy holds: the region untinted (the drawing state's tint applied as it is drawn),
+// the region with a tint baked in, or nothing but the note that its pixels are partly
+// transparent where BlendOntoScreen cannot draw them, so that no tint is baked in under alpha or
+// mask blend.
+enum class CopyKind : uint8_t { kUntinted, kTinted, kSoft };
+
+// Which copy: a region of the picture turned, scaled and perhaps tinted.
+struct CopyKey {
+  int variant;  // 0 plain, 1 mask
+  SDL_Rect src;
+  int w, h;  // destination size in whole pixels
+  double angle;
+  SDL_FPoint centre;
+  int flip;
+  CopyKind kind;
+  uint32_t tint;  // kTinted: the colour and opacity baked in, 0xRRGGBBAA
+  int blend;      // kTinted: the blend they were baked for
+  uint64_t hash;  // of all the above, set by Keyed
+
+  // This key as a copy of `kind` (with tint and blend for kTinted), its hash set.
+  CopyKey Keyed(CopyKind kind, uint32_t tint = 0, int blend = 0) const;
+  bool Same(const CopyKey& other) const;
+  // True for a copy of the region as it is: unturned, unmirrored, unscaled.
+  bool Unchanged() const;
+};
+
+// A kept copy, and where it lands relative to the whole pixel that SDL's software renderer
+// starts the destination rectangle at.
+struct KeptCopy {
+  CopyKey key;
+  SDL_Texture* tex;  // nullptr when every pixel is transparent or texels holds them
+  // The copy's pixels: kUntinted, to bake tints from (small copies only); kTinted, where
+  // BlendOntoScreen draws them instead of tex.
+  std::vector<uint32_t> texels;
+  SDL_Rect at;  // offset and size of tex or texels
+  bool opaque;  // every pixel of tex is opaque
+  uint64_t lastUse;
+  uint32_t uses;  // times drawn or baked from since made, up to 2 (paid for by the second)
+};
+
+// Bytes of a copy in the making (a render target, a read-back, pixels to bake), counted against
+// the budget of all kept copies for as long as this holds them.
+class MakingBytes {
+ public:
+  MakingBytes() = default;
+  MakingBytes(const MakingBytes&) = delete;
+  MakingBytes& operator=(const MakingBytes&) = delete;
+  MakingBytes(MakingBytes&& other) noexcept : bytes_(other.bytes_) { other.bytes_ = 0; }
+  MakingBytes& operator=(MakingBytes&& other) noexcept;
+  ~MakingBytes() { Release(); }
+  // Holds `bytes` more (dropping the least recently drawn copies to make room), of which
+  // `overBudget` may be over the budget for a moment; false, holding no more, when they do not
+  // fit.
+  bool Hold(int64_t bytes, int64_t overBudget = 0);
+  // Holds `bytes` in all, fewer than before.
+  void ShrinkTo(int64_t bytes);
+  // Holds none: call it once what was held is freed.
+  void Release() { ShrinkTo(0); }
+
+ private:
+  int64_t bytes_ = 0;
+};
+
+// One picture's kept copies within the store of all pictures' copies.
+class KeptCopies {
+ public:
+  KeptCopies() = default;
+  KeptCopies(const KeptCopies&) = delete;
+  KeptCopies& operator=(const KeptCopies&) = delete;
+  // Destroys the copies' textures where their renderer is still the current one.
+  ~KeptCopies();
+
+  // The renderer generation the textures are made for: copies of an older renderer are forgotten
+  // (their textures died with it).
+  void ForRenderer(unsigned generation);
+
+  KeptCopy* Find(const CopyKey& key);
+  // Notes key as asked for; true when it was asked for once lately already.
+  bool SeenBefore(const CopyKey& key);
+  // True when copies for key are not to be made now: they were dropped before being drawn
+  // again twice lately, and this ask falls within the while they wait.
+  bool Refuses(const CopyKey& key);
+  // Notes copy as drawn now (the least recently drawn go first), or baked from.
+  void NoteDrawn(KeptCopy& copy);
+  void NoteBakedFrom(KeptCopy& copy);
+
+  // Adds a made copy, dropping the least recently drawn to make room; nullptr, having kept
+  // nothing (its texture destroyed), for one larger than all kept copies may be.
+  KeptCopy* Insert(KeptCopy made);
+
+  // The copy made at its first ask and not kept yet: made keeps it (dropping the last), nullptr
+  // where it does not fit; Take hands it over should key be asked for again.
+  KeptCopy* Pend(KeptCopy made);
+  std::optional<KeptCopy> TakePending(const CopyKey& key);
+  KeptCopy* Pending(const CopyKey& key);
+  void DropPending();
+
+  // The region last scaled to be turned (a beam's many turns share one): its pixels when they
+  // are src scaled to w x h (noted as drawn now), else nullptr.
+  const std::vector<uint32_t>* Scaled(const SDL_Rect& src, int w, int h);
+  // Drops the scaled pixels kept and makes room for `bytes` of new ones; false when they do not
+  // fit.
+  bool RoomForScaled(int64_t bytes);
+  const std::vector<uint32_t>& KeepScaled(const SDL_Rect& src, int w, int h,
+                                          std::vector<uint32_t> pixels);
+
+  // Drops the least recently drawn copies of all pictures until `bytes` more fit the budget of
+  // all kept copies; false when they do not fit even so (having dropped nothing when they never
+  // would).
+  static bool MakeRoom(int64_t bytes);
+
+ private:
+  // Copies of a key dropped before they were drawn again: how often lately, and how many asks
+  // are still to be refused.
+  struct Unpaid {
+    uint64_t hash;
+    uint32_t strikes;
+    uint32_t refuseFor;
+  };
+  // Notes `bytes` more (or, negative, fewer) held by this picture's kept copies.
+  void Hold(int64_t bytes);
+  // Drops copies_[index]; `evicted` when it goes to make room (noted should it be unused).
+  void DropAt(size_t index, bool evicted);
+  void NoteUnpaid(const CopyKey& key);
+  void DropScaled();
+  // Forgets every copy, their textures gone with their renderer (or destroyed before).
+  void ForgetAll();
+  // When the least recently drawn copy of this picture holding any bytes was drawn (the pending
+  // and the last scaled ones count too), and dropping it.
+  uint64_t LeastRecentUse() const;
+  bool DropUsedAt(uint64_t use);
+
+  unsigned gen_ = 0;
+  std::vector<KeptCopy> copies_;  // bounded: see kMaxTransformed
+  int64_t bytes_ = 0;             // held by copies_, pending_ and scaled_
+  // The pictures holding any bytes, listed through each other.
+  static KeptCopies* keepers_;
+  KeptCopies* previousKeeper_ = nullptr;
+  KeptCopies* nextKeeper_ = nullptr;
+  std::vector<CopyKey> seen_;  // asked for once lately, not kept (a few)
+  size_t seenNext_ = 0;        // where the next one seen goes once seen_ is full
+  std::vector<Unpaid> unpaid_;  // a few
+  size_t unpaidNext_ = 0;       // where the next one goes once unpaid_ is full
+  std::optional<KeptCopy> pending_;  // made at its first ask, not kept yet
+  size_t lastFound_ = 0;             // where Find found a copy last
+  SDL_Rect scaledSrc_{0, 0, 0, 0};
+  int scaledW_ = 0, scaledH_ = 0;
+  std::vector<uint32_t> scaled_;
+  uint64_t scaledUse_ = 0;  // when scaled_ was last turned
+};
+
+}  // namespace platform::render
