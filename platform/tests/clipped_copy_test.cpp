@@ -18,10 +18,14 @@
 #include <vector>
 
 #include "copy_clip.h"
+#include "copy_test_scene.h"
 #include "render_internal.h"
 #include "render_test_util.h"
 
 using namespace platform;
+using rtest::Case;
+using rtest::Draw;
+using rtest::Style;
 
 namespace {
 
@@ -34,27 +38,10 @@ class ClippedCopies : public rtest::DisplayTest {
   }
 };
 
-// 13 x 9 pixels of every kind of opacity and colour, none alike, so a turn or a mirror shows.
-Image Patchwork(int flags) {
-  Pixmap p = CreatePixmap(13, 9);
-  uint32_t seed = 11;
-  for (int y = 0; y < 9; ++y) {
-    for (int x = 0; x < 13; ++x) {
-      seed = seed * 1103515245u + 12345u;
-      const uint32_t alphas[5] = {0, 40, 128, 200, 255};
-      const uint32_t a = alphas[(seed >> 16) % 5];
-      p.Write(x, y, (a << 24) | ((seed >> 4) & 0xFFFFFFu));
-    }
-  }
-  return LoadImage(p, flags);
+// The test picture, its own pixels from seed 11.
+Image Patchwork(int flags, bool hardEdged = false) {
+  return rtest::Patchwork(flags, 11u, hardEdged);
 }
-
-struct Case {
-  const char* name;
-  double rotation, sx, sy;
-  double x, y;    // drawing position
-  double hx, hy;  // image handle
-};
 
 // Each one several times larger than the lowered limit of the test.
 const Case kCases[] = {
@@ -73,36 +60,11 @@ const Case kCases[] = {
     {"scaled off the screen", 0, 15, 12, 100, 400, 6.5, 4.5},
 };
 
-struct Style {
-  int blend;
-  int r, g, b;
-  double alpha;
-};
 const Style kStyles[] = {
     {ALPHABLEND, 255, 255, 255, 1}, {ALPHABLEND, 255, 128, 40, 0.6}, {LIGHTBLEND, 255, 255, 255, 1},
     {LIGHTBLEND, 0, 200, 90, 0.5},  {MASKBLEND, 90, 255, 255, 1},    {SOLIDBLEND, 255, 255, 255, 1},
     {SOLIDBLEND, 200, 100, 50, 1},  {SHADEBLEND, 255, 255, 255, 1},  {SHADEBLEND, 200, 150, 255, 1},
 };
-
-// The 200 x 150 display after drawing `image` as `c` and `style` say over stripes.
-std::vector<uint32_t> Draw(const Image& image, const Case& c, const Style& style) {
-  SetBlend(SOLIDBLEND);
-  SetAlpha(1);
-  for (int stripe = 0; stripe < 10; ++stripe) {
-    SetColor(20 + stripe * 23, 200 - stripe * 17, 90 + (stripe % 3) * 60);
-    DrawRect(stripe * 20, 0, 20, 150);
-  }
-  SetImageHandle(image, c.hx, c.hy);
-  SetBlend(style.blend);
-  SetColor(style.r, style.g, style.b);
-  SetAlpha(style.alpha);
-  SetRotation(c.rotation);
-  SetScale(c.sx, c.sy);
-  DrawImage(image, c.x, c.y, 0);
-  SetRotation(0);
-  SetScale(1, 1);
-  return *GrabPixmap(0, 0, 200, 150).pixels;
-}
 
 TEST_F(ClippedCopies, GiveThePixelsOfSdlsOwnDrawing) {
   render::UseTransformedCopies(false);  // SDL's own drawing but for the cut

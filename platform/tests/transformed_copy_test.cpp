@@ -12,10 +12,15 @@
 
 #include <unistd.h>
 
+#include "copy_test_scene.h"
 #include "render_internal.h"
 #include "render_test_util.h"
 
 using namespace platform;
+using rtest::Case;
+using rtest::Draw;
+using rtest::kLargeDisplay;
+using rtest::Style;
 
 namespace {
 
@@ -27,29 +32,10 @@ class TransformedCopies : public rtest::DisplayTest {
   }
 };
 
-// 13 x 9 pixels of every kind of opacity and colour, none alike, so a turn or a mirror shows.
-// Hard-edged: opaque and transparent pixels only.
+// The test picture, pixels from seed 7.
 Image Patchwork(int flags, bool hardEdged = false) {
-  Pixmap p = CreatePixmap(13, 9);
-  uint32_t seed = 7;
-  for (int y = 0; y < 9; ++y) {
-    for (int x = 0; x < 13; ++x) {
-      seed = seed * 1103515245u + 12345u;
-      const uint32_t alphas[5] = {0, 40, 128, 200, 255};
-      uint32_t a = alphas[(seed >> 16) % 5];
-      if (hardEdged) a = a >= 128 ? 255 : 0;
-      p.Write(x, y, (a << 24) | ((seed >> 4) & 0xFFFFFFu));
-    }
-  }
-  return LoadImage(p, flags);
+  return rtest::Patchwork(flags, 7u, hardEdged);
 }
-
-struct Case {
-  const char* name;
-  double rotation, sx, sy;
-  double x, y;  // drawing position
-  double hx, hy;  // image handle
-};
 
 // Turns, mirrors and scales, placed inside the display and across its edges.
 const Case kCases[] = {
@@ -70,48 +56,11 @@ const Case kCases[] = {
     {"scaled across the edge", 0, 3, 2.5, 195.6, 2.1, 6.5, 4.5},
 };
 
-struct Style {
-  int blend;
-  int r, g, b;
-  double alpha;
-};
 const Style kStyles[] = {
     {ALPHABLEND, 255, 255, 255, 1}, {ALPHABLEND, 255, 128, 40, 0.6}, {LIGHTBLEND, 255, 255, 255, 1},
     {LIGHTBLEND, 0, 200, 90, 0.5},  {MASKBLEND, 90, 255, 255, 1},    {SOLIDBLEND, 255, 255, 255, 1},
     {SHADEBLEND, 200, 150, 255, 1},
 };
-
-// A display's size and the width of the stripes drawn across it under each copy.
-struct Backdrop {
-  int width, height, stripe;
-};
-constexpr Backdrop kSmallDisplay{200, 150, 20};
-constexpr Backdrop kLargeDisplay{800, 600, 50};
-
-// The display after drawing `image` in `style` as `c` says over a background of stripes.
-std::vector<uint32_t> Draw(const Image& image, const Case& c, const Style& style,
-                           const Backdrop& on = kSmallDisplay) {
-  SetBlend(SOLIDBLEND);
-  SetColor(255, 255, 255);
-  SetAlpha(1);
-  SetRotation(0);
-  SetScale(1, 1);
-  const int stripes = on.width / on.stripe;
-  for (int stripe = 0; stripe < stripes; ++stripe) {
-    SetColor(20 + stripe * 230 / stripes, 200 - stripe * 170 / stripes, 90 + (stripe % 3) * 60);
-    DrawRect(stripe * on.stripe, 0, on.stripe, on.height);
-  }
-  SetImageHandle(image, c.hx, c.hy);
-  SetBlend(style.blend);
-  SetColor(style.r, style.g, style.b);
-  SetAlpha(style.alpha);
-  SetRotation(c.rotation);
-  SetScale(c.sx, c.sy);
-  DrawImage(image, c.x, c.y, 0);
-  SetRotation(0);
-  SetScale(1, 1);
-  return *GrabPixmap(0, 0, on.width, on.height).pixels;
-}
 
 // Largest difference of one channel between two screens, and where it is.
 int LargestDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, size_t& at) {
