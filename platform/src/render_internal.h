@@ -60,6 +60,11 @@ class Picture {
   int width = 0, height = 0;
   std::vector<uint32_t> argb;  // row-major 0xAARRGGBB
   bool linear = false;         // smoothed when scaled or rotated
+  // A glyph atlas: white glyphs, each glyph of a turned text drawn about the text's handle, so a
+  // wobbling menu asks for every glyph at every angle it reaches. Its copies: up to
+  // kMaxGlyphCopies, each white one kept as its opacity only (a quarter of the bytes), and none
+  // with a tint baked in (they are tinted as they are drawn).
+  bool glyphs = false;
 
   // Texture for the current renderer (the mask variant under mask blend) with colour, alpha and
   // blend of the drawing state applied; nullptr without a renderer or with an empty viewport.
@@ -115,13 +120,15 @@ class Picture {
   // starts the destination rectangle at.
   struct Transformed {
     Key key;
-    SDL_Texture* tex;  // nullptr when every pixel is transparent or texels holds them
+    SDL_Texture* tex;  // nullptr when every pixel is transparent or texels or opacity hold them
     // The copy's pixels: kUntinted, to bake tints from (small copies only); kTinted, where
     // BlendOntoScreen draws them instead of tex.
     std::vector<uint32_t> texels;
-    SDL_Rect at;       // offset and size of tex or texels
+    SDL_Rect at;       // offset and size of tex, texels or opacity
     bool opaque;       // every pixel of tex is opaque
     uint64_t lastUse;
+    // A glyph atlas's untinted copy whose every pixel that shows is white: their opacity alone.
+    std::vector<uint8_t> opacity;
   };
   // The pixels SDL blends into the screen for a copy, untinted: w x h of them, the top-left one
   // (left, top) off the whole pixel the destination rectangle starts at.
@@ -138,6 +145,8 @@ class Picture {
   // mirrored, of a region inside the picture, unscaled or (but for the mask variant) scaled.
   bool TurnsItself(const Key& key) const;
   SDL_Texture* Make(bool mask);
+  // The most copies kept, and remembered as asked for once.
+  size_t MaxKept() const;
   Transformed* Find(const Key& key);
   // Notes key as asked for; true when it was asked for once lately already.
   bool SeenBefore(const Key& key);
@@ -187,7 +196,7 @@ class Picture {
   // Last mods set on each texture, to skip redundant SDL calls.
   uint32_t mods_[2] = {0, 0};
   int blendSet_[2] = {-1, -1};
-  std::vector<Transformed> transformed_;  // bounded: see kMaxTransformed
+  std::vector<Transformed> transformed_;  // bounded: see MaxKept
   int64_t bytes_ = 0;                     // held by transformed_, pending_ and scaled_
   // The pictures holding any bytes, listed through each other.
   static Picture* keepers_;
@@ -204,10 +213,11 @@ class Picture {
   uint64_t scaledUse_ = 0;  // when scaled_ was last turned
 };
 
-// Kept copies: at most this many per picture. One turned copy has at most a quarter of this many
-// pixels; an unturned one may also be as large as the screen (a background drawn scaled to fill
-// it).
+// Kept copies: at most this many per picture, or per glyph atlas. One turned copy has at most a
+// quarter of this many pixels; an unturned one may also be as large as the screen (a background
+// drawn scaled to fill it).
 constexpr size_t kMaxTransformed = 64;
+constexpr size_t kMaxGlyphCopies = 4096;
 constexpr int kMaxTransformedPixels = 1 << 20;
 // All kept copies of all pictures together (with the pending and last scaled ones) hold at most
 // this many bytes or the bytes of this many screens (the pixels the renderer covers), whichever

@@ -26,8 +26,6 @@ uint64_t g_useClock = 0;
 int64_t g_bytesKept = 0;
 uint64_t g_copiesMade = 0;
 
-// Copies seen once and not kept, per picture: a copy is kept when asked for again meanwhile.
-constexpr size_t kSeen = 64;
 // The tint of a texture drawn as it is: white, opaque.
 constexpr uint32_t kNoTint = 0xFFFFFFFFu;
 
@@ -87,10 +85,55 @@ bool BakeTint(std::vector<uint32_t>& pixels, uint32_t tint, int blend) {
   return plain;
 }
 
-// Bytes a kept copy holds: its texture's and its texels'.
+// Bytes a kept copy holds: its texture's, its texels' and its opacity's.
 template <class Copy>
 int64_t BytesHeld(const Copy& copy) {
-  return 4 * int64_t{copy.at.w} * copy.at.h * ((copy.tex ? 1 : 0) + (copy.texels.empty() ? 0 : 1));
+  return 4 * int64_t{copy.at.w} * copy.at.h * ((copy.tex ? 1 : 0) + (copy.texels.empty() ? 0 : 1)) +
+         static_cast<int64_t>(copy.opacity.size());
+}
+
+// True when every pixel of the w x h block at `first` (rows `pitch` apart) that shows is white.
+bool AllWhite(const uint32_t* first, int w, int h, int pitch) {
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* row = first + static_cast<ptrdiff_t>(y) * pitch;
+    for (int x = 0; x < w; ++x) {
+      if ((row[x] >> 24) != 0 && (row[x] & 0xFFFFFFu) != 0xFFFFFFu) return false;
+    }
+  }
+  return true;
+}
+
+// Draws a copy kept as its opacity (white pixels) at `at`: its pixels put back into a texture
+// kept for the purpose, which SDL draws as it draws a kept copy's own texture, tint and all.
+// NOTE: SDL locks a texture only once what it has queued from it is drawn.
+void DrawWhite(SDL_Renderer* r, const std::vector<uint8_t>& opacity, const SDL_Rect& at,
+               bool asItIs) {
+  static SDL_Texture* scratch = nullptr;
+  static unsigned made = 0;
+  static int w = 0, h = 0;
+  if (made != g_rendererGeneration) scratch = nullptr;  // died with its renderer
+  if (!scratch || w < at.w || h < at.h) {
+    if (scratch) SDL_DestroyTexture(scratch);
+    w = std::max(w, at.w);
+    h = std::max(h, at.h);
+    scratch = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    made = g_rendererGeneration;
+    if (!scratch) return;
+  }
+  const SDL_Rect part{0, 0, at.w, at.h};
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(scratch, &part, &pixels, &pitch) != 0) return;
+  const uint8_t* a = opacity.data();
+  for (int y = 0; y < at.h; ++y) {
+    uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) +
+                                                static_cast<ptrdiff_t>(y) * pitch);
+    for (int x = 0; x < at.w; ++x) row[x] = uint32_t{*a++} << 24 | 0xFFFFFFu;
+  }
+  SDL_UnlockTexture(scratch);
+  ApplyMods(scratch);
+  if (asItIs) SDL_SetTextureBlendMode(scratch, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(r, scratch, &part, &at);
 }
 
 }  // namespace
@@ -277,6 +320,8 @@ void Picture::DropTransformed(size_t index) {
   --g_transformedCopies;
 }
 
+size_t Picture::MaxKept() const { return glyphs ? kMaxGlyphCopies : kMaxTransformed; }
+
 SDL_Texture* Picture::Make(bool mask) {
   SDL_Renderer* r = internal::Renderer();
   if (width <= 0 || height <= 0) return nullptr;
@@ -367,7 +412,7 @@ bool Picture::DrawKept(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, con
   Transformed* copy = nullptr;
   const uint32_t tint = StateTint();
   // NOTE: a copy in light blend is kept premultiplied even untinted, which SDL adds faster.
-  if (tint != kNoTint || s.blend == LIGHTBLEND) {
+  if (!glyphs && (tint != kNoTint || s.blend == LIGHTBLEND)) {
     // A tinted copy, unless this region so turned and scaled is known to need the screen blend
     // where there is none.
     if (s.blend == LIGHTBLEND || !Find(Keyed(key, Kind::kSoft))) {
@@ -393,6 +438,10 @@ bool Picture::DrawKept(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, con
     return BlendOntoScreen(r, copy->texels.data(), at.w, at.h, at.x, at.y,
                            copy->key.blend == LIGHTBLEND);
   }
+  if (!copy->opacity.empty()) {
+    DrawWhite(r, copy->opacity, at, copy->opaque && tint == kNoTint && s.blend != LIGHTBLEND);
+    return true;
+  }
   if (!copy->tex) return true;  // nothing but transparent pixels
   if (copy->key.kind == Kind::kUntinted) {
     ApplyMods(copy->tex);
@@ -413,11 +462,12 @@ bool Picture::SeenBefore(const Key& key) {
     seen->w = -1;  // matches nothing from now on
     return true;
   }
-  if (seen_.size() < kSeen) {
+  // NOTE: as many remembered as kept: a copy is kept when asked for again meanwhile.
+  if (seen_.size() < MaxKept()) {
     seen_.push_back(key);
   } else {
     seen_[seenNext_] = key;  // the one seen longest ago goes
-    seenNext_ = (seenNext_ + 1) % kSeen;
+    seenNext_ = (seenNext_ + 1) % seen_.size();
   }
   return false;
 }
@@ -623,7 +673,7 @@ Picture::Transformed Picture::Trimmed(const Key& key, const Drawn& drawn) {
       }
     }
   }
-  Transformed made{key, nullptr, {}, SDL_Rect{}, false, 0};
+  Transformed made{key, nullptr, {}, SDL_Rect{}, false, 0, {}};
   if (x1 < 0) return made;
   made.at = SDL_Rect{x0 + drawn.left, y0 + drawn.top, x1 - x0 + 1, y1 - y0 + 1};
   made.opaque = true;
@@ -655,14 +705,24 @@ bool Picture::KeepsTexels(const Transformed& made) {
 Picture::Transformed* Picture::Keep(SDL_Renderer* r, Transformed made, const Drawn& drawn,
                                     bool onScreen) {
   const Key& key = made.key;
+  const auto first = [&made, &drawn] {
+    return static_cast<size_t>(made.at.y - drawn.top) * drawn.w +
+           static_cast<size_t>(made.at.x - drawn.left);
+  };
+  if (glyphs && key.kind == Kind::kUntinted && made.at.w > 0 &&
+      AllWhite(&drawn.argb[first()], made.at.w, made.at.h, drawn.w)) {
+    TakeTexels(made, drawn);
+    made.opacity.reserve(made.texels.size());
+    for (const uint32_t px : made.texels) made.opacity.push_back(static_cast<uint8_t>(px >> 24));
+    std::vector<uint32_t>().swap(made.texels);
+    return Insert(std::move(made));
+  }
   if (onScreen || KeepsTexels(made)) TakeTexels(made, drawn);
   if (made.at.w > 0 && (key.kind != Kind::kTinted || !onScreen)) {
     made.tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, made.at.w,
                                  made.at.h);
     if (!made.tex) return nullptr;
-    const size_t first = static_cast<size_t>(made.at.y - drawn.top) * drawn.w +
-                         static_cast<size_t>(made.at.x - drawn.left);
-    SDL_UpdateTexture(made.tex, nullptr, &drawn.argb[first], drawn.w * 4);
+    SDL_UpdateTexture(made.tex, nullptr, &drawn.argb[first()], drawn.w * 4);
     if (key.kind == Kind::kTinted) {
       // Drawn as it is from now on.
       SDL_SetTextureBlendMode(made.tex, key.blend == LIGHTBLEND ? SDL_BLENDMODE_ADD
@@ -676,7 +736,7 @@ Picture::Transformed* Picture::Keep(SDL_Renderer* r, Transformed made, const Dra
 Picture::Transformed* Picture::Insert(Transformed made) {
   // Make room: the least recently drawn copies go first, this picture's when it keeps the most
   // copies a picture may, else any picture's.
-  if (transformed_.size() >= kMaxTransformed) {
+  if (transformed_.size() >= MaxKept()) {
     const auto oldest = std::min_element(
         transformed_.begin(), transformed_.end(),
         [](const Transformed& a, const Transformed& b) { return a.lastUse < b.lastUse; });
