@@ -104,9 +104,10 @@ bool AllWhite(const uint32_t* first, int w, int h, int pitch) {
 }
 
 // Draws a copy kept as its opacity (white pixels) at `at`: its pixels put back into a texture
-// kept for the purpose, which SDL draws as it draws a kept copy's own texture, tint and all.
+// kept for the purpose, which SDL draws as it draws a kept copy's own texture, tint and all;
+// false, having drawn nothing, where that texture cannot be had.
 // NOTE: SDL locks a texture only once what it has queued from it is drawn.
-void DrawWhite(SDL_Renderer* r, const std::vector<uint8_t>& opacity, const SDL_Rect& at,
+bool DrawWhite(SDL_Renderer* r, const std::vector<uint8_t>& opacity, const SDL_Rect& at,
                bool asItIs) {
   static SDL_Texture* scratch = nullptr;
   static unsigned made = 0;
@@ -118,12 +119,12 @@ void DrawWhite(SDL_Renderer* r, const std::vector<uint8_t>& opacity, const SDL_R
     h = std::max(h, at.h);
     scratch = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
     made = g_rendererGeneration;
-    if (!scratch) return;
+    if (!scratch) return false;
   }
   const SDL_Rect part{0, 0, at.w, at.h};
   void* pixels = nullptr;
   int pitch = 0;
-  if (SDL_LockTexture(scratch, &part, &pixels, &pitch) != 0) return;
+  if (SDL_LockTexture(scratch, &part, &pixels, &pitch) != 0) return false;
   const uint8_t* a = opacity.data();
   for (int y = 0; y < at.h; ++y) {
     uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) +
@@ -134,6 +135,7 @@ void DrawWhite(SDL_Renderer* r, const std::vector<uint8_t>& opacity, const SDL_R
   ApplyMods(scratch);
   if (asItIs) SDL_SetTextureBlendMode(scratch, SDL_BLENDMODE_NONE);
   SDL_RenderCopy(r, scratch, &part, &at);
+  return true;
 }
 
 }  // namespace
@@ -439,8 +441,7 @@ bool Picture::DrawKept(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, con
                            copy->key.blend == LIGHTBLEND);
   }
   if (!copy->opacity.empty()) {
-    DrawWhite(r, copy->opacity, at, copy->opaque && tint == kNoTint && s.blend != LIGHTBLEND);
-    return true;
+    return DrawWhite(r, copy->opacity, at, copy->opaque && tint == kNoTint && s.blend != LIGHTBLEND);
   }
   if (!copy->tex) return true;  // nothing but transparent pixels
   if (copy->key.kind == Kind::kUntinted) {
