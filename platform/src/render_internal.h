@@ -233,6 +233,14 @@ int64_t TransformedBytes();
 // against SDL's own drawing).
 void UseTransformedCopies(bool on);
 
+// Copies kept as their opacity alone (opacity_copies.cpp). True when every pixel of the w x h
+// block at `first` (rows `pitch` pixels apart) that shows is white.
+bool AllWhite(const uint32_t* first, int w, int h, int pitch);
+// A texture whose top-left w x h pixels are white with `opacity` (w x h of them, row by row), for
+// SDL to draw them from as from a kept copy's own texture; nullptr where none can be had. It
+// serves until the next call.
+SDL_Texture* WhiteTexture(SDL_Renderer* r, const std::vector<uint8_t>& opacity, int w, int h);
+
 // On SDL's software renderer drawing to the screen: blends w x h kept texels (opacity in the top
 // byte, colour already tinted and premultiplied by it as SDL premultiplies a tinted texel) into the
 // screen with (x, y) at the top-left, with the rounding of SDL's tinted alpha blend, or adds them

@@ -92,52 +92,6 @@ int64_t BytesHeld(const Copy& copy) {
          static_cast<int64_t>(copy.opacity.size());
 }
 
-// True when every pixel of the w x h block at `first` (rows `pitch` apart) that shows is white.
-bool AllWhite(const uint32_t* first, int w, int h, int pitch) {
-  for (int y = 0; y < h; ++y) {
-    const uint32_t* row = first + static_cast<ptrdiff_t>(y) * pitch;
-    for (int x = 0; x < w; ++x) {
-      if ((row[x] >> 24) != 0 && (row[x] & 0xFFFFFFu) != 0xFFFFFFu) return false;
-    }
-  }
-  return true;
-}
-
-// Draws a copy kept as its opacity (white pixels) at `at`: its pixels put back into a texture
-// kept for the purpose, which SDL draws as it draws a kept copy's own texture, tint and all;
-// false, having drawn nothing, where that texture cannot be had.
-// NOTE: SDL locks a texture only once what it has queued from it is drawn.
-bool DrawWhite(SDL_Renderer* r, const std::vector<uint8_t>& opacity, const SDL_Rect& at,
-               bool asItIs) {
-  static SDL_Texture* scratch = nullptr;
-  static unsigned made = 0;
-  static int w = 0, h = 0;
-  if (made != g_rendererGeneration) scratch = nullptr;  // died with its renderer
-  if (!scratch || w < at.w || h < at.h) {
-    if (scratch) SDL_DestroyTexture(scratch);
-    w = std::max(w, at.w);
-    h = std::max(h, at.h);
-    scratch = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-    made = g_rendererGeneration;
-    if (!scratch) return false;
-  }
-  const SDL_Rect part{0, 0, at.w, at.h};
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(scratch, &part, &pixels, &pitch) != 0) return false;
-  const uint8_t* a = opacity.data();
-  for (int y = 0; y < at.h; ++y) {
-    uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) +
-                                                static_cast<ptrdiff_t>(y) * pitch);
-    for (int x = 0; x < at.w; ++x) row[x] = uint32_t{*a++} << 24 | 0xFFFFFFu;
-  }
-  SDL_UnlockTexture(scratch);
-  ApplyMods(scratch);
-  if (asItIs) SDL_SetTextureBlendMode(scratch, SDL_BLENDMODE_NONE);
-  SDL_RenderCopy(r, scratch, &part, &at);
-  return true;
-}
-
 }  // namespace
 
 bool IsSoftwareRenderer(SDL_Renderer* r) {
@@ -440,18 +394,18 @@ bool Picture::DrawKept(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, con
     return BlendOntoScreen(r, copy->texels.data(), at.w, at.h, at.x, at.y,
                            copy->key.blend == LIGHTBLEND);
   }
-  if (!copy->opacity.empty()) {
-    return DrawWhite(r, copy->opacity, at, copy->opaque && tint == kNoTint && s.blend != LIGHTBLEND);
-  }
-  if (!copy->tex) return true;  // nothing but transparent pixels
+  const bool white = !copy->opacity.empty();
+  SDL_Texture* const tex = white ? WhiteTexture(r, copy->opacity, at.w, at.h) : copy->tex;
+  if (!tex) return !white;  // nothing but transparent pixels, or no texture to put them back in
   if (copy->key.kind == Kind::kUntinted) {
-    ApplyMods(copy->tex);
+    ApplyMods(tex);
     // An opaque copy drawn as it is covers what lies below: a plain copy does the same, faster.
     if (copy->opaque && tint == kNoTint && s.blend != LIGHTBLEND) {
-      SDL_SetTextureBlendMode(copy->tex, SDL_BLENDMODE_NONE);
+      SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
     }
   }
-  SDL_RenderCopy(r, copy->tex, nullptr, &at);
+  const SDL_Rect part{0, 0, at.w, at.h};
+  SDL_RenderCopy(r, tex, &part, &at);
   return true;
 }
 
