@@ -14,6 +14,7 @@ void Fill(FontData* f) {
   f->atlas.height = ((kCount + kColumns - 1) / kColumns) * kCellH;
   f->atlas.argb.assign(static_cast<size_t>(f->atlas.width) * f->atlas.height, 0u);
   f->atlas.linear = false;
+  f->atlas.MarkAsGlyphAtlas();
   for (int i = 0; i < kCount; ++i) {
     const int ax = (i % kColumns) * kCellW, ay = (i / kColumns) * kCellH;
     for (int y = 0; y < builtin_font::kHeight; ++y) {

@@ -11,6 +11,7 @@
 
 #include "font_internal.h"
 #include "internal.h"
+#include "platform/draw.h"
 #include "platform/font.h"
 #include "platform/stream.h"
 
@@ -19,6 +20,10 @@ namespace {
 
 constexpr int kMaxSize = 1000;
 constexpr int kGap = 1;  // transparent pixels between glyphs, so filtering never bleeds
+// Turned text is drawn at its angle rounded to this step (degrees): at most half of it off, which
+// no player sees, and a wobbling title comes back to the same few angles, so that its glyphs are
+// kept turned instead of turned afresh every frame.
+constexpr double kTurnStep = 0.02;
 
 Font g_current;
 
@@ -134,6 +139,18 @@ void BuildAtlas(FontData& font, const std::vector<RenderedGlyph>& rendered, int 
 
 const FontData& Current() { return g_current.data ? *g_current.data : render::BuiltinFont(); }
 
+// The drawing state's rotation set to the angle turned text is drawn at for as long as it lives.
+class RoundedTurn {
+ public:
+  RoundedTurn() : exact_(GetRotation()) { SetRotation(std::round(exact_ / kTurnStep) * kTurnStep); }
+  ~RoundedTurn() { SetRotation(exact_); }
+  RoundedTurn(const RoundedTurn&) = delete;
+  RoundedTurn& operator=(const RoundedTurn&) = delete;
+
+ private:
+  const double exact_;
+};
+
 }  // namespace
 
 Font::operator bool() const { return data != nullptr; }
@@ -186,6 +203,7 @@ Font LoadImageFont(const std::string& path, int size, int style) {
   data->size = size;
   data->lineHeight = std::max(1, ascent - descent);
   data->atlas.linear = (style & SMOOTHFONT) != 0;
+  data->atlas.MarkAsGlyphAtlas();
   BuildAtlas(*data, rendered, ascent);
   font.data = std::move(data);
   return font;
@@ -219,11 +237,14 @@ void DrawText(const std::string& text, double x, double y) {
     }
     return;
   }
+  const RoundedTurn turn;
+  // Turned glyphs are kept turned; unturned ones, scaled or mirrored, stay with SDL as ever.
+  render::Picture* const kept = s.sinr != 0 || s.cosr != 1 ? &f.atlas : nullptr;
   for (unsigned char c : text) {
     const Glyph& g = f.glyphs[c];
     if (g.src.w > 0) {
       // Each glyph is placed like an image whose handle is the text handle.
-      render::CopyRegion(r, t, g.src, px, py, s.hx - (pen + g.left), s.hy - g.top, fx, fy);
+      render::CopyRegion(r, t, g.src, px, py, s.hx - (pen + g.left), s.hy - g.top, fx, fy, kept);
     }
     pen += g.advance;
   }

@@ -26,8 +26,6 @@ int64_t g_bytesPeak = 0;
 // Bytes freed since freed memory last went back to the system.
 int64_t g_freedSinceHandedBack = 0;
 
-// Copies seen once and not kept, per picture: a copy is kept when asked for again meanwhile.
-constexpr size_t kSeen = 64;
 // Keys whose copies were dropped unused, per picture; asks refused after the second such drop,
 // doubling with each one after, up to the most.
 constexpr size_t kUnpaid = 64;
@@ -60,9 +58,10 @@ void HandBack() {
 #endif
 }
 
-// Bytes a kept copy holds: its texture's and its texels'.
+// Bytes a kept copy holds: its texture's, its texels' and its opacity's.
 int64_t BytesHeld(const KeptCopy& copy) {
-  return 4 * int64_t{copy.at.w} * copy.at.h * ((copy.tex ? 1 : 0) + (copy.texels.empty() ? 0 : 1));
+  return 4 * int64_t{copy.at.w} * copy.at.h * ((copy.tex ? 1 : 0) + (copy.texels.empty() ? 0 : 1)) +
+         static_cast<int64_t>(copy.opacity.size());
 }
 
 }  // namespace
@@ -300,11 +299,12 @@ bool KeptCopies::SeenBefore(const CopyKey& key) {
     seen->w = -1;  // matches nothing from now on
     return true;
   }
-  if (seen_.size() < kSeen) {
+  // NOTE: as many remembered as kept: a copy is kept when asked for again meanwhile.
+  if (seen_.size() < most_) {
     seen_.push_back(key);
   } else {
     seen_[seenNext_] = key;  // the one seen longest ago goes
-    seenNext_ = (seenNext_ + 1) % kSeen;
+    seenNext_ = (seenNext_ + 1) % seen_.size();
   }
   return false;
 }
@@ -351,7 +351,7 @@ void KeptCopies::NoteBakedFrom(KeptCopy& copy) { copy.uses = std::min<uint32_t>(
 KeptCopy* KeptCopies::Insert(KeptCopy made) {
   // Make room: the least recently drawn copies go first, this picture's when it keeps the most
   // copies a picture may, else any picture's.
-  if (copies_.size() >= kMaxTransformed) {
+  if (copies_.size() >= most_) {
     const auto oldest =
         std::min_element(copies_.begin(), copies_.end(), [](const KeptCopy& a, const KeptCopy& b) {
           return a.lastUse < b.lastUse;

@@ -8,7 +8,7 @@
 //   does not fit is not made (SDL draws it). Only while a copy is made may all of them be over
 //   the budget, by one copy at most;
 // - the least recently drawn copy over all pictures goes first, at most kMaxTransformed per
-//   picture;
+//   picture (kMaxGlyphCopies per glyph atlas);
 // - copies of a key dropped twice lately before they were drawn (or baked from) again after
 //   they were made are not made for a while, longer each time it happens again: what is asked
 //   for does not fit, and making copies that are dropped unused costs more than SDL's drawing;
@@ -28,6 +28,9 @@ namespace platform::render {
 // pixels; an unturned one may also be as large as the screen (a background drawn scaled to fill
 // it).
 constexpr size_t kMaxTransformed = 64;
+// A glyph atlas: each glyph of a turned text is turned about the text's handle, so a wobbling
+// title asks for every glyph at every angle it reaches.
+constexpr size_t kMaxGlyphCopies = 4096;
 constexpr int kMaxTransformedPixels = 1 << 20;
 // All kept copies of all pictures together (with the pending and last scaled ones, and the
 // buffers of a copy in the making) hold at most this many bytes or the bytes of this many
@@ -80,14 +83,17 @@ struct CopyKey {
 // starts the destination rectangle at.
 struct KeptCopy {
   CopyKey key;
-  SDL_Texture* tex;  // nullptr when every pixel is transparent or texels holds them
+  SDL_Texture* tex;  // nullptr when every pixel is transparent or texels or opacity hold them
   // The copy's pixels: kUntinted, to bake tints from (small copies only); kTinted, where
   // BlendOntoScreen draws them instead of tex.
   std::vector<uint32_t> texels;
-  SDL_Rect at;  // offset and size of tex or texels
+  SDL_Rect at;  // offset and size of tex, texels or opacity
   bool opaque;  // every pixel of tex is opaque
   uint64_t lastUse;
   uint32_t uses;  // times drawn or baked from since made, up to 2 (paid for by the second)
+  // A glyph atlas's untinted copy whose every pixel that shows is white: their opacity alone, a
+  // quarter of the bytes (drawn through WhiteTexture).
+  std::vector<uint8_t> opacity;
 };
 
 // Bytes of a copy in the making (a render target, a read-back, pixels to bake), counted against
@@ -125,6 +131,8 @@ class KeptCopies {
   // The renderer generation the textures are made for: copies of an older renderer are forgotten
   // (their textures died with it).
   void ForRenderer(unsigned generation);
+  // The most copies this picture keeps, and remembers as asked for once.
+  void SetMost(size_t most) { most_ = most; }
 
   KeptCopy* Find(const CopyKey& key);
   // Notes key as asked for; true when it was asked for once lately already.
@@ -183,7 +191,8 @@ class KeptCopies {
   bool DropUsedAt(uint64_t use);
 
   unsigned gen_ = 0;
-  std::vector<KeptCopy> copies_;  // bounded: see kMaxTransformed
+  size_t most_ = kMaxTransformed;
+  std::vector<KeptCopy> copies_;  // at most most_
   int64_t bytes_ = 0;             // held by copies_, pending_ and scaled_
   // The pictures holding any bytes, listed through each other.
   static KeptCopies* keepers_;

@@ -253,7 +253,7 @@ Picture::Transformed Picture::Trimmed(const Key& key, const Drawn& drawn) {
       }
     }
   }
-  Transformed made{key, nullptr, {}, SDL_Rect{}, false, 0, 0};
+  Transformed made{key, nullptr, {}, SDL_Rect{}, false, 0, 0, {}};
   if (x1 < 0) return made;
   made.at = SDL_Rect{x0 + drawn.left, y0 + drawn.top, x1 - x0 + 1, y1 - y0 + 1};
   made.opaque = true;
@@ -285,13 +285,24 @@ bool Picture::KeepsTexels(const Transformed& made) {
 Picture::Transformed* Picture::Keep(SDL_Renderer* r, Transformed made, Drawn& drawn,
                                     bool onScreen) {
   const Key& key = made.key;
+  const size_t first = static_cast<size_t>(made.at.y - drawn.top) * drawn.w +
+                       static_cast<size_t>(made.at.x - drawn.left);
+  // NOTE: a glyph atlas's white copy keeps its opacity alone: a menu's title at every angle of
+  // its wobble fits the budget that way, not as whole pixels.
+  if (glyphs_ && key.kind == Kind::kUntinted && made.at.w > 0 &&
+      AllWhite(&drawn.argb[first], made.at.w, made.at.h, drawn.w)) {
+    TakeTexels(made, drawn);
+    made.opacity.reserve(made.texels.size());
+    for (const uint32_t px : made.texels) made.opacity.push_back(static_cast<uint8_t>(px >> 24));
+    std::vector<uint32_t>().swap(made.texels);
+    drawn.making.Release();
+    return copies_.Insert(std::move(made));
+  }
   if (onScreen || KeepsTexels(made)) TakeTexels(made, drawn);
   if (made.at.w > 0 && (key.kind != Kind::kTinted || !onScreen)) {
     made.tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, made.at.w,
                                  made.at.h);
     if (!made.tex) return nullptr;
-    const size_t first = static_cast<size_t>(made.at.y - drawn.top) * drawn.w +
-                         static_cast<size_t>(made.at.x - drawn.left);
     SDL_UpdateTexture(made.tex, nullptr, &drawn.argb[first], drawn.w * 4);
     if (key.kind == Kind::kTinted) {
       // Drawn as it is from now on.

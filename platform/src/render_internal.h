@@ -71,6 +71,15 @@ class Picture {
   std::vector<uint32_t> argb;  // row-major 0xAARRGGBB
   bool linear = false;         // smoothed when scaled or rotated
 
+  // Marks this picture as a glyph atlas: white glyphs, each glyph of a turned text drawn about
+  // the text's handle, so a wobbling title asks for every glyph at every angle it reaches. It
+  // keeps up to kMaxGlyphCopies copies, each white one as its opacity only, and none with a tint
+  // baked in (they are tinted as they are drawn).
+  void MarkAsGlyphAtlas() {
+    glyphs_ = true;
+    copies_.SetMost(kMaxGlyphCopies);
+  }
+
   // Texture for the current renderer (the mask variant under mask blend) with colour, alpha and
   // blend of the drawing state applied; nullptr without a renderer or with an empty viewport.
   SDL_Texture* Prepare();
@@ -155,12 +164,21 @@ class Picture {
   // Last mods set on each texture, to skip redundant SDL calls.
   uint32_t mods_[2] = {0, 0};
   int blendSet_[2] = {-1, -1};
+  bool glyphs_ = false;
   KeptCopies copies_;
 };
 
 // Switches the keeping of copies, and the blending of fills into the screen, off (for comparing
 // against SDL's own drawing).
 void UseTransformedCopies(bool on);
+
+// Copies kept as their opacity alone (opacity_copies.cpp). True when every pixel of the w x h
+// block at `first` (rows `pitch` pixels apart) that shows is white.
+bool AllWhite(const uint32_t* first, int w, int h, int pitch);
+// A texture whose top-left w x h pixels are white with `opacity` (w x h of them, row by row), for
+// SDL to draw them from as from a kept copy's own texture; nullptr where none can be had. It
+// serves until the next call.
+SDL_Texture* WhiteTexture(SDL_Renderer* r, const std::vector<uint8_t>& opacity, int w, int h);
 
 // On SDL's software renderer drawing to the screen: blends w x h kept texels (opacity in the top
 // byte, colour already tinted and premultiplied by it as SDL premultiplies a tinted texel) into the

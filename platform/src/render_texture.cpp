@@ -140,7 +140,7 @@ bool Picture::DrawKept(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, con
   Transformed* copy = nullptr;
   const uint32_t tint = StateTint();
   // NOTE: a copy in light blend is kept premultiplied even untinted, which SDL adds faster.
-  if (tint != kNoTint || s.blend == LIGHTBLEND) {
+  if (!glyphs_ && (tint != kNoTint || s.blend == LIGHTBLEND)) {
     // A tinted copy, unless this region so turned and scaled is known to need the screen blend
     // where there is none.
     if (s.blend == LIGHTBLEND || !copies_.Find(key.Keyed(Kind::kSoft))) {
@@ -166,15 +166,18 @@ bool Picture::DrawKept(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, con
     return BlendOntoScreen(r, copy->texels.data(), at.w, at.h, at.x, at.y,
                            copy->key.blend == LIGHTBLEND);
   }
-  if (!copy->tex) return true;  // nothing but transparent pixels
+  const bool white = !copy->opacity.empty();
+  SDL_Texture* const tex = white ? WhiteTexture(r, copy->opacity, at.w, at.h) : copy->tex;
+  if (!tex) return !white;  // nothing but transparent pixels, or no texture to put them back in
   if (copy->key.kind == Kind::kUntinted) {
-    ApplyMods(copy->tex);
+    ApplyMods(tex);
     // An opaque copy drawn as it is covers what lies below: a plain copy does the same, faster.
     if (copy->opaque && tint == kNoTint && s.blend != LIGHTBLEND) {
-      SDL_SetTextureBlendMode(copy->tex, SDL_BLENDMODE_NONE);
+      SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
     }
   }
-  SDL_RenderCopy(r, copy->tex, nullptr, &at);
+  const SDL_Rect part{0, 0, at.w, at.h};
+  SDL_RenderCopy(r, tex, &part, &at);
   return true;
 }
 
