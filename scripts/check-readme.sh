@@ -66,6 +66,18 @@ exists() {  # a path from the repository root, maybe with a "*"
   return 1
 }
 
+# True for a path in a game's run folder while that game is not built yet (a partial build): the
+# build makes the folder together with the game.
+run_folder_unbuilt() {
+  local path=$1 game
+  for game in "${games[@]}"; do
+    if [ "${path#build/run/$game/}" != "$path" ] && [ ! -e "$build_dir/run/$game/$game" ]; then
+      return 0
+    fi
+  done
+  return 1
+}
+
 unquoted() {  # a shell word without its quotes
   local word=${1//\"/}
   echo "${word//\'/}"
@@ -118,7 +130,14 @@ check_code() {  # one code span or code line
     word=$(unquoted "$word")
     case $word in -* | \<* | *=* | *'$'* | *://*) continue ;; esac
     [[ $word == */* ]] || continue
-    exists "${word#./}" || fault "no such path from the repository root: $word"
+    word=${word#./}
+    exists "$word" && continue
+    if run_folder_unbuilt "$word"; then
+      echo "$readme:$line_number: not checked, its game is not built: $word"
+      unbuilt=$((unbuilt + 1))
+    else
+      fault "no such path from the repository root: $word"
+    fi
   done
 }
 

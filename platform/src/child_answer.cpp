@@ -10,8 +10,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <thread>
+#include <vector>
 
 namespace platform::internal {
 namespace {
@@ -22,6 +25,30 @@ constexpr char kAnswered = '\0';
 constexpr int kEndedEarly = 70;
 
 void EndAtOnce() { _exit(kEndedEarly); }
+
+// How long an asker waits for a killed child to be gone before it goes on without it.
+constexpr auto kReapWait = std::chrono::milliseconds(100);
+
+// Children killed but not gone yet (one stuck in a driver call dies only once the call returns):
+// reaped whenever an asker comes by again.
+std::vector<pid_t>& Unreaped() {
+  static std::vector<pid_t> pids;
+  return pids;
+}
+
+// True once `pid` is reaped (or not ours to reap: where SIGCHLD is ignored the system reaps it).
+bool Reaped(pid_t pid) {
+  for (;;) {
+    const pid_t got = waitpid(pid, nullptr, WNOHANG);
+    if (got < 0 && errno == EINTR) continue;
+    return got != 0;
+  }
+}
+
+void ReapTheGone() {
+  std::vector<pid_t>& pids = Unreaped();
+  pids.erase(std::remove_if(pids.begin(), pids.end(), Reaped), pids.end());
+}
 
 int MsLeft(ChildAnswer::Clock::time_point deadline) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -107,13 +134,20 @@ std::optional<std::string> ChildAnswer::Take(Clock::time_point deadline) {
 
 void ChildAnswer::Abandon() {
   if (pid_ > 0) {
-    // NOTE: SIGKILL, since the child may carry the asker's handlers for SIGTERM and SIGINT.
-    // waitpid fails with ECHILD where SIGCHLD is ignored; the child is reaped by the system then.
+    // NOTE: SIGKILL, since the child may carry the asker's handlers for SIGTERM and SIGINT. The
+    // asker never waits long for it to go: a child stuck in a driver call is reaped later.
     kill(pid_, SIGKILL);
-    while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+    const auto until = Clock::now() + kReapWait;
+    while (!Reaped(pid_)) {
+      if (Clock::now() >= until) {
+        Unreaped().push_back(pid_);
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     pid_ = -1;
   }
+  ReapTheGone();
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
 }

@@ -21,16 +21,17 @@ class ChildAnswer {
   ChildAnswer& operator=(const ChildAnswer&) = delete;
 
   // Forks a child that runs `ask` and hands back what it returns. The child's standard streams
-  // go to /dev/null, and it ends with _exit whatever `ask` does (exit() included), so the exit
-  // handlers, destructors and stdio buffers it shares with this process never run twice. False
-  // when no child could be made. A question still open is abandoned first.
+  // go to /dev/null, and it ends through _exit (or a signal) whatever `ask` does, exit() included,
+  // so the exit handlers, destructors and stdio buffers it shares with this process never run
+  // in it. False when no child could be made. A question still open is abandoned first.
   bool Start(const std::function<std::string()>& ask);
   // Whether a child was started and its answer not yet taken.
   bool Asked() const { return pid_ > 0; }
   // The child's whole answer once it has given it, or nullopt when it failed, died or did not
-  // answer by `deadline`; the child is ended and reaped either way.
+  // answer by `deadline`; the child is ended either way.
   std::optional<std::string> Take(Clock::time_point deadline);
-  // Ends and reaps the child, if any, without its answer.
+  // Ends the child, if any, without its answer. It is reaped at once, or, where it does not go
+  // within a moment (stuck in a driver call), the next time a question is asked or abandoned.
   void Abandon();
 
  private:

@@ -15,6 +15,9 @@ namespace platform::render {
 // would make more than LargestSoftwareCopy() pixels for, as SDL_RenderCopyExF(r, t, &src, &dst,
 // angle, &centre, flip) would draw that part (SDL_RenderCopyF where angle and flip turn nothing),
 // and returns true; false, having drawn nothing, for every other copy and on other renderers.
+// Such a copy is never left to SDL: where its part cannot be drawn (a render target or a render
+// scale of SDL's own, sides beyond 2^28, no texture to be had) it returns true having drawn
+// nothing.
 // NOTE: the GPU renderers draw a copy as two triangles clipped pixel by pixel and make nothing
 // of its size: they need no cut.
 bool DrawClippedCopy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& dst,

@@ -50,6 +50,8 @@ TEST(ChildAnswer, OnlyAWholeAnswerComesBackAndTheChildLeavesNothingBehind) {
     std::string (*ask)();
     std::optional<std::string> answer;
     bool ignoreChildSignals = false;
+    // How long the asker waits: long enough for a loaded machine, but for the child that hangs.
+    std::chrono::milliseconds wait = 10s;
   } cases[] = {
       {"an answer", [] { return std::string("opengl\nllvmpipe"); }, "opengl\nllvmpipe"},
       {"an empty answer", [] { return std::string(); }, ""},
@@ -77,7 +79,7 @@ TEST(ChildAnswer, OnlyAWholeAnswerComesBackAndTheChildLeavesNothingBehind) {
          for (;;) pause();
          return std::string("never");
        },
-       std::nullopt},
+       std::nullopt, false, 300ms},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -100,7 +102,7 @@ TEST(ChildAnswer, OnlyAWholeAnswerComesBackAndTheChildLeavesNothingBehind) {
     ASSERT_TRUE(question.Start(c.ask));
     EXPECT_TRUE(question.Asked());
     const std::optional<std::string> answer =
-        question.Take(ChildAnswer::Clock::now() + 300ms);
+        question.Take(ChildAnswer::Clock::now() + c.wait);
     EXPECT_FALSE(question.Asked());
     EXPECT_EQ(answer.has_value(), c.answer.has_value());
     if (answer && c.answer) {

@@ -48,6 +48,8 @@ void FlushMouse();
 // already pending at the previous call and has not been read since is dropped, so a press that
 // nothing took in its frame cannot act in a later one. Pending events are processed first; what
 // they bring is kept for this frame's reads. Held state and the pointer are left alone.
+// NOTE: a hit that comes in during a frame, after the reads that would have taken it, is offered
+// to the next frame too, so that no real press is lost; it is dropped only after that one.
 void DropUnreadPresses();
 
 // True once after the window's close button or an application quit (event 259 reached the
