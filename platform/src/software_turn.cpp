@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstddef>
+#include <functional>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -114,6 +116,127 @@ void SamplingRun(int64_t start, int64_t step, int64_t lo, int64_t hi, int& first
   last = static_cast<int>(std::max(from, to));
 }
 
+// Gives the region's pixels from the top left of `need` (a rectangle inside it) on, each row
+// `stride` pixels after the one above; null where they cannot be had.
+using NeededPixels = std::function<const uint32_t*(const SDL_Rect& need, size_t& stride)>;
+
+// The pixels of `part` of the turned box `at`, reading of the region only what that part shows.
+// NOTE: each row starts where SDL starts it (at the box's left edge) and steps to the part, in 64
+// bits, which give SDL's numbers wherever its own 32-bit ones stay in range.
+void TurnPart(const NeededPixels& region, int w, int h, double angle, SDL_FPoint centre, int flip,
+              bool smooth, const SDL_Rect& at, const SDL_Rect& part,
+              std::vector<uint32_t>& turned) {
+  turned.assign(static_cast<size_t>(std::max(part.w, 0)) * static_cast<size_t>(std::max(part.h, 0)),
+                0u);
+  if (part.w <= 0 || part.h <= 0 || w <= 0 || h <= 0) return;
+  const bool flipX = (flip & SDL_FLIP_HORIZONTAL) != 0, flipY = (flip & SDL_FLIP_VERTICAL) != 0;
+  // Part pixel (i, j) is box pixel (left + i, top + j).
+  const int64_t left = int64_t{part.x} - at.x, top = int64_t{part.y} - at.y;
+  const int quarters = QuarterTurns(angle);
+  if (quarters >= 0) {
+    // Linear in the box position: the part's corners bound what it shows.
+    int minCol = w, minRow = h, maxCol = -1, maxRow = -1;
+    for (const int64_t x : {left, left + part.w - 1}) {
+      for (const int64_t y : {top, top + part.h - 1}) {
+        int col = 0, row = 0;
+        QuarterTurnSource(quarters, flipX, flipY, w, h, static_cast<int>(x), static_cast<int>(y),
+                          col, row);
+        minCol = std::min(minCol, col);
+        maxCol = std::max(maxCol, col);
+        minRow = std::min(minRow, row);
+        maxRow = std::max(maxRow, row);
+      }
+    }
+    const SDL_Rect need{minCol, minRow, maxCol - minCol + 1, maxRow - minRow + 1};
+    size_t stride = 0;
+    const uint32_t* const from = region(need, stride);
+    if (!from) return;
+    size_t i = 0;
+    for (int y = 0; y < part.h; ++y) {
+      for (int x = 0; x < part.w; ++x, ++i) {
+        int col = 0, row = 0;
+        QuarterTurnSource(quarters, flipX, flipY, w, h, static_cast<int>(left + x),
+                          static_cast<int>(top + y), col, row);
+        turned[i] = from[static_cast<size_t>(row - need.y) * stride +
+                         static_cast<size_t>(col - need.x)];
+      }
+    }
+    return;
+  }
+  // SDL turns clockwise on the screen: the walk over the source goes the other way.
+  const double radians = angle * (M_PI / 180.0);
+  const int isin = static_cast<int>(-SDL_sin(radians) * 65536.0);
+  const int icos = static_cast<int>(SDL_cos(radians) * 65536.0);
+  const int64_t cx = static_cast<int64_t>(centre.x * 65536.0);
+  const int64_t cy = static_cast<int64_t>(centre.y * 65536.0);
+  constexpr int kHalf = 1 << 15;
+  // Where a 16.16 source position samples the region: from one whole pixel to another, the
+  // smoothed sample (mirrored first) needing a neighbour right and below.
+  const int64_t loX = (smooth && flipX ? 1 : 0) * int64_t{65536};
+  const int64_t hiX = (smooth && !flipX ? w - 1 : w) * int64_t{65536};
+  const int64_t loY = (smooth && flipY ? 1 : 0) * int64_t{65536};
+  const int64_t hiY = (smooth && !flipY ? h - 1 : h) * int64_t{65536};
+  // Per row, the source position of its first pixel and the run of it that samples the region:
+  // the pixels beyond that run stay transparent.
+  struct Run {
+    int64_t sdx, sdy;
+    int first, last;
+  };
+  std::vector<Run> runs(static_cast<size_t>(part.h));
+  int64_t minX = INT64_MAX, minY = INT64_MAX, maxX = INT64_MIN, maxY = INT64_MIN;
+  for (int y = 0; y < part.h; ++y) {
+    const double srcX = at.x + 0 + 0.5 - centre.x;
+    const double srcY = at.y + (top + y) + 0.5 - centre.y;
+    Run& run = runs[static_cast<size_t>(y)];
+    run.sdx = static_cast<int64_t>((icos * srcX - isin * srcY) + cx - kHalf) + left * icos;
+    run.sdy = static_cast<int64_t>((isin * srcX + icos * srcY) + cy - kHalf) + left * isin;
+    run.first = 0;
+    run.last = part.w;
+    SamplingRun(run.sdx, icos, loX, hiX, run.first, run.last);
+    SamplingRun(run.sdy, isin, loY, hiY, run.first, run.last);
+    if (run.first >= run.last) continue;
+    for (const int x : {run.first, run.last - 1}) {
+      const int64_t dx = (run.sdx + x * int64_t{icos}) >> 16;
+      const int64_t dy = (run.sdy + x * int64_t{isin}) >> 16;
+      minX = std::min(minX, dx);
+      maxX = std::max(maxX, dx);
+      minY = std::min(minY, dy);
+      maxY = std::max(maxY, dy);
+    }
+  }
+  if (maxX < minX) return;  // the part shows none of the region
+  // The region pixels sampled (smoothed: with the neighbour right and below), mirrored.
+  const int64_t reach = smooth ? 1 : 0;
+  const int64_t fromX = flipX ? w - 1 - maxX : minX, toX = (flipX ? w - 1 - minX : maxX) + reach;
+  const int64_t fromY = flipY ? h - 1 - maxY : minY, toY = (flipY ? h - 1 - minY : maxY) + reach;
+  const SDL_Rect need{static_cast<int>(fromX), static_cast<int>(fromY),
+                      static_cast<int>(toX - fromX + 1), static_cast<int>(toY - fromY + 1)};
+  size_t stride = 0;
+  const uint32_t* const from = region(need, stride);
+  if (!from) return;
+  // Mirroring walks the region backwards: sample (dx, dy) reads `from` at offset
+  // origin + dx * across + dy * down, and the smoothed one its neighbours a step across and down,
+  // which puts them in the order SDL weighs them. SamplingRun keeps all of them inside `need`.
+  const ptrdiff_t across = flipX ? -1 : 1;
+  const ptrdiff_t down = (flipY ? -1 : 1) * static_cast<ptrdiff_t>(stride);
+  const ptrdiff_t originX = (flipX ? w - 1 + reach : 0) - need.x;
+  const ptrdiff_t originY = (flipY ? h - 1 + reach : 0) - need.y;
+  const ptrdiff_t origin = originX + originY * static_cast<ptrdiff_t>(stride);
+  for (int y = 0; y < part.h; ++y) {
+    const Run& run = runs[static_cast<size_t>(y)];
+    uint32_t* const out = &turned[static_cast<size_t>(y) * static_cast<size_t>(part.w)];
+    int64_t sdx = run.sdx + run.first * int64_t{icos}, sdy = run.sdy + run.first * int64_t{isin};
+    for (int x = run.first; x < run.last; ++x, sdx += icos, sdy += isin) {
+      const ptrdiff_t texel = origin + static_cast<ptrdiff_t>(sdx >> 16) * across +
+                              static_cast<ptrdiff_t>(sdy >> 16) * down;
+      out[x] = smooth ? Smoothed(from[texel], from[texel + across], from[texel + down],
+                                 from[texel + down + across], static_cast<int>(sdx & 0xffff),
+                                 static_cast<int>(sdy & 0xffff))
+                      : from[texel];
+    }
+  }
+}
+
 }  // namespace
 
 bool SoftwareRendererTurns(double angle, int flip) {
@@ -171,199 +294,25 @@ SDL_Rect SoftwareTurnBox(int w, int h, double angle, SDL_FPoint centre) {
 void TurnLikeSoftwareRenderer(const std::vector<uint32_t>& region, int w, int h, double angle,
                               SDL_FPoint centre, int flip, bool smooth, const SDL_Rect& at,
                               std::vector<uint32_t>& turned) {
-  const int quarters = QuarterTurns(angle);
-  turned.assign(static_cast<size_t>(std::max(at.w, 0)) * static_cast<size_t>(std::max(at.h, 0)),
-                0u);
-  const bool flipX = (flip & SDL_FLIP_HORIZONTAL) != 0, flipY = (flip & SDL_FLIP_VERTICAL) != 0;
-  if (quarters >= 0) {
-    size_t i = 0;
-    for (int y = 0; y < at.h; ++y) {
-      for (int x = 0; x < at.w; ++x, ++i) {
-        int col = 0, row = 0;
-        QuarterTurnSource(quarters, flipX, flipY, w, h, x, y, col, row);
-        turned[i] = region[static_cast<size_t>(row) * w + col];
-      }
-    }
-    return;
-  }
-  // SDL turns clockwise on the screen: the walk over the source goes the other way.
-  const double radians = angle * (M_PI / 180.0);
-  const int isin = static_cast<int>(-SDL_sin(radians) * 65536.0);
-  const int icos = static_cast<int>(SDL_cos(radians) * 65536.0);
-  const int cx = static_cast<int>(centre.x * 65536.0), cy = static_cast<int>(centre.y * 65536.0);
-  constexpr int kHalf = 1 << 15;
-  // Where a 16.16 source position samples the region: from one whole pixel to another, the
-  // smoothed sample (mirrored first) needing a neighbour right and below.
-  const auto reach = [smooth](int size, bool mirrored, int64_t& lo, int64_t& hi) {
-    lo = smooth && mirrored ? 1 : 0;
-    hi = smooth && !mirrored ? size - 1 : size;
-    lo <<= 16;
-    hi <<= 16;
+  // The whole box as its own part, read straight from the region.
+  const NeededPixels whole = [&region, w](const SDL_Rect& need, size_t& stride) {
+    stride = static_cast<size_t>(w);
+    return region.data() + static_cast<size_t>(need.y) * stride + static_cast<size_t>(need.x);
   };
-  int64_t loX = 0, hiX = 0, loY = 0, hiY = 0;
-  reach(w, flipX, loX, hiX);
-  reach(h, flipY, loY, hiY);
-  for (int y = 0; y < at.h; ++y) {
-    const double srcX = at.x + 0 + 0.5 - centre.x;
-    const double srcY = at.y + y + 0.5 - centre.y;
-    int sdx = static_cast<int>((icos * srcX - isin * srcY) + cx - kHalf);
-    int sdy = static_cast<int>((isin * srcX + icos * srcY) + cy - kHalf);
-    // Only the run of the row that samples the region: the pixels beyond it stay transparent.
-    int first = 0, last = at.w;
-    SamplingRun(sdx, icos, loX, hiX, first, last);
-    SamplingRun(sdy, isin, loY, hiY, first, last);
-    if (first >= last) continue;
-    sdx += first * icos;
-    sdy += first * isin;
-    size_t i = static_cast<size_t>(y) * static_cast<size_t>(at.w) + static_cast<size_t>(first);
-    for (int x = first; x < last; ++x, ++i, sdx += icos, sdy += isin) {
-      int dx = sdx >> 16, dy = sdy >> 16;
-      if (!smooth) {
-        if (static_cast<unsigned>(dx) < static_cast<unsigned>(w) &&
-            static_cast<unsigned>(dy) < static_cast<unsigned>(h)) {
-          if (flipX) dx = w - 1 - dx;
-          if (flipY) dy = h - 1 - dy;
-          turned[i] = region[static_cast<size_t>(dy) * w + dx];
-        }
-        continue;
-      }
-      // NOTE: smoothed, the mirroring comes before the bounds test, and the last row and column
-      // are never sampled (each sample needs a neighbour right and below).
-      if (flipX) dx = w - 1 - dx;
-      if (flipY) dy = h - 1 - dy;
-      if (dx > -1 && dy > -1 && dx < w - 1 && dy < h - 1) {
-        const uint32_t* p = &region[static_cast<size_t>(dy) * w + dx];
-        uint32_t c00 = p[0], c01 = p[1], c10 = p[w], c11 = p[w + 1];
-        if (flipX) {
-          std::swap(c00, c01);
-          std::swap(c10, c11);
-        }
-        if (flipY) {
-          std::swap(c00, c10);
-          std::swap(c01, c11);
-        }
-        turned[i] = Smoothed(c00, c01, c10, c11, sdx & 0xffff, sdy & 0xffff);
-      }
-    }
-  }
+  TurnPart(whole, w, h, angle, centre, flip, smooth, at, at, turned);
 }
 
 void TurnPartLikeSoftwareRenderer(const RegionPart& region, int w, int h, double angle,
                                   SDL_FPoint centre, int flip, bool smooth, const SDL_Rect& at,
                                   const SDL_Rect& part, std::vector<uint32_t>& turned) {
-  turned.assign(static_cast<size_t>(std::max(part.w, 0)) * static_cast<size_t>(std::max(part.h, 0)),
-                0u);
-  if (part.w <= 0 || part.h <= 0 || w <= 0 || h <= 0) return;
-  const bool flipX = (flip & SDL_FLIP_HORIZONTAL) != 0, flipY = (flip & SDL_FLIP_VERTICAL) != 0;
-  // Part pixel (i, j) is box pixel (left + i, top + j).
-  const int64_t left = int64_t{part.x} - at.x, top = int64_t{part.y} - at.y;
-  SDL_Rect need{0, 0, 0, 0};
   std::vector<uint32_t> pixels;
-  const auto pixel = [&need, &pixels](int64_t col, int64_t row) {
-    return pixels[static_cast<size_t>(row - need.y) * static_cast<size_t>(need.w) +
-                  static_cast<size_t>(col - need.x)];
+  const NeededPixels needed = [&region, &pixels](const SDL_Rect& need,
+                                                 size_t& stride) -> const uint32_t* {
+    if (!region(need, pixels)) return nullptr;
+    stride = static_cast<size_t>(need.w);
+    return pixels.data();
   };
-  const int quarters = QuarterTurns(angle);
-  if (quarters >= 0) {
-    // Linear in the box position: the part's corners bound what it shows.
-    int minCol = w, minRow = h, maxCol = -1, maxRow = -1;
-    for (const int64_t x : {left, left + part.w - 1}) {
-      for (const int64_t y : {top, top + part.h - 1}) {
-        int col = 0, row = 0;
-        QuarterTurnSource(quarters, flipX, flipY, w, h, static_cast<int>(x), static_cast<int>(y),
-                          col, row);
-        minCol = std::min(minCol, col);
-        maxCol = std::max(maxCol, col);
-        minRow = std::min(minRow, row);
-        maxRow = std::max(maxRow, row);
-      }
-    }
-    need = SDL_Rect{minCol, minRow, maxCol - minCol + 1, maxRow - minRow + 1};
-    if (!region(need, pixels)) return;
-    size_t i = 0;
-    for (int y = 0; y < part.h; ++y) {
-      for (int x = 0; x < part.w; ++x, ++i) {
-        int col = 0, row = 0;
-        QuarterTurnSource(quarters, flipX, flipY, w, h, static_cast<int>(left + x),
-                          static_cast<int>(top + y), col, row);
-        turned[i] = pixel(col, row);
-      }
-    }
-    return;
-  }
-  // As TurnLikeSoftwareRenderer, each row started where SDL starts it (at the box's left edge)
-  // and stepped to the part; in 64 bits, which give SDL's numbers wherever its own stay in range.
-  const double radians = angle * (M_PI / 180.0);
-  const int isin = static_cast<int>(-SDL_sin(radians) * 65536.0);
-  const int icos = static_cast<int>(SDL_cos(radians) * 65536.0);
-  const int64_t cx = static_cast<int64_t>(centre.x * 65536.0);
-  const int64_t cy = static_cast<int64_t>(centre.y * 65536.0);
-  constexpr int kHalf = 1 << 15;
-  const int64_t loX = (smooth && flipX ? 1 : 0) * int64_t{65536};
-  const int64_t hiX = (smooth && !flipX ? w - 1 : w) * int64_t{65536};
-  const int64_t loY = (smooth && flipY ? 1 : 0) * int64_t{65536};
-  const int64_t hiY = (smooth && !flipY ? h - 1 : h) * int64_t{65536};
-  struct Run {
-    int64_t sdx, sdy;
-    int first, last;
-  };
-  std::vector<Run> runs(static_cast<size_t>(part.h));
-  int64_t minX = INT64_MAX, minY = INT64_MAX, maxX = INT64_MIN, maxY = INT64_MIN;
-  for (int y = 0; y < part.h; ++y) {
-    const double srcX = at.x + 0 + 0.5 - centre.x;
-    const double srcY = at.y + (top + y) + 0.5 - centre.y;
-    Run& run = runs[static_cast<size_t>(y)];
-    run.sdx = static_cast<int64_t>((icos * srcX - isin * srcY) + cx - kHalf) + left * icos;
-    run.sdy = static_cast<int64_t>((isin * srcX + icos * srcY) + cy - kHalf) + left * isin;
-    run.first = 0;
-    run.last = part.w;
-    SamplingRun(run.sdx, icos, loX, hiX, run.first, run.last);
-    SamplingRun(run.sdy, isin, loY, hiY, run.first, run.last);
-    if (run.first >= run.last) continue;
-    for (const int x : {run.first, run.last - 1}) {
-      const int64_t dx = (run.sdx + x * int64_t{icos}) >> 16;
-      const int64_t dy = (run.sdy + x * int64_t{isin}) >> 16;
-      minX = std::min(minX, dx);
-      maxX = std::max(maxX, dx);
-      minY = std::min(minY, dy);
-      maxY = std::max(maxY, dy);
-    }
-  }
-  if (maxX < minX) return;  // the part shows none of the region
-  // The region pixels sampled (smoothed: with the neighbour right and below), mirrored.
-  const int64_t reachX = smooth ? 1 : 0, reachY = smooth ? 1 : 0;
-  const int64_t fromX = flipX ? w - 1 - maxX : minX, toX = (flipX ? w - 1 - minX : maxX) + reachX;
-  const int64_t fromY = flipY ? h - 1 - maxY : minY, toY = (flipY ? h - 1 - minY : maxY) + reachY;
-  need = SDL_Rect{static_cast<int>(fromX), static_cast<int>(fromY),
-                  static_cast<int>(toX - fromX + 1), static_cast<int>(toY - fromY + 1)};
-  if (!region(need, pixels)) return;
-  for (int y = 0; y < part.h; ++y) {
-    const Run& run = runs[static_cast<size_t>(y)];
-    size_t i =
-        static_cast<size_t>(y) * static_cast<size_t>(part.w) + static_cast<size_t>(run.first);
-    for (int x = run.first; x < run.last; ++x, ++i) {
-      const int64_t sdx = run.sdx + x * int64_t{icos}, sdy = run.sdy + x * int64_t{isin};
-      int64_t dx = sdx >> 16, dy = sdy >> 16;
-      if (flipX) dx = w - 1 - dx;
-      if (flipY) dy = h - 1 - dy;
-      if (!smooth) {
-        turned[i] = pixel(dx, dy);
-        continue;
-      }
-      uint32_t c00 = pixel(dx, dy), c01 = pixel(dx + 1, dy), c10 = pixel(dx, dy + 1),
-               c11 = pixel(dx + 1, dy + 1);
-      if (flipX) {
-        std::swap(c00, c01);
-        std::swap(c10, c11);
-      }
-      if (flipY) {
-        std::swap(c00, c10);
-        std::swap(c01, c11);
-      }
-      turned[i] = Smoothed(c00, c01, c10, c11, static_cast<int>(sdx & 0xffff),
-                           static_cast<int>(sdy & 0xffff));
-    }
-  }
+  TurnPart(needed, w, h, angle, centre, flip, smooth, at, part, turned);
 }
 
 }  // namespace platform::render

@@ -52,6 +52,8 @@ const Case kCases[] = {
     {"half turn", 180, 10, 10, 100.5, 70.5, 3, 2},
     {"mirrored", 0, -9, 7, 100.4, 70.6, 6.5, 4.5},
     {"mirrored and turned", 15, 9, -7, 90.4, 80.6, 6.5, 4.5},
+    {"mirrored across and turned", 200, -8, 6, 110.2, 70.7, 6.5, 4.5},
+    {"mirrored both ways and turned", -63, -7, -9, 95.6, 75.3, 6.5, 4.5},
     {"turned about a far handle", 70, 5, 5, 100, 75, -30, 4},
     {"scaled across the edge", 0, 15, 12, 150.6, 20.1, 6.5, 4.5},
     {"scaled across every edge", 0, 40, 30, 100, 75, 6.5, 4.5},

@@ -267,7 +267,7 @@ TEST_F(TransformedCopies, TurnedAtAnyAngleGiveThePixelsOfSdlsOwnDrawing) {
     const Image image = Patchwork(flags);
     for (const double angle : kAngles) {
       for (const auto& mirror : kMirrors) {
-        if ((angle == 360) != (mirror[0] < 0 || mirror[1] < 0)) continue;  // 360: mirrored only
+        if (angle == 360 && mirror[0] > 0 && mirror[1] > 0) continue;  // 360: mirrored only
         for (const Style& style : kTurnStyles) {
           const Case c{"turned", angle, mirror[0], mirror[1], 100.3, 70.6, 6.25, 4.5};
           SCOPED_TRACE(Describe(c, style, flags, false) + ", angle " + std::to_string(angle) +
