@@ -190,9 +190,13 @@ bool BlendOntoScreen(SDL_Renderer* r, const uint32_t* texels, int w, int h, int 
                      bool add);
 bool CanBlendOntoScreen(SDL_Renderer* r);
 // Likewise fills `rects` with `colour` as SDL's software renderer fills them under alpha blend, or
-// under light blend (add).
+// under light blend (add); at full opacity under alpha blend that is what SDL's fill with blending
+// off gives too.
 bool FillOntoScreen(SDL_Renderer* r, const SDL_Rect* rects, int count, SDL_Color colour,
                     bool add);
+// FillOntoScreen where the platform's own drawing is on and r is SDL's software renderer; false,
+// having drawn nothing, where SDL should fill.
+bool FillOwn(SDL_Renderer* r, const SDL_Rect* rects, int count, SDL_Color colour, bool add);
 // Whether kept copies and the blends into the screen are used (for comparing against SDL's own
 // drawing).
 bool UsingOwnDrawing();

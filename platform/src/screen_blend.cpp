@@ -5,7 +5,6 @@
 // baked texel of partial opacity cannot give SDL's tinted bytes; this blend does, at the cost of
 // a plain copy rather than that of SDL's per-pixel tint-and-blend loop.
 #include <algorithm>
-#include <vector>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -30,14 +29,32 @@ inline uint32_t BlendTexel(uint32_t s, uint32_t d) {
          ((s & 255) + Div255(k * (d & 255)));
 }
 
-void BlendRow(const uint32_t* src, uint32_t* dst, int count) {
+// Where a row's texels come from: kept texels, or one texel throughout (a fill), whose unpacking
+// the compiler then does once per row.
+struct Texels {
+  const uint32_t* src;
+  uint32_t One(int i) const { return src[i]; }
+#ifdef __SSE2__
+  __m128i Four(int i) const { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)); }
+#endif
+};
+struct SameTexel {
+  uint32_t texel;
+  uint32_t One(int) const { return texel; }
+#ifdef __SSE2__
+  __m128i Four(int) const { return _mm_set1_epi32(static_cast<int>(texel)); }
+#endif
+};
+
+template <typename Source>
+void BlendRow(Source src, uint32_t* dst, int count) {
   int i = 0;
 #ifdef __SSE2__
   // Four texels at a time in 16-bit lanes, where (x + 1 + (x >> 8)) >> 8 is x / 255 rounded down.
   const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
   const __m128i full = _mm_set1_epi32(255), colour = _mm_set1_epi32(0xFFFFFF);
   for (; i + 4 <= count; i += 4) {
-    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    const __m128i s = src.Four(i);
     const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
     __m128i k = _mm_sub_epi32(full, _mm_srli_epi32(s, 24));
     k = _mm_or_si128(k, _mm_slli_epi32(k, 16));
@@ -49,28 +66,39 @@ void BlendRow(const uint32_t* src, uint32_t* dst, int count) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_and_si128(sum, colour));
   }
 #endif
-  for (; i < count; ++i) dst[i] = BlendTexel(src[i], dst[i]);
+  for (; i < count; ++i) dst[i] = BlendTexel(src.One(i), dst[i]);
 }
 
 // dst + texel per colour channel, at most 255: SDL's light blend of an opaque texel.
-void AddRow(const uint32_t* src, uint32_t* dst, int count) {
+template <typename Source>
+void AddRow(Source src, uint32_t* dst, int count) {
   int i = 0;
 #ifdef __SSE2__
   const __m128i colour = _mm_set1_epi32(0xFFFFFF);
   for (; i + 4 <= count; i += 4) {
-    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    const __m128i s = src.Four(i);
     const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
     const __m128i sum = _mm_and_si128(_mm_adds_epu8(s, d), colour);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), sum);
   }
 #endif
   for (; i < count; ++i) {
-    const uint32_t s = src[i], d = dst[i];
+    const uint32_t s = src.One(i), d = dst[i];
     const uint32_t red = std::min(((s >> 16) & 255) + ((d >> 16) & 255), 255u);
     const uint32_t green = std::min(((s >> 8) & 255) + ((d >> 8) & 255), 255u);
     const uint32_t blue = std::min((s & 255) + (d & 255), 255u);
     dst[i] = red << 16 | green << 8 | blue;
   }
+}
+
+// dst = colour throughout: an opaque fill. (std::fill_n is not vectorised at -O2.)
+void FillRow(uint32_t colour, uint32_t* dst, int count) {
+  int i = 0;
+#ifdef __SSE2__
+  const __m128i four = _mm_set1_epi32(static_cast<int>(colour));
+  for (; i + 4 <= count; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), four);
+#endif
+  for (; i < count; ++i) dst[i] = colour;
 }
 
 // The screen surface r draws into, where kept texels can be blended into it as SDL would blend
@@ -127,8 +155,9 @@ bool BlendOntoScreen(SDL_Renderer* r, const uint32_t* texels, int w, int h, int 
   SDL_Rect drawn;
   if (!SDL_IntersectRect(&place, &clip, &drawn)) return true;
   for (int row = drawn.y; row < drawn.y + drawn.h; ++row) {
-    const uint32_t* src = texels + static_cast<size_t>(row - y) * w + (drawn.x - x);
-    (add ? AddRow : BlendRow)(src, ScreenRow(screen, row, drawn.x), drawn.w);
+    const Texels src{texels + static_cast<size_t>(row - y) * w + (drawn.x - x)};
+    uint32_t* dst = ScreenRow(screen, row, drawn.x);
+    add ? AddRow(src, dst, drawn.w) : BlendRow(src, dst, drawn.w);
   }
   return true;
 }
@@ -142,21 +171,19 @@ bool FillOntoScreen(SDL_Renderer* r, const SDL_Rect* rects, int count, SDL_Color
   const uint32_t a = colour.a;
   const uint32_t texel = (add ? 255u : a) << 24 | uint32_t{colour.r} * a / 255 << 16 |
                          uint32_t{colour.g} * a / 255 << 8 | uint32_t{colour.b} * a / 255;
-  // A row of the texel, filled only as far as the widest rectangle so far needs.
-  static std::vector<uint32_t> row;
-  size_t filled = 0;
+  const SameTexel src{texel};
   for (int i = 0; i < count; ++i) {
     SDL_Rect drawn;
     if (!SDL_IntersectRect(&rects[i], &clip, &drawn)) continue;
-    const size_t needed = static_cast<size_t>(drawn.w);
-    if (row.size() < needed) row.resize(needed);
-    if (filled < needed) {
-      std::fill(row.begin() + static_cast<std::ptrdiff_t>(filled),
-                row.begin() + static_cast<std::ptrdiff_t>(needed), texel);
-      filled = needed;
-    }
     for (int y = drawn.y; y < drawn.y + drawn.h; ++y) {
-      (add ? AddRow : BlendRow)(row.data(), ScreenRow(screen, y, drawn.x), drawn.w);
+      uint32_t* dst = ScreenRow(screen, y, drawn.x);
+      if (!add && a == 255) {
+        // An opaque fill replaces what is there: the blend's colour, stored through the cache
+        // (SDL's own fill streams past it, and the next blend then reads the screen from memory).
+        FillRow(texel & 0xFFFFFF, dst, drawn.w);
+      } else {
+        add ? AddRow(src, dst, drawn.w) : BlendRow(src, dst, drawn.w);
+      }
     }
   }
   return true;
