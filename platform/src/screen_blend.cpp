@@ -59,8 +59,8 @@ template <typename Source>
 void BlendRow(Source src, uint32_t* dst, int count) {
   int i = 0;
 #ifdef __SSE2__
-  // Four texels at a time in 16-bit lanes, where (x + 1 + (x >> 8)) >> 8 is x / 255 rounded down.
-  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+  // Four texels at a time in 16-bit lanes, where x * 0x8081 >> 23 is x / 255 rounded down.
+  const __m128i zero = _mm_setzero_si128(), div255 = _mm_set1_epi16(static_cast<short>(0x8081));
   const __m128i full = _mm_set1_epi32(255), colour = _mm_set1_epi32(0xFFFFFF);
   for (; i + 4 <= count; i += 4) {
     const __m128i s = src.Four(i);
@@ -69,8 +69,8 @@ void BlendRow(Source src, uint32_t* dst, int count) {
     k = _mm_or_si128(k, _mm_slli_epi32(k, 16));
     __m128i low = _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(k, k));
     __m128i high = _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(k, k));
-    low = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(low, one), _mm_srli_epi16(low, 8)), 8);
-    high = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(high, one), _mm_srli_epi16(high, 8)), 8);
+    low = _mm_srli_epi16(_mm_mulhi_epu16(low, div255), 7);
+    high = _mm_srli_epi16(_mm_mulhi_epu16(high, div255), 7);
     const __m128i sum = _mm_add_epi8(_mm_packus_epi16(low, high), s);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_and_si128(sum, colour));
   }
