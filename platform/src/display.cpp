@@ -278,6 +278,7 @@ void Cls() {
   // NOTE: SDL_RenderClear ignores the clip rect; a fill with blending off honours the viewport.
   const SDL_Rect& clip = render::g_state.clip;
   if (clip.w <= 0 || clip.h <= 0) return;
+  if (render::FillOwn(g_renderer, &clip, 1, SDL_Color{g_clsR, g_clsG, g_clsB, 255}, false)) return;
   SDL_SetRenderDrawBlendMode(g_renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(g_renderer, g_clsR, g_clsG, g_clsB, 255);
   SDL_RenderFillRect(g_renderer, &clip);

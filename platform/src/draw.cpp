@@ -51,6 +51,13 @@ void ResetDrawState(int width, int height, int outW, int outH) {
   UpdateViewTransform();
 }
 
+// NOTE: SDL's software renderer blends a translucent or light fill pixel by pixel in a slow loop,
+// and streams an opaque one past the cache; there the platform fills the screen itself with the
+// same arithmetic.
+bool FillOwn(SDL_Renderer* r, const SDL_Rect* rects, int count, SDL_Color colour, bool add) {
+  return UsingOwnDrawing() && IsSoftwareRenderer(r) && FillOntoScreen(r, rects, count, colour, add);
+}
+
 SDL_BlendMode SdlBlend(int blend) {
   switch (blend) {
     case SOLIDBLEND: return SDL_BLENDMODE_NONE;
@@ -86,14 +93,10 @@ SDL_Renderer* ShapeRenderer(SDL_Color& colour) {
 }
 
 // Fills rectangles (display pixels) in the colour ShapeRenderer gave.
-// NOTE: SDL's software renderer blends a translucent or light fill pixel by pixel in a slow loop;
-// there the platform blends it into the screen with the same arithmetic.
 void FillRects(SDL_Renderer* r, const SDL_Rect* rects, int count, SDL_Color colour) {
   const int blend = g_state.blend;
-  if ((blend == ALPHABLEND || blend == LIGHTBLEND) && UsingOwnDrawing() &&
-      IsSoftwareRenderer(r) && FillOntoScreen(r, rects, count, colour, blend == LIGHTBLEND)) {
-    return;
-  }
+  // Solid and mask fills come with full opacity, which fills as an opaque alpha fill does.
+  if (blend != SHADEBLEND && FillOwn(r, rects, count, colour, blend == LIGHTBLEND)) return;
   SDL_RenderFillRects(r, rects, count);
 }
 

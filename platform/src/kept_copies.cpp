@@ -164,6 +164,52 @@ KeptCopies::~KeptCopies() {
   HandBack();
 }
 
+void KeptCopies::SetMost(size_t most) {
+  most_ = most;
+  index_.clear();
+  if (most_ <= kMaxTransformed) return;
+  size_t slots = 1;
+  while (slots < 2 * most_) slots *= 2;
+  index_.assign(slots, 0);
+  for (size_t i = 0; i < copies_.size(); ++i) Index(i);
+}
+
+void KeptCopies::Index(size_t i) {
+  if (index_.empty()) return;
+  const size_t mask = index_.size() - 1;
+  size_t slot = copies_[i].key.hash & mask;
+  while (index_[slot] != 0) slot = (slot + 1) & mask;
+  index_[slot] = static_cast<uint32_t>(i + 1);
+}
+
+size_t KeptCopies::SlotOf(size_t i) const {
+  const size_t mask = index_.size() - 1;
+  size_t slot = copies_[i].key.hash & mask;
+  while (index_[slot] != i + 1) slot = (slot + 1) & mask;
+  return slot;
+}
+
+void KeptCopies::Reindex(size_t from, size_t to) {
+  if (!index_.empty()) index_[SlotOf(from)] = static_cast<uint32_t>(to + 1);
+}
+
+void KeptCopies::Unindex(size_t i) {
+  if (index_.empty()) return;
+  // NOTE: the probes after the freed slot are moved back into it where their own start allows,
+  // so that no run of probes is ever broken by a hole.
+  const size_t mask = index_.size() - 1;
+  size_t hole = SlotOf(i);
+  for (size_t slot = (hole + 1) & mask; index_[slot] != 0; slot = (slot + 1) & mask) {
+    const size_t home = copies_[index_[slot] - 1].key.hash & mask;
+    // Stays where it is when its start lies cyclically in (hole, slot].
+    const bool stays = hole <= slot ? hole < home && home <= slot : hole < home || home <= slot;
+    if (stays) continue;
+    index_[hole] = index_[slot];
+    hole = slot;
+  }
+  index_[hole] = 0;
+}
+
 void KeptCopies::ForRenderer(unsigned generation) {
   if (gen_ == generation) return;
   gen_ = generation;
@@ -208,6 +254,7 @@ void KeptCopies::ForgetAll() {
   g_copies -= copies_.size();
   for (const KeptCopy& copy : copies_) Hold(-BytesHeld(copy));
   copies_.clear();
+  std::fill(index_.begin(), index_.end(), 0);
 }
 
 void KeptCopies::DropAt(size_t index, bool evicted) {
@@ -216,7 +263,12 @@ void KeptCopies::DropAt(size_t index, bool evicted) {
   if (dropped.tex) SDL_DestroyTexture(dropped.tex);
   Hold(-BytesHeld(dropped));
   // NOTE: the order of kept copies means nothing; the last one fills the gap.
-  if (index + 1 != copies_.size()) dropped = std::move(copies_.back());
+  Unindex(index);
+  const size_t last = copies_.size() - 1;
+  if (index != last) {
+    Reindex(last, index);
+    dropped = std::move(copies_.back());
+  }
   copies_.pop_back();
   --g_copies;
 }
@@ -282,6 +334,17 @@ KeptCopy* KeptCopies::Find(const CopyKey& key) {
     return kept.key.hash == key.hash && kept.key.Same(key);
   };
   if (lastFound_ < copies_.size() && matches(copies_[lastFound_])) return &copies_[lastFound_];
+  if (!index_.empty()) {
+    const size_t mask = index_.size() - 1;
+    for (size_t slot = key.hash & mask; index_[slot] != 0; slot = (slot + 1) & mask) {
+      const size_t i = index_[slot] - 1;
+      if (matches(copies_[i])) {
+        lastFound_ = i;
+        return &copies_[i];
+      }
+    }
+    return nullptr;
+  }
   for (size_t i = 0; i < copies_.size(); ++i) {
     if (matches(copies_[i])) {
       lastFound_ = i;
@@ -366,6 +429,7 @@ KeptCopy* KeptCopies::Insert(KeptCopy made) {
   made.lastUse = ++g_useClock;
   made.uses = 0;
   copies_.push_back(std::move(made));
+  Index(copies_.size() - 1);
   Hold(bytes);
   ++g_copies;
   ++g_copiesMade;

@@ -132,7 +132,7 @@ class KeptCopies {
   // (their textures died with it).
   void ForRenderer(unsigned generation);
   // The most copies this picture keeps, and remembers as asked for once.
-  void SetMost(size_t most) { most_ = most; }
+  void SetMost(size_t most);
 
   KeptCopy* Find(const CopyKey& key);
   // Notes key as asked for; true when it was asked for once lately already.
@@ -183,6 +183,12 @@ class KeptCopies {
   void DropAt(size_t index, bool evicted);
   void NoteUnpaid(const CopyKey& key);
   void DropScaled();
+  // The index of copies_ by hash: copies_[i] noted at i, its slot moved to `to`, dropped.
+  void Index(size_t i);
+  void Reindex(size_t from, size_t to);
+  void Unindex(size_t i);
+  // The slot of index_ holding copies_[i].
+  size_t SlotOf(size_t i) const;
   // Forgets every copy, their textures gone with their renderer (or destroyed before).
   void ForgetAll();
   // When the least recently drawn copy of this picture holding any bytes was drawn (the pending
@@ -204,6 +210,10 @@ class KeptCopies {
   size_t unpaidNext_ = 0;       // where the next one goes once unpaid_ is full
   std::optional<KeptCopy> pending_;  // made at its first ask, not kept yet
   size_t lastFound_ = 0;             // where Find found a copy last
+  // Where each of many copies (a glyph atlas's) is, by hash: open addressing with linear probes,
+  // 1 + its place in copies_ per slot, 0 for none; twice the slots of the most copies kept.
+  // Empty for a picture of the usual few copies, which a look through all of them finds fast.
+  std::vector<uint32_t> index_;
   SDL_Rect scaledSrc_{0, 0, 0, 0};
   int scaledW_ = 0, scaledH_ = 0;
   std::vector<uint32_t> scaled_;

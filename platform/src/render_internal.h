@@ -189,10 +189,18 @@ SDL_Texture* WhiteTexture(SDL_Renderer* r, const std::vector<uint8_t>& opacity, 
 bool BlendOntoScreen(SDL_Renderer* r, const uint32_t* texels, int w, int h, int x, int y,
                      bool add);
 bool CanBlendOntoScreen(SDL_Renderer* r);
+// Likewise blends w x h white pixels of these opacities (row by row) into the screen as SDL blends
+// a plain copy of them under alpha blend; false, having drawn nothing, also where this SDL blends
+// them otherwise.
+bool WhiteOntoScreen(SDL_Renderer* r, const uint8_t* opacity, int w, int h, int x, int y);
 // Likewise fills `rects` with `colour` as SDL's software renderer fills them under alpha blend, or
-// under light blend (add).
+// under light blend (add); at full opacity under alpha blend that is what SDL's fill with blending
+// off gives too.
 bool FillOntoScreen(SDL_Renderer* r, const SDL_Rect* rects, int count, SDL_Color colour,
                     bool add);
+// FillOntoScreen where the platform's own drawing is on and r is SDL's software renderer; false,
+// having drawn nothing, where SDL should fill.
+bool FillOwn(SDL_Renderer* r, const SDL_Rect* rects, int count, SDL_Color colour, bool add);
 // Whether kept copies and the blends into the screen are used (for comparing against SDL's own
 // drawing).
 bool UsingOwnDrawing();

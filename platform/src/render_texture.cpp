@@ -167,6 +167,10 @@ bool Picture::DrawKept(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, con
                            copy->key.blend == LIGHTBLEND);
   }
   const bool white = !copy->opacity.empty();
+  if (white && tint == kNoTint && s.blend == ALPHABLEND && !copy->opaque &&
+      WhiteOntoScreen(r, copy->opacity.data(), at.w, at.h, at.x, at.y)) {
+    return true;
+  }
   SDL_Texture* const tex = white ? WhiteTexture(r, copy->opacity, at.w, at.h) : copy->tex;
   if (!tex) return !white;  // nothing but transparent pixels, or no texture to put them back in
   if (copy->key.kind == Kind::kUntinted) {

@@ -497,4 +497,56 @@ TEST_F(Draw, FillsGiveThePixelsOfSdlsOwnDrawing) {
   SetColor(255, 255, 255);
 }
 
+// The platform's own fills (opaque ones stored, translucent and light ones blended, four pixels at
+// a time and the rest one by one) against SDL's, for every width up to past two blocks of four at
+// every offset within one, over a backdrop of every byte value, and Cls inside a viewport.
+TEST_F(Draw, FillsOfEveryWidthAndOffsetGiveSdlsPixels) {
+  struct Fill {
+    int blend;
+    double alpha;
+  };
+  const Fill kFills[] = {
+      {ALPHABLEND, 0.75}, {ALPHABLEND, 1},   {ALPHABLEND, 0.5}, {SOLIDBLEND, 0.3},
+      {MASKBLEND, 0.6},   {MASKBLEND, 0.4},  {LIGHTBLEND, 1},   {LIGHTBLEND, 0.45},
+  };
+  Pixmap backdrop = CreatePixmap(width_, height_);
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x) {
+      backdrop.Write(x, y, 0xFF000000u | uint32_t(x * 7 + y * 3) % 256 << 16 |
+                               uint32_t(x * y + 11) % 256 << 8 | uint32_t(255 - (x + 5 * y) % 256));
+    }
+  const Image picture = LoadImage(backdrop);
+  const auto draw = [&](const Fill& f) {
+    SetBlend(SOLIDBLEND);
+    SetAlpha(1);
+    SetColor(255, 255, 255);
+    DrawImage(picture, 0, 0);
+    SetBlend(f.blend);
+    SetAlpha(f.alpha);
+    for (int width = 1; width <= 13; ++width) {
+      for (int offset = 0; offset < 4; ++offset) {
+        SetColor(width * 19, 255 - offset * 50, (width * offset * 37) % 256);
+        DrawRect(offset + 5 * (width % 2) + 60 * (offset % 3), width * 10 + offset * 2, width, 2);
+      }
+    }
+    DrawRect(0, 140, width_, 10);  // whole rows, as a full-screen overlay is
+    SetViewport(150, 20, 37, 50);
+    SetClsColor(12, 200, 99);
+    Cls();
+    SetViewport(0, 0, width_, height_);
+    return *GrabPixmap(0, 0, width_, height_).pixels;
+  };
+  for (const Fill& f : kFills) {
+    SCOPED_TRACE("blend " + std::to_string(f.blend) + ", alpha " + std::to_string(f.alpha));
+    render::UseTransformedCopies(false);
+    const std::vector<uint32_t> sdls = draw(f);
+    render::UseTransformedCopies(true);
+    EXPECT_EQ(sdls, draw(f));
+  }
+  SetAlpha(1);
+  SetBlend(ALPHABLEND);
+  SetColor(255, 255, 255);
+  SetClsColor(0, 0, 0);
+}
+
 }  // namespace
