@@ -221,35 +221,41 @@ SDL_Surface* FlushedScreen(SDL_Renderer* r, SDL_Rect& clip) {
   return screen;
 }
 
-bool BlendOntoScreen(SDL_Renderer* r, const uint32_t* texels, int w, int h, int x, int y,
-                     bool add) {
+namespace {
+
+// For each row of a w x h block placed at (x, y) that lands inside the clip: row(first, screen,
+// count), with `first` the index in the block of its first pixel on screen and `screen` where
+// that pixel goes. False where the screen cannot be had.
+template <class Row>
+bool EachRowOnScreen(SDL_Renderer* r, int x, int y, int w, int h, Row row) {
   SDL_Rect clip;
   SDL_Surface* screen = FlushedScreen(r, clip);
   if (!screen) return false;
   const SDL_Rect place{x, y, w, h};
   SDL_Rect drawn;
   if (!SDL_IntersectRect(&place, &clip, &drawn)) return true;
-  for (int row = drawn.y; row < drawn.y + drawn.h; ++row) {
-    const Texels src{texels + static_cast<size_t>(row - y) * w + (drawn.x - x)};
-    uint32_t* dst = ScreenRow(screen, row, drawn.x);
-    add ? AddRow(src, dst, drawn.w) : BlendRow(src, dst, drawn.w);
+  for (int line = drawn.y; line < drawn.y + drawn.h; ++line) {
+    row(static_cast<size_t>(line - y) * w + (drawn.x - x), ScreenRow(screen, line, drawn.x),
+        drawn.w);
   }
   return true;
 }
 
+}  // namespace
+
+bool BlendOntoScreen(SDL_Renderer* r, const uint32_t* texels, int w, int h, int x, int y,
+                     bool add) {
+  return EachRowOnScreen(r, x, y, w, h, [&](size_t first, uint32_t* dst, int count) {
+    const Texels src{texels + first};
+    add ? AddRow(src, dst, count) : BlendRow(src, dst, count);
+  });
+}
+
 bool WhiteOntoScreen(SDL_Renderer* r, const uint8_t* opacity, int w, int h, int x, int y) {
   if (!SdlBlendsWhiteAsWhiteTexel()) return false;
-  SDL_Rect clip;
-  SDL_Surface* screen = FlushedScreen(r, clip);
-  if (!screen) return false;
-  const SDL_Rect place{x, y, w, h};
-  SDL_Rect drawn;
-  if (!SDL_IntersectRect(&place, &clip, &drawn)) return true;
-  for (int row = drawn.y; row < drawn.y + drawn.h; ++row) {
-    WhiteRow(opacity + static_cast<size_t>(row - y) * w + (drawn.x - x),
-             ScreenRow(screen, row, drawn.x), drawn.w);
-  }
-  return true;
+  return EachRowOnScreen(r, x, y, w, h, [&](size_t first, uint32_t* dst, int count) {
+    WhiteRow(opacity + first, dst, count);
+  });
 }
 
 bool FillOntoScreen(SDL_Renderer* r, const SDL_Rect* rects, int count, SDL_Color colour,
