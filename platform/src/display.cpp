@@ -99,7 +99,7 @@ void StartVideo() {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!internal::IsStandInVideoDriver(driver) ||
         internal::VideoDriverAskedFor(driver, SDL_GetHint(SDL_HINT_VIDEODRIVER))) {
-      internal::ChooseWindowFrames();
+      internal::SetUpVideo();
       return;
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

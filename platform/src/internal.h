@@ -12,8 +12,10 @@ namespace platform::internal {
 // failure ends the program with "<failure>: <SDL's reason>".
 void EnsureSdl(uint32_t flags, const char* failure = "SDL could not be started");
 // Once SDL's video has started, however it was started: on X11 the software renderer's frames go
-// to the window without OpenGL.
-void ChooseWindowFrames();
+// to the window without OpenGL, and losing the display ends the game (EndWhenTheXDisplayIsLost).
+void SetUpVideo();
+// lost_display.cpp: the X display going away ends the game with one line, at once.
+void EndWhenTheXDisplayIsLost();
 
 // events.cpp: add the polled-input hook (priority 0) to the chain the first time only.
 void InstallPolledInputHook();

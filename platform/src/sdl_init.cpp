@@ -13,16 +13,18 @@ void EnsureSdl(uint32_t flags, const char* failure) {
   if (SDL_InitSubSystem(flags) != 0) {
     Fatal(std::string(failure) + ": " + SDL_GetError());
   }
-  if (flags & SDL_INIT_VIDEO) ChooseWindowFrames();
+  if (flags & SDL_INIT_VIDEO) SetUpVideo();
 }
 
-void ChooseWindowFrames() {
+void SetUpVideo() {
   // NOTE: on X11, SDL shows the software renderer's picture through an OpenGL texture unless told
   // otherwise; without a graphics card that costs more than drawing the frame (an idle menu used
   // half a core, most of it in the software OpenGL's threads). X11's own shared-memory images show
   // the same pixels at a fraction of that. An SDL_FRAMEBUFFER_ACCELERATION setting still wins.
   const char* video = SDL_GetCurrentVideoDriver();
-  if (video && std::string(video) == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (!video || std::string(video) != "x11") return;
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  EndWhenTheXDisplayIsLost();
 }
 
 }  // namespace platform::internal

@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -355,6 +359,73 @@ TEST_F(BareXDisplay, TheWholePictureCoversTheWindowAndThePointerMeetsIt) {
     EXPECT_EQ(MouseHit(MOUSE_LEFT), 1);
     CloseDisplay();
   }
+}
+
+// A game whose X server goes away (a remote connection dropped, the server ended) ends at once
+// with one line naming the display, instead of waiting for ever at full speed on the dead
+// connection as it closes its window.
+TEST(BareXServerGone, TheGameEndsWithOneLine) {
+  xvfbtest::BareXServer server;
+  std::string why;
+  if (!server.Start(640, 480, why)) GTEST_SKIP() << why;
+  const std::string display = server.Display();
+  int ready[2], report[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(report), 0);
+  const pid_t game = fork();
+  ASSERT_GE(game, 0);
+  if (game == 0) {
+    close(ready[0]);
+    close(report[0]);
+    dup2(report[1], STDERR_FILENO);
+    CloseDisplay();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("DISPLAY", display.c_str(), 1);
+    OpenDisplay(320, 240, 0);
+    Cls();
+    Flip(false);
+    (void)!write(ready[1], "r", 1);
+    for (;;) {  // a game's frames, until the display goes
+      Cls();
+      Flip(false);
+    }
+  }
+  close(ready[1]);
+  close(report[1]);
+  // Waits at most `ms` for `fd` to have something (or its end) to read.
+  const auto readable = [](int fd, int ms) {
+    pollfd p{fd, POLLIN, 0};
+    return poll(&p, 1, ms) == 1;
+  };
+  char byte = 0;
+  const bool drawing = readable(ready[0], 20000) && read(ready[0], &byte, 1) == 1;
+  close(ready[0]);
+  server.Stop();
+  int status = -1;
+  const auto until = Clock::now() + std::chrono::seconds(20);
+  while (waitpid(game, &status, WNOHANG) == 0) {
+    if (Clock::now() > until) {
+      kill(game, SIGKILL);
+      waitpid(game, &status, 0);
+      status = -1;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  std::string said;
+  char buffer[512];
+  while (readable(report[0], 0)) {
+    const ssize_t n = read(report[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    said.append(buffer, static_cast<size_t>(n));
+  }
+  close(report[0]);
+  ASSERT_TRUE(drawing) << "the game never drew on the server: " << said;
+  ASSERT_NE(status, -1) << "the game did not end once its display went away";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
+  EXPECT_NE(said.find("The X display \"" + display + "\" went away"), std::string::npos) << said;
 }
 
 }  // namespace
