@@ -30,7 +30,10 @@ class Mixer {
       return true;
     }
     if (name != AUDIO_MIXER_DEFAULT || !MixerOffered()) return false;
-    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+      internal::QuietenAudioLibraries();
+      if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    }
     SDL_AudioSpec want{};
     SDL_AudioSpec have{};
     want.freq = kMixRate;

@@ -7,6 +7,11 @@
 
 namespace platform {
 
+namespace internal {
+// The sound libraries under SDL's audio drivers say nothing on the terminal (quiet_audio.cpp).
+void QuietenAudioLibraries();
+}  // namespace internal
+
 // A loaded sound: the Ogg Vorbis file kept in memory (decoded while it plays), or plain 16-bit
 // samples (one or two interleaved channels).
 struct SoundData {

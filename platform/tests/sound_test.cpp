@@ -256,5 +256,31 @@ TEST_F(MixTest, LoopingSoundWrapsAround) {
   EXPECT_TRUE(c->playing);
 }
 
+// Looking for a sound device through SDL's ALSA driver says nothing on the terminal, also where
+// the machine has no sound card (the library under it would write its complaints there).
+TEST(SoundDevice, IsLookedForWithoutAWordOnTheTerminal) {
+  const char* before = std::getenv("SDL_AUDIODRIVER");
+  const std::string driver = before ? before : "";
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  std::fflush(stderr);
+  const int terminal = dup(STDERR_FILENO);
+  std::FILE* seen = std::tmpfile();
+  ASSERT_NE(seen, nullptr);
+  dup2(fileno(seen), STDERR_FILENO);
+  const bool mixer = SetAudioDriver(AUDIO_MIXER_DEFAULT);
+  SetAudioDriver(AUDIO_SILENT);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  std::fflush(stderr);
+  dup2(terminal, STDERR_FILENO);
+  close(terminal);
+  std::rewind(seen);
+  std::string written;
+  for (int ch = std::fgetc(seen); ch != EOF; ch = std::fgetc(seen)) written += char(ch);
+  std::fclose(seen);
+  if (before) setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+  else unsetenv("SDL_AUDIODRIVER");
+  EXPECT_EQ(written, "") << (mixer ? "with" : "without") << " a sound device";
+}
+
 }  // namespace
 }  // namespace platform
