@@ -24,6 +24,13 @@ namespace {
 using testworld::ScratchFolder;
 using testworld::WorldTest;
 
+// An attribute's value in quotes: the text `values` gives for `key`, else `fallback`.
+std::string Quoted(const std::map<std::string, std::string>& values, const std::string& key,
+                   const std::string& fallback) {
+  const auto it = values.find(key);
+  return "\"" + (it == values.end() ? fallback : it->second) + "\"";
+}
+
 // How a load run in a child process ended.
 struct Outcome {
   bool exited = false;  // false: killed by a signal
@@ -391,8 +398,7 @@ TEST_F(LevelLoadingTest, WholeNumbersOutsideTheirRangeAreRefusedNeverWrapped) {
   // A level whose every whole number is set by `values` (attribute -> text).
   auto levelWith = [&](const std::string& name, const std::map<std::string, std::string>& values) {
     auto v = [&](const std::string& key, const std::string& fallback) {
-      const auto it = values.find(key);
-      return "\"" + (it == values.end() ? fallback : it->second) + "\"";
+      return Quoted(values, key, fallback);
     };
     scratch.map("map.png", {"###", "+++", "o.."});
     return scratch.text(
@@ -481,8 +487,7 @@ TEST_F(LevelLoadingTest, RealNumbersBeyondTheirTypeAreRefusedAsOutOfRange) {
   // A level whose every real number is set by `values` (attribute -> text).
   auto levelWith = [&](const std::string& name, const std::map<std::string, std::string>& values) {
     auto v = [&](const std::string& key, const std::string& fallback) {
-      const auto it = values.find(key);
-      return "\"" + (it == values.end() ? fallback : it->second) + "\"";
+      return Quoted(values, key, fallback);
     };
     scratch.map("map.png", {"###", "+++", "o.."});
     return scratch.text(

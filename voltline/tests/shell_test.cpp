@@ -21,6 +21,13 @@ void WriteLevelWithoutWaves(const GameFolder& folder) {
   folder.WriteLevel("map1", level);
 }
 
+// The game started headless in `folder` on a first level that sends no unit, at its first frame.
+void StartLevelWithoutWaves(const GameFolder& folder) {
+  WriteLevelWithoutWaves(folder);
+  vltest::StartHeadless();
+  vltest::StartLevelFromMenu(1);
+}
+
 struct EndRequest {
   const char* name;
   void (*push)();
@@ -109,9 +116,7 @@ TEST(EndScreens, EndOnATypedCharacterButNeverEndTheProgram) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     GameFolder folder;
-    WriteLevelWithoutWaves(folder);
-    vltest::StartHeadless();
-    vltest::StartLevelFromMenu(1);
+    StartLevelWithoutWaves(folder);
     vltest::RunFrames(300);
     ASSERT_EQ(Globals.GameState, STATE_VICTORY);
     c.push();
@@ -162,9 +167,7 @@ TEST(Keys, AKeyNothingTookDoesNotActLater) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     GameFolder folder;
-    WriteLevelWithoutWaves(folder);
-    vltest::StartHeadless();
-    vltest::StartLevelFromMenu(1);
+    StartLevelWithoutWaves(folder);
     c.before();
     c.check();
   }
