@@ -61,4 +61,4 @@ add_test(NAME platform.Readme.TheCheckFindsBrokenPathsAndCommands
                  ${CMAKE_BINARY_DIR} ${EXECUTABLES_LIST} ${CMAKE_CTEST_COMMAND})
 set_tests_properties(platform.Readme.TheCheckFindsBrokenPathsAndCommands PROPERTIES
   PASS_REGULAR_EXPRESSION
-  "md:3: no such path from the repository root: tests/\n[^\n]*md:3: ctest without --test-dir build[^\n]*\n[^\n]*md:3: no such path from the repository root: build/voltline/bench/voltline_bench\n[^\n]*md:6: (no test matches|not checked, some test programs are not built:) -R '\\^nosuchcomponent\\\\\\.'\n[^\n]*md:7: ./play nosuchgame: the build makes no game nosuchgame\n")
+  "md:3: no such path from the repository root: tests/\n[^\n]*md:3: ctest without --test-dir build[^\n]*\n[^\n]*md:3: no such path from the repository root: build/voltline/bench/voltline_bench\n[^\n]*md:6: (no test matches|not checked, some test programs are not built:) -R '\\^nosuchcomponent\\\\\\.'\n[^\n]*md:7: ./play nosuchgame: the build makes no game nosuchgame\n[^\n]*md:10: a script that is not executable: scripts/check-readme-fixture-script\n")

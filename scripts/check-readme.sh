@@ -9,7 +9,9 @@
 #   - every ctest command runs in the build folder (--test-dir build), and its -R pattern, and
 #     every test name or component prefix shown ("velmora.", "platform.BareXDisplay.*"), matches
 #     registered tests;
-#   - ./play names a game the build makes.
+#   - ./play names a game the build makes;
+#   - a script it names (a file of the source tree starting with "#!") is executable, so that
+#     pasting its path runs it.
 # One line per fault, "README:line: what"; status 1 with faults, 77 when only tests that are not
 # built yet could not be looked up (a partial build), else 0.
 set -euo pipefail
@@ -131,7 +133,12 @@ check_code() {  # one code span or code line
     case $word in -* | \<* | *=* | *'$'* | *://*) continue ;; esac
     [[ $word == */* ]] || continue
     word=${word#./}
-    exists "$word" && continue
+    if exists "$word"; then
+      if [ -f "$word" ] && [ ! -x "$word" ] && [ "$(head -c 2 "$word")" = '#!' ]; then
+        fault "a script that is not executable: $word"
+      fi
+      continue
+    fi
     if run_folder_unbuilt "$word"; then
       echo "$readme:$line_number: not checked, its game is not built: $word"
       unbuilt=$((unbuilt + 1))
