@@ -3,9 +3,11 @@
 // example under Xvfb). Scenes at 1024 x 768: tinted, rotated and scaled 32 x 32 sprites, each
 // of its own colour, angle and size; the same sprites in a few colours as a game's enemies are
 // (unturned, turned at a few angles, faded, and glowing in light blend); 650 tiles of 64 x 64
-// from a tile sheet; 200 lines of text in a 25 px smoothed font and in the built-in font. Each frame is finished by reading one pixel back. Layer and raw frames alternate
-// within one benchmark so both see the same machine load; the table at the end gives the fastest
-// and the median frame of each and their ratios.
+// from a tile sheet; 200 lines of text in a 25 px smoothed font and in the built-in font; lines,
+// rectangles and ovals, unturned and turned, many across the screen's edges. Each frame is
+// finished by reading one pixel back. Layer and raw frames alternate within one benchmark so
+// both see the same machine load; the table at the end gives the fastest and the median frame of
+// each and their ratios.
 //
 // Run: platform_bench (without DISPLAY it uses SDL's dummy video driver).
 #include <benchmark/benchmark.h>
@@ -30,15 +32,23 @@ using namespace platform;
 namespace {
 
 constexpr int kWidth = 1024, kHeight = 768;
-constexpr int kSprites = 1000, kTiles = 650, kLines = 200;
+constexpr int kSprites = 1000, kTiles = 650, kLines = 200, kShapes = 1000;
 
 struct Sprite {
   float x, y, angle, scale;
   uint8_t r, g, b;
 };
 
+// A line from (x, y) to (x + w, y + h), or a rectangle or oval of w x h turned by `angle` about
+// its centre.
+struct Shape {
+  float x, y, w, h, angle;
+  uint8_t r, g, b;
+};
+
 struct Scene {
   Image sprite, tiles;
+  std::vector<Shape> shapes;
   SDL_Texture* rawSprite = nullptr;  // the same pictures as plain SDL textures
   SDL_Texture* rawTiles = nullptr;
   std::vector<Sprite> sprites;
@@ -106,6 +116,15 @@ void Setup() {
     s.sprites.push_back(Sprite{float(rnd() % kWidth), float(rnd() % kHeight), float(rnd() % 360),
                                0.5f + float(rnd() % 100) / 50.0f, uint8_t(rnd()), uint8_t(rnd()),
                                uint8_t(rnd())});
+  }
+  // Some reach past the screen's edges, as long beams and large overlays do.
+  s.shapes.clear();
+  for (int i = 0; i < kShapes; ++i) {
+    const float reach = i % 4 ? 100.0f : 700.0f;
+    const float x = float(rnd() % (kWidth + 200)) - 100, y = float(rnd() % (kHeight + 200)) - 100;
+    s.shapes.push_back(Shape{x, y, (float(rnd() % 2001) / 1000 - 1) * reach,
+                             (float(rnd() % 2001) / 1000 - 1) * reach, float(rnd() % 360),
+                             uint8_t(rnd()), uint8_t(rnd()), uint8_t(rnd())});
   }
   s.lines.clear();
   for (int i = 0; i < kLines; ++i) {
@@ -251,6 +270,69 @@ void RawText(bool builtin) {
   }
 }
 
+// ---- lines, rectangles and ovals, faded, each in its own colour
+void LayerShapes(int kind, bool turned) {
+  SetBlend(ALPHABLEND);
+  SetAlpha(0.6);
+  for (const Shape& sh : g_scene.shapes) {
+    SetColor(sh.r, sh.g, sh.b);
+    if (kind == 0) {
+      DrawLine(sh.x, sh.y, sh.x + sh.w, sh.y + sh.h);
+      continue;
+    }
+    const float w = std::fabs(sh.w), h = std::fabs(sh.h);
+    SetHandle(w / 2, h / 2);
+    SetRotation(turned ? sh.angle : 0);
+    kind == 1 ? DrawRect(sh.x, sh.y, w, h) : DrawOval(sh.x, sh.y, w, h);
+  }
+  SetHandle(0, 0);
+  SetRotation(0);
+  SetAlpha(1);
+  SetColor(255, 255, 255);
+}
+
+// SDL's own: its lines, filled rectangles, and ovals as triangle fans of 32 vertices.
+void RawShapes(int kind, bool turned) {
+  SDL_Renderer* r = internal::Renderer();
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  std::vector<SDL_Vertex> verts;
+  std::vector<int> indices;
+  for (const Shape& sh : g_scene.shapes) {
+    const SDL_Color c{sh.r, sh.g, sh.b, 153};
+    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+    if (kind == 0) {
+      SDL_RenderDrawLineF(r, sh.x, sh.y, sh.x + sh.w, sh.y + sh.h);
+      continue;
+    }
+    const float hw = std::fabs(sh.w) / 2, hh = std::fabs(sh.h) / 2;
+    if (kind == 1 && !turned) {
+      const SDL_FRect rect{sh.x - hw, sh.y - hh, 2 * hw, 2 * hh};
+      SDL_RenderFillRectF(r, &rect);
+      continue;
+    }
+    const float a = turned ? sh.angle * 3.14159265f / 180 : 0, ca = std::cos(a), sa = std::sin(a);
+    const auto at = [&](float lx, float ly) {
+      return SDL_Vertex{SDL_FPoint{sh.x + lx * ca - ly * sa, sh.y + lx * sa + ly * ca}, c,
+                        SDL_FPoint{0, 0}};
+    };
+    verts.clear();
+    indices.clear();
+    if (kind == 1) {
+      verts = {at(-hw, -hh), at(hw, -hh), at(hw, hh), at(-hw, hh)};
+      indices = {0, 1, 2, 0, 2, 3};
+    } else {
+      verts.push_back(at(0, 0));
+      for (int i = 0; i < 32; ++i) {
+        const float t = i * 2 * 3.14159265f / 32;
+        verts.push_back(at(hw * std::cos(t), hh * std::sin(t)));
+        indices.insert(indices.end(), {0, i + 1, i == 31 ? 1 : i + 2});
+      }
+    }
+    SDL_RenderGeometry(r, nullptr, verts.data(), static_cast<int>(verts.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+  }
+}
+
 double Ms(std::chrono::steady_clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
 }
@@ -340,6 +422,16 @@ int main(int argc, char** argv) {
          [] { RawText(false); }},
         {"text x" + std::to_string(kLines) + " lines built-in", [] { LayerText(true); },
          [] { RawText(true); }},
+        {"lines x" + std::to_string(kShapes) + " faded", [] { LayerShapes(0, false); },
+         [] { RawShapes(0, false); }},
+        {"rects x" + std::to_string(kShapes) + " faded", [] { LayerShapes(1, false); },
+         [] { RawShapes(1, false); }},
+        {"rects x" + std::to_string(kShapes) + " faded turned", [] { LayerShapes(1, true); },
+         [] { RawShapes(1, true); }},
+        {"ovals x" + std::to_string(kShapes) + " faded", [] { LayerShapes(2, false); },
+         [] { RawShapes(2, false); }},
+        {"ovals x" + std::to_string(kShapes) + " faded turned", [] { LayerShapes(2, true); },
+         [] { RawShapes(2, true); }},
     };
     benchmark::ClearRegisteredBenchmarks();
     for (const Case& c : cases) {

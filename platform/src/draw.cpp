@@ -4,14 +4,18 @@
 // Every point goes through ((p - handle) * scale) rotated clockwise + position + origin, then
 // * (display pixels per virtual unit). Unrotated shapes become pixel-exact rectangles and spans;
 // rotated ones become SDL_RenderGeometry triangles; lines are rasterised here, end pixel included.
+// Every primitive is cut to the viewport before it is rasterised (shape_clip.h), without changing
+// a pixel inside it; positions that are not finite numbers draw nothing.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "internal.h"
 #include "platform/draw.h"
 #include "platform/math.h"
 #include "render_internal.h"
+#include "shape_clip.h"
 
 namespace platform {
 namespace render {
@@ -24,14 +28,14 @@ void UpdateViewTransform() {
   const int w = s.outW, h = s.outH;
   s.kx = s.virtW > 0 ? w / s.virtW : 1.0;
   s.ky = s.virtH > 0 ? h / s.virtH : 1.0;
-  int x0 = static_cast<int>(std::lround(s.vpX * s.kx));
-  int y0 = static_cast<int>(std::lround(s.vpY * s.ky));
-  int x1 = static_cast<int>(std::lround((static_cast<double>(s.vpX) + s.vpW) * s.kx));
-  int y1 = static_cast<int>(std::lround((static_cast<double>(s.vpY) + s.vpH) * s.ky));
-  x0 = std::clamp(x0, 0, w);
-  x1 = std::clamp(x1, 0, w);
-  y0 = std::clamp(y0, 0, h);
-  y1 = std::clamp(y1, 0, h);
+  // Rounded and kept on the display before it becomes an int: a tiny virtual resolution makes a
+  // large viewport reach far beyond any int.
+  const auto edge = [](double v, double most) {
+    return v > 0 ? static_cast<int>(std::min(std::round(v), most)) : 0;
+  };
+  const int x0 = edge(s.vpX * s.kx, w), y0 = edge(s.vpY * s.ky, h);
+  const int x1 = edge((static_cast<double>(s.vpX) + s.vpW) * s.kx, w);
+  const int y1 = edge((static_cast<double>(s.vpY) + s.vpH) * s.ky, h);
   s.clip = SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
   if (SDL_Renderer* r = internal::Renderer()) {
     // NOTE: SDL takes an empty rect as "no clipping"; every drawing routine and Cls skip their
@@ -101,22 +105,69 @@ void FillRects(SDL_Renderer* r, const SDL_Rect* rects, int count, SDL_Color colo
 }
 
 // Shape-local point -> display pixels, for a shape placed at (x, y).
-inline SDL_FPoint ToScreen(double px, double py, double x, double y) {
+inline ScreenPoint ToScreen(double px, double py, double x, double y) {
   const DrawState& s = g_state;
   double lx = (px - s.hx) * s.sx, ly = (py - s.hy) * s.sy;
   double rx = lx * s.cosr - ly * s.sinr, ry = lx * s.sinr + ly * s.cosr;
-  return SDL_FPoint{static_cast<float>((rx + x + s.ox) * s.kx),
-                    static_cast<float>((ry + y + s.oy) * s.ky)};
+  return ScreenPoint{(rx + x + s.ox) * s.kx, (ry + y + s.oy) * s.ky};
+}
+
+inline bool Finite(ScreenPoint p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+// Display positions have always gone to SDL, and to the line stepping here, as floats; the pixels
+// keep that rounding as far as lines are stepped exactly. Farther positions stay as they are,
+// where a float would move them by thousands of pixels.
+inline double Rounded(double v) {
+  return std::fabs(v) < kLineReach ? static_cast<double>(static_cast<float>(v)) : v;
 }
 
 inline int Px(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 
-inline bool PointSafe(SDL_FPoint p) { return PixelSafe(p.x) && PixelSafe(p.y); }
+// Turned shapes reaching farther than this past the viewport are cut to this reach before SDL
+// fills them, and so are the ends of lines too far for the stepping.
+// NOTE: SDL's software renderer fills a triangle in int arithmetic that goes wrong (fills nothing,
+// or the wrong part) once the triangle covers a few hundred million square pixels or reaches a
+// million pixels away; nothing within the viewport and this margin comes near either.
+constexpr double kReachPastViewport = 4096;
 
 std::vector<SDL_Rect> g_spans;      // reused: no allocation per draw once grown
 std::vector<SDL_FPoint> g_points;
 std::vector<SDL_Vertex> g_verts;
 std::vector<int> g_indices;
+std::vector<ScreenPoint> g_outline;
+
+// Fills the convex polygon `outline` (in order around it; with `hub` inside it, as a fan around
+// the hub) through SDL_RenderGeometry. One reaching too far past the viewport is cut to
+// kReachPastViewport first, and goes as a fan from its first corner.
+void FillTurned(SDL_Renderer* r, SDL_Color c, std::vector<ScreenPoint>& outline,
+                const ScreenPoint* hub) {
+  const PixelBox reach = Around(g_state.clip, kReachPastViewport);
+  const bool whole = std::all_of(outline.begin(), outline.end(),
+                                 [&reach](ScreenPoint p) { return Inside(p, reach); });
+  if (!whole) {
+    ClipConvexPolygon(outline, reach);
+    hub = nullptr;
+  }
+  const int n = static_cast<int>(outline.size());
+  if (n < 3) return;
+  const auto vertex = [c](ScreenPoint p) {
+    return SDL_Vertex{SDL_FPoint{static_cast<float>(p.x), static_cast<float>(p.y)}, c,
+                      SDL_FPoint{0, 0}};
+  };
+  g_verts.clear();
+  g_indices.clear();
+  if (hub) {
+    g_verts.push_back(vertex(*hub));
+    for (int i = 0; i < n; ++i) {
+      g_indices.insert(g_indices.end(), {0, i + 1, i + 1 == n ? 1 : i + 2});
+    }
+  } else {
+    for (int i = 1; i + 1 < n; ++i) g_indices.insert(g_indices.end(), {0, i, i + 1});
+  }
+  for (const ScreenPoint& p : outline) g_verts.push_back(vertex(p));
+  SDL_RenderGeometry(r, nullptr, g_verts.data(), static_cast<int>(g_verts.size()),
+                     g_indices.data(), static_cast<int>(g_indices.size()));
+}
 
 }  // namespace
 }  // namespace render
@@ -178,12 +229,13 @@ void GetHandle(double& x, double& y) {
 }
 
 void SetVirtualResolution(double width, double height) {
-  if (!(width > 0) || !(height > 0)) return;
+  if (!(width > 0) || !(height > 0) || !std::isfinite(width) || !std::isfinite(height)) return;
   g_state.virtW = width;
   g_state.virtH = height;
   g_state.vpX = g_state.vpY = 0;
-  g_state.vpW = static_cast<int>(std::ceil(width));
-  g_state.vpH = static_cast<int>(std::ceil(height));
+  constexpr double kMostInt = std::numeric_limits<int>::max();
+  g_state.vpW = static_cast<int>(std::min(std::ceil(width), kMostInt));
+  g_state.vpH = static_cast<int>(std::min(std::ceil(height), kMostInt));
   UpdateViewTransform();
 }
 double VirtualResolutionWidth() { return g_state.virtW; }
@@ -217,24 +269,27 @@ void DrawRect(double x, double y, double width, double height) {
   SDL_Renderer* r = ShapeRenderer(c);
   if (!r) return;
   if (g_state.sinr == 0 && g_state.cosr == 1) {
-    SDL_FPoint a = ToScreen(0, 0, x, y), b = ToScreen(width, height, x, y);
-    if (!PointSafe(a) || !PointSafe(b)) return;
-    int x0 = Px(std::min(a.x, b.x)), x1 = Px(std::max(a.x, b.x));
-    int y0 = Px(std::min(a.y, b.y)), y1 = Px(std::max(a.y, b.y));
+    const ScreenPoint a = ToScreen(0, 0, x, y), b = ToScreen(width, height, x, y);
+    if (!Finite(a) || !Finite(b)) return;
+    // Each edge on the pixel edge nearest to it, then cut to the viewport.
+    const SDL_Rect& clip = g_state.clip;
+    const auto edge = [](double v, double low, double high) {
+      return static_cast<int>(std::clamp(std::floor(Rounded(v) + 0.5), low, high));
+    };
+    const double left = clip.x, right = left + clip.w, top = clip.y, bottom = top + clip.h;
+    const int x0 = edge(std::min(a.x, b.x), left, right);
+    const int x1 = edge(std::max(a.x, b.x), left, right);
+    const int y0 = edge(std::min(a.y, b.y), top, bottom);
+    const int y1 = edge(std::max(a.y, b.y), top, bottom);
     if (x1 <= x0 || y1 <= y0) return;
     const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
     FillRects(r, &rect, 1, c);
     return;
   }
-  SDL_FPoint p[4] = {ToScreen(0, 0, x, y), ToScreen(width, 0, x, y), ToScreen(width, height, x, y),
-                     ToScreen(0, height, x, y)};
-  for (const SDL_FPoint& corner : p) {
-    if (!PointSafe(corner)) return;
-  }
-  SDL_Vertex v[4];
-  for (int i = 0; i < 4; ++i) v[i] = SDL_Vertex{p[i], c, SDL_FPoint{0, 0}};
-  static const int kIdx[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(r, nullptr, v, 4, kIdx, 6);
+  g_outline = {ToScreen(0, 0, x, y), ToScreen(width, 0, x, y), ToScreen(width, height, x, y),
+               ToScreen(0, height, x, y)};
+  if (!std::all_of(g_outline.begin(), g_outline.end(), Finite)) return;
+  FillTurned(r, c, g_outline, nullptr);
 }
 
 void DrawOval(double x, double y, double width, double height) {
@@ -242,68 +297,67 @@ void DrawOval(double x, double y, double width, double height) {
   SDL_Renderer* r = ShapeRenderer(c);
   if (!r) return;
   const DrawState& s = g_state;
-  double hw = width / 2, hh = height / 2;
-  if (!PointSafe(ToScreen(hw, hh, x, y)) || !PixelSafe(hw * s.sx * s.kx) ||
-      !PixelSafe(hh * s.sy * s.ky)) {
-    return;
-  }
+  const double hw = width / 2, hh = height / 2;
+  const ScreenPoint centre = ToScreen(hw, hh, x, y);
+  const double ax = std::fabs(hw * s.sx * s.kx), by = std::fabs(hh * s.sy * s.ky);  // half axes
+  if (!Finite(centre) || !std::isfinite(ax) || !std::isfinite(by)) return;
   if (s.sinr == 0 && s.cosr == 1) {
     // NOTE: spans per pixel row cover exactly the pixels whose centres lie inside the ellipse,
-    // which keeps tiny ovals (4 x 4 shots) round on every renderer.
-    SDL_FPoint centre = ToScreen(hw, hh, x, y);
-    double ax = std::fabs(hw * s.sx * s.kx), by = std::fabs(hh * s.sy * s.ky);
+    // which keeps tiny ovals (4 x 4 shots) round on every renderer. Only the rows and columns of
+    // the viewport are worked out.
     if (ax <= 0 || by <= 0) return;
-    int row0 = static_cast<int>(std::ceil(centre.y - by - 0.5));
-    int row1 = static_cast<int>(std::floor(centre.y + by - 0.5));
-    row0 = std::max(row0, s.clip.y);
-    row1 = std::min(row1, s.clip.y + s.clip.h - 1);
+    const double cx = Rounded(centre.x), cy = Rounded(centre.y);
+    const SDL_Rect& clip = s.clip;
+    const double left = clip.x, right = left + clip.w, firstRow = clip.y;
+    const double top = std::max(std::ceil(cy - by - 0.5), firstRow);
+    const double bottom = std::min(std::floor(cy + by - 0.5), firstRow + clip.h - 1);
+    if (!(top <= bottom)) return;
     g_spans.clear();
-    for (int row = row0; row <= row1; ++row) {
-      double dy = (row + 0.5 - centre.y) / by;
+    for (int row = static_cast<int>(top); row <= static_cast<int>(bottom); ++row) {
+      double dy = (row + 0.5 - cy) / by;
       double t = 1 - dy * dy;
       if (t < 0) continue;
       double half = ax * std::sqrt(t);
-      int x0 = Px(centre.x - half), x1 = Px(centre.x + half);
+      int x0 = Px(std::clamp(cx - half, left, right)), x1 = Px(std::clamp(cx + half, left, right));
       if (x1 > x0) g_spans.push_back(SDL_Rect{x0, row, x1 - x0, 1});
     }
     if (!g_spans.empty()) FillRects(r, g_spans.data(), static_cast<int>(g_spans.size()), c);
     return;
   }
   // Rotated: a triangle fan around the centre.
-  double rad = std::max(std::fabs(hw * s.sx * s.kx), std::fabs(hh * s.sy * s.ky));
-  int n = std::clamp(static_cast<int>(rad * 1.5), 12, 128);
-  g_verts.resize(n + 1);
-  g_verts[0] = SDL_Vertex{ToScreen(hw, hh, x, y), c, SDL_FPoint{0, 0}};
+  const int n = static_cast<int>(std::clamp(std::max(ax, by) * 1.5, 12.0, 128.0));
+  g_outline.resize(n);
   for (int i = 0; i < n; ++i) {
     double a = i * (2 * kPi / n);
-    g_verts[i + 1] =
-        SDL_Vertex{ToScreen(hw + hw * std::cos(a), hh + hh * std::sin(a), x, y), c, SDL_FPoint{0, 0}};
+    g_outline[i] = ToScreen(hw + hw * std::cos(a), hh + hh * std::sin(a), x, y);
   }
-  g_indices.clear();
-  for (int i = 0; i < n; ++i) {
-    g_indices.push_back(0);
-    g_indices.push_back(i + 1);
-    g_indices.push_back(i + 1 == n ? 1 : i + 2);
-  }
-  SDL_RenderGeometry(r, nullptr, g_verts.data(), n + 1, g_indices.data(),
-                     static_cast<int>(g_indices.size()));
+  if (!std::all_of(g_outline.begin(), g_outline.end(), Finite)) return;
+  FillTurned(r, c, g_outline, &centre);
 }
 
 void DrawLine(double x1, double y1, double x2, double y2, bool drawLastPixel) {
   SDL_Color c;
   SDL_Renderer* r = ShapeRenderer(c);
   if (!r) return;
-  SDL_FPoint a = ToScreen(0, 0, x1, y1), b = ToScreen(x2 - x1, y2 - y1, x1, y1);
-  if (!PointSafe(a) || !PointSafe(b)) return;
+  ScreenPoint a = ToScreen(0, 0, x1, y1), b = ToScreen(x2 - x1, y2 - y1, x1, y1);
+  if (!Finite(a) || !Finite(b)) return;
+  const auto steppable = [](ScreenPoint p) {
+    return std::fabs(p.x) < kLineReach && std::fabs(p.y) < kLineReach;
+  };
+  if (!steppable(a) || !steppable(b)) {
+    // Too far to step from: the part near the viewport is stepped instead.
+    bool endCut = false;
+    if (!ClipSegment(a, b, Around(g_state.clip, kReachPastViewport), endCut)) return;
+    if (endCut) drawLastPixel = true;  // the end pixel lies off the screen
+  }
   // NOTE: a point lands in the pixel that contains it; Bresenham between the two pixels, both ends
   // included, so a line is exact on every renderer (SDL's own line drawing differs by driver).
-  int ax = static_cast<int>(std::floor(a.x)), ay = static_cast<int>(std::floor(a.y));
-  int bx = static_cast<int>(std::floor(b.x)), by = static_cast<int>(std::floor(b.y));
-  int dx = std::abs(bx - ax), dy = -std::abs(by - ay);
-  int stepX = ax < bx ? 1 : -1, stepY = ay < by ? 1 : -1;
+  const auto pixel = [](double v) { return static_cast<int64_t>(std::floor(Rounded(v))); };
+  const int64_t ax = pixel(a.x), ay = pixel(a.y), bx = pixel(b.x), by = pixel(b.y);
+  const int64_t dx = std::abs(bx - ax), dy = std::abs(by - ay);
   if (dy == 0 || dx == 0) {  // horizontal or vertical: one rectangle
-    int x0 = std::min(ax, bx), y0 = std::min(ay, by);
-    int w = dx + 1, h = -dy + 1;
+    int64_t x0 = std::min(ax, bx), y0 = std::min(ay, by);
+    int64_t w = dx + 1, h = dy + 1;
     if (!drawLastPixel) {
       if (dx == 0 && dy == 0) return;
       if (dx != 0) {
@@ -314,31 +368,22 @@ void DrawLine(double x1, double y1, double x2, double y2, bool drawLastPixel) {
         if (by < ay) y0 += 1;
       }
     }
-    const SDL_Rect rect{x0, y0, w, h};
+    const SDL_Rect& clip = g_state.clip;
+    const int64_t left = std::max<int64_t>(x0, clip.x), top = std::max<int64_t>(y0, clip.y);
+    const int64_t right = std::min<int64_t>(x0 + w, int64_t{clip.x} + clip.w);
+    const int64_t bottom = std::min<int64_t>(y0 + h, int64_t{clip.y} + clip.h);
+    if (right <= left || bottom <= top) return;
+    const SDL_Rect rect{static_cast<int>(left), static_cast<int>(top),
+                        static_cast<int>(right - left), static_cast<int>(bottom - top)};
     FillRects(r, &rect, 1, c);
     return;
   }
+  // NOTE: whole pixel coordinates: the GL renderers add the half pixel themselves.
   g_points.clear();
-  int err = dx + dy;
-  int px = ax, py = ay;
-  for (;;) {
-    if (px == bx && py == by) {
-      if (drawLastPixel) g_points.push_back(SDL_FPoint{float(px), float(py)});
-      break;
-    }
-    // NOTE: whole pixel coordinates: the GL renderers add the half pixel themselves.
-    g_points.push_back(SDL_FPoint{float(px), float(py)});
-    int e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      px += stepX;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      py += stepY;
-    }
+  ClippedLinePixels(ax, ay, bx, by, drawLastPixel, g_state.clip, g_points);
+  if (!g_points.empty()) {
+    SDL_RenderDrawPointsF(r, g_points.data(), static_cast<int>(g_points.size()));
   }
-  SDL_RenderDrawPointsF(r, g_points.data(), static_cast<int>(g_points.size()));
 }
 
 }  // namespace platform

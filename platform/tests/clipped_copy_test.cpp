@@ -1,26 +1,19 @@
 // Copies too large for SDL's software renderer to make whole: drawn only where they land on the
 // screen, they give the pixels of SDL's own drawing there, and no single draw takes more than a
 // gigabyte or a few seconds however large it is asked to be.
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "copy_clip.h"
 #include "copy_test_scene.h"
 #include "render_internal.h"
 #include "render_test_util.h"
+#include "watched_child.h"
 
 using namespace platform;
 using rtest::Case;
@@ -197,82 +190,14 @@ TEST_F(ClippedCopies, CopiesWithinTheLimitAreLeftToSdl) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// One draw each, in a child process watched from outside: its resident memory may grow by at
-// most a gigabyte and the draw may take at most a few seconds.
-// NOTE: watched rather than limited: SDL gives up quietly where an allocation fails, so a limit
-// on the address space would hide the fault (and the sanitizers reserve terabytes of it).
+// One draw each, in a child process watched from outside (watched_child.h): its resident memory
+// may grow by at most a gigabyte and the draw may take at most a few seconds.
 
 constexpr int64_t kMemoryCapKb = int64_t{1} << 20;
 constexpr auto kTimeCap = std::chrono::seconds(8);
 
-// A field of /proc/<pid>/status in kB, or -1.
-int64_t StatusKb(pid_t pid, const char* field) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  const size_t length = std::strlen(field);
-  while (std::getline(in, line)) {
-    if (line.compare(0, length, field) == 0 && line.size() > length && line[length] == ':') {
-      return std::stoll(line.substr(length + 1));
-    }
-  }
-  return -1;
-}
-
-struct Watched {
-  bool finished = false;  // exited normally, status 0
-  std::string failure;
-  int64_t grownKb = 0;  // peak resident memory above that before the draw
-};
-
-// Runs `draw` in a child process, killed once its resident memory grows by more than the cap or
-// it takes longer than the time cap. The child fails (exits with 4) where `draw` returns false.
-Watched RunWatched(const std::function<bool()>& draw) {
-  Watched result;
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) {
-    result.failure = "no pipe";
-    return result;
-  }
-  const pid_t child = fork();
-  if (child == 0) {
-    close(pipeEnds[0]);
-    int64_t base = StatusKb(getpid(), "VmRSS");
-    if (write(pipeEnds[1], &base, sizeof base) != sizeof base) _exit(3);
-    const bool drawnRight = draw();
-    const int64_t peak = StatusKb(getpid(), "VmHWM");
-    if (write(pipeEnds[1], &peak, sizeof peak) != sizeof peak) _exit(3);
-    _exit(drawnRight ? 0 : 4);
-  }
-  close(pipeEnds[1]);
-  int64_t base = -1, peak = -1;
-  if (read(pipeEnds[0], &base, sizeof base) != sizeof base) base = -1;
-  const auto start = std::chrono::steady_clock::now();
-  int status = 0;
-  for (;;) {
-    const pid_t done = waitpid(child, &status, WNOHANG);
-    if (done == child) break;
-    const int64_t rss = StatusKb(child, "VmRSS");
-    const bool tooLarge = base >= 0 && rss - base > kMemoryCapKb;
-    const bool tooSlow = std::chrono::steady_clock::now() - start > kTimeCap;
-    if (tooLarge || tooSlow) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-      result.failure = tooLarge ? "resident memory grew by over a gigabyte" : "took too long";
-      close(pipeEnds[0]);
-      return result;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  if (read(pipeEnds[0], &peak, sizeof peak) != sizeof peak) peak = -1;
-  close(pipeEnds[0]);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    result.failure = WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status))
-                                         : "exited with " + std::to_string(WEXITSTATUS(status));
-    return result;
-  }
-  result.finished = true;
-  result.grownKb = peak - base;
-  return result;
+rtest::Watched RunWatched(const std::function<bool()>& draw) {
+  return rtest::RunWatched(draw, kMemoryCapKb, kTimeCap);
 }
 
 struct HugeCase {
@@ -368,7 +293,7 @@ TEST_F(HugeCopies, StayWithinAGigabyteAndAFewSeconds) {
   };
   for (const HugeCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const Watched watched = RunWatched([&] {
+    const rtest::Watched watched = RunWatched([&] {
       SetClsColor(128, 128, 128);
       Cls();
       SetHandle(0, 0);

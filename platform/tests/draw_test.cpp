@@ -420,8 +420,9 @@ TEST_F(Draw, ANonFiniteRotationDrawsUnturned) {
   }
 }
 
-// A position that is not a finite number (or lies far beyond any int) has nowhere to be drawn:
-// nothing is drawn, turned or not, and nothing is converted to an int on the way.
+// A position that is not a finite number has nowhere to be drawn: nothing is drawn, turned or
+// not, and nothing is converted to an int on the way. Nor are pictures and text placed far beyond
+// any int; a shape reaching that far shows its part on the screen (far_shapes_test.cpp).
 TEST_F(Draw, ANonFinitePositionDrawsNothing) {
   const Image dot = rtest::SolidImage(4, 4, 0xFFFFFFFF);
   const double nan = std::nan("");
@@ -432,14 +433,15 @@ TEST_F(Draw, ANonFinitePositionDrawsNothing) {
     for (double bad : {nan, HUGE_VAL, -HUGE_VAL, 1e300}) {
       DrawImage(dot, bad, 50);
       DrawImage(dot, 50, bad);
+      DrawText("Ag", bad, 50);
+      DrawText("Ag", 50, bad);
       DrawRect(bad, 50, 10, 10);
-      DrawRect(50, 50, bad, 10);
       DrawOval(50, bad, 10, 10);
+      if (std::isfinite(bad)) continue;
+      DrawRect(50, 50, bad, 10);
       DrawOval(50, 50, 10, bad);
       DrawLine(bad, 50, 60, 60);
       DrawLine(50, 50, 60, bad);
-      DrawText("Ag", bad, 50);
-      DrawText("Ag", 50, bad);
     }
     SetRotation(0);
     int lit = 0;
