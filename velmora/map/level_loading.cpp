@@ -13,10 +13,10 @@
 #include "enemies/wave.h"
 #include "framework/color_helpers.h"
 #include "framework/messages.h"
-#include "framework/pictures.h"
 #include "map/path.h"
 #include "map/tile_map.h"
 #include "platform/error.h"
+#include "platform/image.h"
 #include "platform/pixmap.h"
 #include "platform/random.h"
 #include "platform/stream.h"
@@ -218,7 +218,11 @@ void TTileMap::loadLevelContent(const TXMLNode& node) {
         levelError(owner + "picture " + quotedText(image) +
                    " is not a relative path inside the game's folder");
       }
-      TEnemyTemplate::Create(kind, image, color, reward, hp, speed);
+      platform::Image picture = platform::LoadImage(image);
+      if (!picture) {
+        levelError(owner + "cannot load its picture " + quotedText(image) + ": " + picture.Error());
+      }
+      TEnemyTemplate::Create(kind, std::move(picture), color, reward, hp, speed);
     } else if (name == "wave") {
       const std::string displayname = element->getValue("displayname");
       const std::string owner = "wave " + quotedText(displayname) + ": ";
@@ -298,7 +302,7 @@ void TTileMap::loadMapFromPng(const std::string& file) {
                std::to_string(MAX_MAP_SIZE) + " are allowed");
   }
   const platform::Pixmap pixmap = platform::LoadPixmap(file);
-  if (!pixmap) platform::Fatal(pictureError(file, pixmap.Error()));
+  if (!pixmap) levelError("cannot load the map picture " + quotedText(file) + ": " + pixmap.Error());
   if (pixmap.Width() < 1 || pixmap.Height() < 1) levelError(what + " is empty");
   if (pixmap.Width() > MAX_MAP_SIZE || pixmap.Height() > MAX_MAP_SIZE) {
     levelError(what + " is larger than " + std::to_string(MAX_MAP_SIZE) + " x " +

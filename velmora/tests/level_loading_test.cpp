@@ -283,13 +283,13 @@ TEST_F(LevelLoadingTest, LevelsTheGameCannotPlayEndWithOneLineNamingTheFile) {
       {"no map", scratch.text("nomap.xml", "<level startcredits=\"5\"/>\n"), "no map"},
       {"a missing map",
        scratch.text("lost.xml", "<level map=\"" + scratch.file("lost.png") + "\"/>"),
-       scratch.file("lost.png") + ": cannot load the picture: "},
+       ": cannot load the map picture \"" + scratch.file("lost.png") + "\": "},
       {"an empty map",
        scratch.text("wide.xml", "<level map=\"" + scratch.file("wide.png") + "\"/>"),
-       scratch.file("wide.png") + ": cannot load the picture: "},
+       ": cannot load the map picture \"" + scratch.file("wide.png") + "\": "},
       {"an unreadable map",
        scratch.text("garbage.xml", "<level map=\"" + scratch.file("garbage.png") + "\"/>"),
-       scratch.file("garbage.png") + ": cannot load the picture: "},
+       ": cannot load the map picture \"" + scratch.file("garbage.png") + "\": "},
       {"a map of 257 tiles",
        scratch.text("huge.xml", "<level map=\"" + scratch.file("huge.png") + "\"/>"), "256"},
       {"a map declaring 20000 x 20000",
@@ -358,7 +358,7 @@ TEST_F(LevelLoadingTest, LevelsTheGameCannotPlayEndWithOneLineNamingTheFile) {
       {"a map path leaving by backslashes",
        scratch.text("back.xml", "<level map=\"res\\..\\..\\outside.png\"/>"), "outside.png"},
       {"a drive letter", scratch.text("drive.xml", "<level map=\"C:\\maps\\a.png\"/>"),
-       "C:/maps/a.png: cannot load the picture: "},
+       ": cannot load the map picture \"C:\\maps\\a.png\": "},
       {"an absolute include", Level("absinc.xml", "<include path=\"/etc/hostname\"/>"),
        "/etc/hostname"},
       {"a picture outside the folder",
@@ -366,17 +366,21 @@ TEST_F(LevelLoadingTest, LevelsTheGameCannotPlayEndWithOneLineNamingTheFile) {
        "../res/enemy_grub.png"},
       {"a missing picture",
        Level("noimg.xml", "<enemy name=\"k\" image=\"res/none.png\" hp=\"5\" speed=\"1\"/>"),
-       "res/none.png: cannot load the picture: "},
+       ": enemy kind \"k\": cannot load its picture \"res/none.png\": "},
+      {"a missing picture in an include",
+       Level("noimginc.xml", "<include path=\"" +
+                                 scratch.text("kinds.xml", "<enemy name=\"k\" image=\"res/none.png\" "
+                                                           "hp=\"5\" speed=\"1\"/>\n") +
+                                 "\"/>"),
+       "(in \"" + scratch.file("kinds.xml") + "\"): enemy kind \"k\": cannot load its picture "
+       "\"res/none.png\": "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const Outcome outcome = LoadInChild(c.file);
     EXPECT_TRUE(outcome.refused()) << outcome.describe();
     EXPECT_NE(outcome.err.find(c.expected), std::string::npos) << outcome.err;
-    // The level file is named, except where a picture that cannot be loaded leads the line.
-    if (c.expected.find(": cannot load the picture: ") == std::string::npos) {
-      EXPECT_NE(outcome.err.find(c.file), std::string::npos) << outcome.err;
-    }
+    EXPECT_EQ(outcome.err.rfind("level " + quotedText(c.file), 0), 0u) << outcome.err;
   }
 
   // The same level with everything in order loads, also with every bound reached.
