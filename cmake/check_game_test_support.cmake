@@ -1,13 +1,13 @@
 # cmake -DSOURCE_DIR=<repo> -P check_game_test_support.cmake
 # Fails when a game's own code includes the platform's test seams (platform/testing.h): only its
-# tests, benchmarks and scenes may drive the clock and the input by hand.
+# tests, benchmarks, scenes and tools may drive the clock and the input by hand.
 set(test_support "^[ \t]*#[ \t]*include[ \t]*[<\"]platform/testing\\.h")
 set(offenders)
 foreach(game quorvel velmora voltline)
   file(GLOB_RECURSE sources ${SOURCE_DIR}/${game}/*.cpp ${SOURCE_DIR}/${game}/*.h)
   foreach(source ${sources})
     file(RELATIVE_PATH name ${SOURCE_DIR} ${source})
-    if(name MATCHES "^${game}/(tests|bench|scenes)/")
+    if(name MATCHES "^${game}/(tests|bench|scenes|tools)/")
       continue()
     endif()
     file(STRINGS ${source} lines REGEX "${test_support}")

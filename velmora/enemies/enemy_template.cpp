@@ -14,6 +14,12 @@ std::shared_ptr<TEnemyTemplate> TEnemyTemplate::Create(const std::string& name,
                                                        const std::string& imagePath,
                                                        uint32_t color, int credits, double hp,
                                                        double speed) {
+  return Create(name, loadPicture(imagePath), color, credits, hp, speed);
+}
+
+std::shared_ptr<TEnemyTemplate> TEnemyTemplate::Create(const std::string& name,
+                                                       platform::Image image, uint32_t color,
+                                                       int credits, double hp, double speed) {
   auto kind = std::make_shared<TEnemyTemplate>();
   kind->name = name;
   kind->color = color;
@@ -21,7 +27,7 @@ std::shared_ptr<TEnemyTemplate> TEnemyTemplate::Create(const std::string& name,
   kind->hp = hp;
   kind->speed = speed;
 
-  kind->image = loadPicture(imagePath);
+  kind->image = std::move(image);
   // The enemy stands on this point: centred, three quarters down.
   const float width = static_cast<float>(kind->image.Width());
   const float height = static_cast<float>(kind->image.Height());

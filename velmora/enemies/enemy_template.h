@@ -32,6 +32,11 @@ class TEnemyTemplate : public std::enable_shared_from_this<TEnemyTemplate> {
   static std::shared_ptr<TEnemyTemplate> Create(const std::string& name,
                                                 const std::string& imagePath, uint32_t color,
                                                 int credits, double hp, double speed);
+  // The same with its picture already loaded, for a loader that names its own file when the
+  // picture cannot be loaded.
+  static std::shared_ptr<TEnemyTemplate> Create(const std::string& name, platform::Image image,
+                                                uint32_t color, int credits, double hp,
+                                                double speed);
   static std::shared_ptr<TEnemyTemplate> getByName(const std::string& name);
 
   // A new enemy with the kind's values, in TEnemy::list but not yet on a route. The enemy holds

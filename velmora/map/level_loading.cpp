@@ -7,15 +7,16 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 
 #include "enemies/enemy_template.h"
 #include "enemies/wave.h"
 #include "framework/color_helpers.h"
 #include "framework/messages.h"
-#include "framework/pictures.h"
 #include "map/path.h"
 #include "map/tile_map.h"
 #include "platform/error.h"
+#include "platform/image.h"
 #include "platform/pixmap.h"
 #include "platform/random.h"
 #include "platform/stream.h"
@@ -53,6 +54,20 @@ std::string OutsideRange(const std::string& attribute, const std::string& text,
 std::string OutsideRange(const std::string& attribute, const std::string& text, long long low,
                          long long high) {
   return OutsideRange(attribute, text, std::to_string(low), std::to_string(high));
+}
+
+// A real limit as the shortest text that reads back as exactly that limit, so that a refused
+// value always lies visibly outside it: nine digits would print the largest float rounded up,
+// past values it refuses.
+std::string LimitText(double limit) {
+  for (int digits = 9; digits < 17; ++digits) {
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.*g", digits, limit);
+    if (platform::TextToDouble(buffer) == limit) return buffer;
+  }
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "%.17g", limit);
+  return buffer;
 }
 
 // The path with a backslash as "/" and without "." segments or repeated "/", so that two spellings of
@@ -121,8 +136,7 @@ double TTileMap::realNumber(const TXMLNode& element, const std::string& attribut
   // field could call it too small or too large for other reasons.
   const double value = platform::TextToDouble(text);
   if (!(std::fabs(value) <= largest)) {
-    levelError(owner + OutsideRange(attribute, text, platform::DoubleToText(-largest),
-                                    platform::DoubleToText(largest)));
+    levelError(owner + OutsideRange(attribute, text, LimitText(-largest), LimitText(largest)));
   }
   return value;
 }
@@ -194,8 +208,7 @@ void TTileMap::loadLevelContent(const TXMLNode& node) {
       if (!(hp > 0)) levelError("enemy kind " + quotedText(kind) + " needs hp above 0");
       if (!(speed >= MIN_ENEMY_SPEED)) {
         levelError(owner + "speed " + quotedText(speedText) +
-                   " must be a finite number of at least " +
-                   platform::DoubleToText(MIN_ENEMY_SPEED));
+                   " must be a finite number of at least " + LimitText(MIN_ENEMY_SPEED));
       }
       const int reward =
           static_cast<int>(wholeNumber(*element, "credits", 0, MAX_LEVEL_CREDITS, owner));
@@ -205,7 +218,11 @@ void TTileMap::loadLevelContent(const TXMLNode& node) {
         levelError(owner + "picture " + quotedText(image) +
                    " is not a relative path inside the game's folder");
       }
-      TEnemyTemplate::Create(kind, image, color, reward, hp, speed);
+      platform::Image picture = platform::LoadImage(image);
+      if (!picture) {
+        levelError(owner + "cannot load its picture " + quotedText(image) + ": " + picture.Error());
+      }
+      TEnemyTemplate::Create(kind, std::move(picture), color, reward, hp, speed);
     } else if (name == "wave") {
       const std::string displayname = element->getValue("displayname");
       const std::string owner = "wave " + quotedText(displayname) + ": ";
@@ -235,7 +252,7 @@ void TTileMap::loadLevelContent(const TXMLNode& node) {
         const double startms = realNumber(*spawn, "startms", DBL_MAX, owner);
         if (!(startms >= 0 && startms <= MAX_START_MS)) {
           levelError(owner + OutsideRange("startms", spawn->getValue("startms"), "0",
-                                          platform::DoubleToText(MAX_START_MS)));
+                                          LimitText(MAX_START_MS)));
         }
         // Every enemy of a wave may be alive and drawn at once.
         waveEnemies += amount;
@@ -285,7 +302,7 @@ void TTileMap::loadMapFromPng(const std::string& file) {
                std::to_string(MAX_MAP_SIZE) + " are allowed");
   }
   const platform::Pixmap pixmap = platform::LoadPixmap(file);
-  if (!pixmap) platform::Fatal(pictureError(file, pixmap.Error()));
+  if (!pixmap) levelError("cannot load the map picture " + quotedText(file) + ": " + pixmap.Error());
   if (pixmap.Width() < 1 || pixmap.Height() < 1) levelError(what + " is empty");
   if (pixmap.Width() > MAX_MAP_SIZE || pixmap.Height() > MAX_MAP_SIZE) {
     levelError(what + " is larger than " + std::to_string(MAX_MAP_SIZE) + " x " +

@@ -1,6 +1,7 @@
 // The level list and the rule that data files name only paths inside the game's folder.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -38,9 +39,8 @@ TEST(LevelList, EntriesComeFromTheFirstElementsLevelEntryChildren) {
        "<levelentry id=\"b\" file=\"level\\b.xml\" pre=\"a\">\n<levelentry id=\"deep\" file=\"d\"/>\n"
        "</levelentry>\n</levels>\n<more><levelentry id=\"c\" file=\"c\"/></more>",
        "a,A,level/a.xml, | b,,level\\b.xml,a"},
-      {"<levels>\n\t<levelentry id=\"a\" file=\"a.xml\"/>\n\t<levelentry id=\"b\" file=\"b.xml\"/>\n",
-       "a,,a.xml, | b,,b.xml,"},  // cut off before its end tag
-      {"<levels/>", ""},
+      {"<levels>\n\t<levelentry id=\"a\" file=\"a.xml\"/>\n\t<levelentry id=\"b\" file=\"b.xml\"/>\n"
+       "</levels>\n", "a,,a.xml, | b,,b.xml,"},
   };
   for (const auto& [bytes, expected] : cases) {
     folder.write(LEVELLIST_FILE, bytes);
@@ -100,15 +100,46 @@ TEST(LevelList, AnEntryWithoutAUsableFileStaysUnplayableWithOneLine) {
 
 using LevelListDeathTest = ::testing::Test;
 
+// A list the game cannot read whole, or that names no level, ends the program with one line
+// naming it: a selection with some levels missing, or none, would leave the player guessing.
 TEST_F(LevelListDeathTest, AListThatCannotBeUsedEndsTheProgramNamingIt) {
   GameFolder folder;
+  const std::string noElement = "res/levelreihenfolge\\.xml: the level list holds no element\n$";
+  const std::string notWhole =
+      "res/levelreihenfolge\\.xml: the level list cannot be read: its elements do not close as one "
+      "document\n$";
+  const std::string noLevel = "res/levelreihenfolge\\.xml: the level list names no level";
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"", "res/levelreihenfolge\\.xml: the level list holds no element"},
-      {"just text, no element", "res/levelreihenfolge\\.xml: the level list holds no element"},
+      {"", noElement},
+      {"just text, no element", noElement},
+      {"<levels>\n\t<levelentry id=\"a\" file=\"a.xml\"/>\n\t<levelentry id=\"b\" file=\"b.xml\"/>\n",
+       notWhole},  // cut off before its end tag
+      {"<levels>\n<levelentry id=\"a\" file=\"a.xml\">\n<levelentry id=\"b\" file=\"b.xml\"/>\n"
+       "</levels>\n",
+       notWhole},  // an entry left open
+      {"<levels>\n<levelentry id=\"a\" file=\"a.xml\"/>\n</levelentry>\n"
+       "<levelentry id=\"b\" file=\"b.xml\"/>\n</levels>\n",
+       notWhole},  // a stray end tag
+      {"<levels/>", noLevel + " \\(no levelentry element in its first element \"levels\"\\)\n$"},
+      {"<levels><level id=\"a\" file=\"a.xml\"/></levels>", noLevel},
   };
   for (const auto& [bytes, message] : cases) {
+    SCOPED_TRACE(bytes);
     folder.write(LEVELLIST_FILE, bytes);
-    EXPECT_EXIT(TLevelEntry::Init(), ::testing::ExitedWithCode(1), message);
+    EXPECT_EXIT(TLevelEntry::Init(), ::testing::ExitedWithCode(1), "^" + message);
+  }
+  // Random bytes, as a broken download leaves them: refused, never an empty selection.
+  std::mt19937 rng(35);
+  for (int n = 0; n < 20; ++n) {
+    std::string bytes(1 + rng() % 400, '\0');
+    for (char& b : bytes) b = static_cast<char>(rng() % 256);
+    if (n % 2 == 0) {  // many tags, to reach the reader's every state
+      for (size_t i = 0; i < bytes.size(); i += 1 + rng() % 8) bytes[i] = "<>/=\" \n"[rng() % 7];
+    }
+    SCOPED_TRACE(n);
+    folder.write(LEVELLIST_FILE, bytes);
+    EXPECT_EXIT(TLevelEntry::Init(), ::testing::ExitedWithCode(1),
+                "^res/levelreihenfolge\\.xml: the level list [^\n]*\n$");
   }
   std::filesystem::remove(folder.file(LEVELLIST_FILE));
   EXPECT_EXIT(TLevelEntry::Init(), ::testing::ExitedWithCode(1),

@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cfloat>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <string>
@@ -281,13 +283,13 @@ TEST_F(LevelLoadingTest, LevelsTheGameCannotPlayEndWithOneLineNamingTheFile) {
       {"no map", scratch.text("nomap.xml", "<level startcredits=\"5\"/>\n"), "no map"},
       {"a missing map",
        scratch.text("lost.xml", "<level map=\"" + scratch.file("lost.png") + "\"/>"),
-       scratch.file("lost.png") + ": cannot load the picture: "},
+       ": cannot load the map picture \"" + scratch.file("lost.png") + "\": "},
       {"an empty map",
        scratch.text("wide.xml", "<level map=\"" + scratch.file("wide.png") + "\"/>"),
-       scratch.file("wide.png") + ": cannot load the picture: "},
+       ": cannot load the map picture \"" + scratch.file("wide.png") + "\": "},
       {"an unreadable map",
        scratch.text("garbage.xml", "<level map=\"" + scratch.file("garbage.png") + "\"/>"),
-       scratch.file("garbage.png") + ": cannot load the picture: "},
+       ": cannot load the map picture \"" + scratch.file("garbage.png") + "\": "},
       {"a map of 257 tiles",
        scratch.text("huge.xml", "<level map=\"" + scratch.file("huge.png") + "\"/>"), "256"},
       {"a map declaring 20000 x 20000",
@@ -356,7 +358,7 @@ TEST_F(LevelLoadingTest, LevelsTheGameCannotPlayEndWithOneLineNamingTheFile) {
       {"a map path leaving by backslashes",
        scratch.text("back.xml", "<level map=\"res\\..\\..\\outside.png\"/>"), "outside.png"},
       {"a drive letter", scratch.text("drive.xml", "<level map=\"C:\\maps\\a.png\"/>"),
-       "C:/maps/a.png: cannot load the picture: "},
+       ": cannot load the map picture \"C:\\maps\\a.png\": "},
       {"an absolute include", Level("absinc.xml", "<include path=\"/etc/hostname\"/>"),
        "/etc/hostname"},
       {"a picture outside the folder",
@@ -364,17 +366,21 @@ TEST_F(LevelLoadingTest, LevelsTheGameCannotPlayEndWithOneLineNamingTheFile) {
        "../res/enemy_grub.png"},
       {"a missing picture",
        Level("noimg.xml", "<enemy name=\"k\" image=\"res/none.png\" hp=\"5\" speed=\"1\"/>"),
-       "res/none.png: cannot load the picture: "},
+       ": enemy kind \"k\": cannot load its picture \"res/none.png\": "},
+      {"a missing picture in an include",
+       Level("noimginc.xml", "<include path=\"" +
+                                 scratch.text("kinds.xml", "<enemy name=\"k\" image=\"res/none.png\" "
+                                                           "hp=\"5\" speed=\"1\"/>\n") +
+                                 "\"/>"),
+       "(in \"" + scratch.file("kinds.xml") + "\"): enemy kind \"k\": cannot load its picture "
+       "\"res/none.png\": "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const Outcome outcome = LoadInChild(c.file);
     EXPECT_TRUE(outcome.refused()) << outcome.describe();
     EXPECT_NE(outcome.err.find(c.expected), std::string::npos) << outcome.err;
-    // The level file is named, except where a picture that cannot be loaded leads the line.
-    if (c.expected.find(": cannot load the picture: ") == std::string::npos) {
-      EXPECT_NE(outcome.err.find(c.file), std::string::npos) << outcome.err;
-    }
+    EXPECT_EQ(outcome.err.rfind("level " + quotedText(c.file), 0), 0u) << outcome.err;
   }
 
   // The same level with everything in order loads, also with every bound reached.
@@ -522,8 +528,8 @@ TEST_F(LevelLoadingTest, RealNumbersBeyondTheirTypeAreRefusedAsOutOfRange) {
     EXPECT_TRUE(outcome.refused()) << outcome.describe();
     const auto owner = owners.find(c.attribute);
     const std::string range = c.attribute == "leftthroughtolerancerelative"
-                                  ? "-3.40282347e+38 to 3.40282347e+38"
-                                  : "-1.79769313e+308 to 1.79769313e+308";
+                                  ? "-3.4028234663852886e+38 to 3.4028234663852886e+38"
+                                  : "-1.7976931348623157e+308 to 1.7976931348623157e+308";
     EXPECT_EQ(outcome.err, "level " + quotedText(file) + ": " +
                                (owner == owners.end() ? "" : owner->second) + c.attribute + " " +
                                quotedText(c.text) + " lies outside " + range + "\n");
@@ -544,6 +550,90 @@ TEST_F(LevelLoadingTest, RealNumbersBeyondTheirTypeAreRefusedAsOutOfRange) {
   EXPECT_DOUBLE_EQ(kind->hp, 1.7e308);
   EXPECT_DOUBLE_EQ(kind->speed, 1e308);
   EXPECT_DOUBLE_EQ(TWave::list.First()->spawner.First()->startms, 600000);
+}
+
+// A refusal's range words never contradict themselves: for every kind of number the loader
+// bounds, the value just beyond a limit is refused with that limit printed so that the value
+// visibly lies outside it (compared here in a wider type than the game reads), and the limit
+// itself, written as printed, is taken.
+TEST_F(LevelLoadingTest, ARefusedNumberLiesVisiblyOutsideTheLimitsPrinted) {
+  static_assert(LDBL_MANT_DIG > DBL_MANT_DIG, "the texts are compared beyond a double");
+  auto levelWith = [&](const std::string& name, const std::string& attribute,
+                       const std::string& text) {
+    std::map<std::string, std::string> values = {{"hp", "10"}, {"speed", "0.001"},
+                                                 {"startms", "0"}, {"startcredits", "100"},
+                                                 {"leftthroughtolerancerelative", "0.5"},
+                                                 {"leftthroughtoleranceabsolute", "5"},
+                                                 {"color", "0"}, {"msbetween", "500"}};
+    values[attribute] = text;
+    auto v = [&](const std::string& key) { return "\"" + values[key] + "\""; };
+    scratch.map("map.png", {"###", "+++", "o.."});
+    return scratch.text(
+        name, "<level map=\"" + scratch.file("map.png") + "\" startcredits=" + v("startcredits") +
+                  " leftthroughtoleranceabsolute=" + v("leftthroughtoleranceabsolute") +
+                  " leftthroughtolerancerelative=" + v("leftthroughtolerancerelative") + ">\n" +
+                  "<path name=\"p\" startx=\"0\" starty=\"0\" endx=\"2\" endy=\"0\"/>\n" +
+                  "<enemy name=\"k\" image=\"res/enemy_grub.png\" color=" + v("color") +
+                  " hp=" + v("hp") + " speed=" + v("speed") + "/>\n" +
+                  "<wave displayname=\"w\"><spawn enemy=\"k\" path=\"p\" amount=\"4\" startms=" +
+                  v("startms") + " msbetween=" + v("msbetween") + "/></wave>\n</level>\n");
+  };
+  struct Case {
+    std::string attribute;
+    std::string refused;  // just beyond the limit
+    bool above;           // beyond the upper limit (else below the lower)
+    bool taken;           // the field takes the limit (else another rule of it refuses that too)
+  };
+  const std::vector<Case> cases = {
+      {"leftthroughtolerancerelative", "3.40282347e+38", true, true},  // a float's largest, rounded up
+      {"leftthroughtolerancerelative", "-3.40282347e+38", false, true},
+      {"leftthroughtolerancerelative", "3.402823466385289e+38", true, true},
+      {"hp", "1.7976931348623159e+308", true, true},  // a double's largest, rounded up
+      {"speed", "-1.7976931348623159e+308", false, false},
+      {"startms", "1.797693134862315808e+308", true, false},
+      {"speed", "0.0000999999999999999", false, true},  // the least speed
+      {"startms", "600000.0000001", true, true},
+      {"startms", "-0.0000001", false, true},
+      {"startcredits", "1000001", true, true},
+      {"startcredits", "-1", false, true},
+      {"leftthroughtoleranceabsolute", "2147483648", true, true},
+      {"leftthroughtoleranceabsolute", "-2147483649", false, true},
+      {"color", "4294967296", true, true},
+      {"msbetween", "0", false, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.attribute + "=" + c.refused);
+    const std::string name = std::to_string(n++) + ".xml";
+    const Outcome refused = LoadInChild(levelWith("refused" + name, c.attribute, c.refused));
+    ASSERT_TRUE(refused.refused()) << refused.describe();
+    // "... lies outside LOW to HIGH" or "... of at least LOW".
+    std::string low, high;
+    const std::string outside = " lies outside ", least = " of at least ";
+    if (const size_t at = refused.err.find(outside); at != std::string::npos) {
+      const std::string range = refused.err.substr(at + outside.size());
+      const size_t to = range.find(" to ");
+      ASSERT_NE(to, std::string::npos) << refused.err;
+      low = range.substr(0, to);
+      high = range.substr(to + 4, range.size() - to - 5);
+    } else {
+      const size_t at2 = refused.err.find(least);
+      ASSERT_NE(at2, std::string::npos) << refused.err;
+      low = refused.err.substr(at2 + least.size());
+      low.pop_back();
+    }
+    const long double value = std::strtold(c.refused.c_str(), nullptr);
+    const std::string& limit = c.above ? high : low;
+    ASSERT_FALSE(limit.empty()) << refused.err;
+    if (c.above) {
+      EXPECT_GT(value, std::strtold(high.c_str(), nullptr)) << refused.err;
+    } else {
+      EXPECT_LT(value, std::strtold(low.c_str(), nullptr)) << refused.err;
+    }
+    if (!c.taken) continue;
+    const Outcome taken = LoadInChild(levelWith("taken" + name, c.attribute, limit));
+    EXPECT_TRUE(taken.loaded()) << limit << ": " << taken.describe();
+  }
 }
 
 // Every number that sets a time is bounded, so a wave of an accepted level always ends: a speed

@@ -617,16 +617,27 @@ void PlayTheOnlyLevelToItsEnd(bool giveUp) {
   player.frames(5);
 }
 
-// The line of a picture that cannot be loaded, as a death test's pattern.
+// A text as a death test's pattern that matches exactly it.
+std::string Literally(const std::string& text) {
+  std::string pattern;
+  for (const char c : text) pattern += c == '.' ? std::string("\\.") : std::string(1, c);
+  return pattern;
+}
+
+// The line of a picture that cannot be loaded, as a death test's pattern. An enemy kind's
+// picture is named by the level and the kind that name it.
 std::string MissingPictureLine(const std::string& picture) {
-  std::string line = "^";
-  for (const char c : picture) line += c == '.' ? std::string("\\.") : std::string(1, c);
-  return line + ": cannot load the picture: [^\n]+\n$";
+  if (picture.rfind("res/enemy_", 0) == 0) {
+    return "^level \"level/level1\\.xml\": enemy kind \"" + Literally(picture) +
+           "\": cannot load its picture \"" + Literally(picture) + "\": [^\n]+\n$";
+  }
+  return "^" + Literally(picture) + ": cannot load the picture: [^\n]+\n$";
 }
 
 // Every picture the game has, missing from a copy of the run folder, ends the program with the
 // same one line led by the file, wherever it is loaded: the menus, the bar and its buttons, the
-// tiles, the towers, their shots and beams, the gradients, the enemy kinds and the end boxes.
+// tiles, the towers, their shots and beams, the gradients and the end boxes; for an enemy kind's
+// picture the line names the level and the kind first.
 TEST_F(ProgramDeathTest, EveryMissingPictureEndsTheProgramWithOneLineNamingIt) {
   std::vector<std::string> pictures;
   for (const auto& entry : std::filesystem::directory_iterator("res")) {

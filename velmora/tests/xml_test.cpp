@@ -159,6 +159,38 @@ TEST_F(XmlFiles, TheDocumentReadGivesTheDocumentNodeWhateverIsLeftOpen) {
   expectTrees(cases, [this](const std::string& bytes) { return readDocument(bytes); });
 }
 
+// Whether a file closed as one document, for callers that must not take a broken file for a
+// whole one; and which element, if any, the file ends inside the start tag of.
+TEST_F(XmlFiles, TheReadTellsWhetherTheFileClosesAsOneDocument) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool whole;
+    std::string cutOff;  // name of the element cut off in its start tag, "" for none
+  };
+  const std::vector<Case> cases = {
+      {"empty", "", true, ""},
+      {"well formed", "<a x=\"1\">\n<b/>\n</a>\n", true, ""},
+      {"two top elements", "<a/>\n<b></b>", true, ""},
+      {"an end tag with another name still closes", "<a>\n<b/>\n</z>\n", true, ""},
+      {"an element left open", "<a>\n<b x=\"1\">\n<c/>\n</a>\n", false, ""},
+      {"a stray end tag", "<a>\n<b/>\n</b>\n<c/>\n</a>\n", false, ""},
+      {"an end tag before anything", "</a>\n<b/>", false, ""},
+      {"cut off before the last end tag", "<a>\n<b/>\n", false, ""},
+      {"cut off inside a start tag", "<a>\n<b/>\n<c x=\"1", false, "c"},
+      {"cut off inside a self-closing top element", "<a x=\"1\" y", false, "a"},
+      {"cut off just after a \"<\"", "<a/>\n<", true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::Stream stream = open(c.bytes);
+    const TXMLDocument read = TXMLReader::Read(stream);
+    EXPECT_EQ(read.closesAsOne(), c.whole);
+    EXPECT_EQ(read.cutOff ? read.cutOff->name : std::string(), c.cutOff);
+    EXPECT_EQ(read.root->name, "");
+  }
+}
+
 TEST_F(XmlFiles, AnOpenElementReturnedByTheReaderStillReachesItsParents) {
   const auto b = read("<a>\n<b>\n<c/>");
   ASSERT_NE(b, nullptr);

@@ -17,10 +17,16 @@ void TLevelEntry::Init() {
   if (!stream) {
     platform::Fatal(std::string(LEVELLIST_FILE) + ": cannot read the level list: " + stream.Error());
   }
-  const std::shared_ptr<TXMLNode> document = TXMLReader::ReadXMLDocument(stream);
+  const TXMLDocument read = TXMLReader::Read(stream);
   stream.Close();
-  const std::shared_ptr<TXMLNode> top = document->children.First();
+  const std::shared_ptr<TXMLNode> top = read.root->children.First();
   if (!top) platform::Fatal(std::string(LEVELLIST_FILE) + ": the level list holds no element");
+  // A list cut off or with an element left open may have put entries where none is looked for:
+  // a selection showing some levels but not others would only puzzle the player.
+  if (!read.closesAsOne()) {
+    platform::Fatal(std::string(LEVELLIST_FILE) +
+                    ": the level list cannot be read: its elements do not close as one document");
+  }
   int number = 0;
   for (const auto& element : top->children) {
     if (!element || element->name != "levelentry") continue;
@@ -38,6 +44,10 @@ void TLevelEntry::Init() {
     warn(platform::FileError(LEVELLIST_FILE, "entry " + std::to_string(number) + " (id " +
                                                  quotedText(id) + "): " + problem +
                                                  "; the level is shown locked"));
+  }
+  if (number == 0) {
+    platform::Fatal(std::string(LEVELLIST_FILE) + ": the level list names no level (no " +
+                    "levelentry element in its first element " + quotedText(top->name) + ")");
   }
 }
 

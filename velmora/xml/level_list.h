@@ -22,10 +22,11 @@ class TLevelEntry {
 
   static platform::ObjectList<TLevelEntry> list;  // in file order
 
-  // Refills `list` from the level list. A missing or unreadable list, or one without any
-  // element, ends the program with one line naming the list. An entry without a file, or whose
-  // file is not a relative path inside the game's folder, stays on the list unplayable, with
-  // one line on standard error naming the list and the entry; every other level still plays.
+  // Refills `list` from the level list. A missing or unreadable list, one without any element,
+  // one whose elements do not close as one document, or one that names no level ends the
+  // program with one line naming the list. An entry without a file, or whose file is not a
+  // relative path inside the game's folder, stays on the list unplayable, with one line on
+  // standard error naming the list and the entry; every other level still plays.
   static void Init();
   static std::shared_ptr<TLevelEntry> Create(const std::string& id, const std::string& name,
                                              const std::string& file, const std::string& pre);

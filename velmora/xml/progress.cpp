@@ -1,6 +1,9 @@
 // Reading and writing the progress file.
 #include "xml/progress.h"
 
+#include <climits>
+#include <vector>
+
 #include "framework/messages.h"
 #include "platform/error.h"
 #include "platform/stream.h"
@@ -27,18 +30,81 @@ std::shared_ptr<TLevelScore> TLevelScore::get(const std::string& id) {
   return levelscores.ValueForKey(id);
 }
 
+namespace {
+
+struct ReadScore {
+  std::string id;
+  int score = 0;
+  std::string playername;
+};
+
+// What a progress file holds: the scores that count, and why the file is not one the game
+// wrote (empty when it is).
+struct ProgressContent {
+  std::vector<ReadScore> scores;
+  std::string damage;
+};
+
+// Every levelscore element below the node, in document order, but not one the file ends in the
+// middle of: its id or score may be cut short.
+void collectScores(const TXMLNode& node, const TXMLDocument& read,
+                   std::vector<const TXMLNode*>& found) {
+  for (const auto& element : node.children) {
+    if (!element) continue;
+    if (element->name == "levelscore" && element != read.cutOff) found.push_back(element.get());
+    collectScores(*element, read, found);
+  }
+}
+
+ProgressContent readProgress(platform::Stream& stream) {
+  const TXMLDocument read = TXMLReader::Read(stream);
+  stream.Close();
+  ProgressContent content;
+  const std::shared_ptr<TXMLNode> top = read.root->children.First();
+  if (!read.closesAsOne()) {
+    content.damage = "its elements do not close as one document";
+  } else if (!top || top->name != "progress") {
+    content.damage = "holds no progress element";
+  } else if (read.root->children.Count() > 1) {
+    content.damage = "holds elements after its progress element";
+  }
+
+  // As written, the entries are the first element's levelscore children. In a damaged file the
+  // nesting may be wrong (an entry left open takes the next one in), so every entry found counts.
+  std::vector<const TXMLNode*> entries;
+  if (content.damage.empty()) {
+    for (const auto& element : top->children) {
+      if (element && element->name == "levelscore") entries.push_back(element.get());
+    }
+  } else {
+    collectScores(*read.root, read, entries);
+  }
+  for (const TXMLNode* element : entries) {
+    ReadScore s{element->getValue("id"), 0, element->getValue("playername")};
+    // Never wrapped into another number: a score beyond an int keeps the nearest one it holds,
+    // and the file counts as damaged, so that a save keeps the original aside.
+    const std::string text = element->getValue("score");
+    long long value = 0;
+    const bool whole = platform::TextToLongChecked(text, value);
+    const bool fits = whole && value >= INT_MIN && value <= INT_MAX;
+    s.score = static_cast<int>(value < INT_MIN ? INT_MIN : value > INT_MAX ? INT_MAX : value);
+    if (!fits && content.damage.empty()) {
+      content.damage = "level " + quotedText(s.id) + ": score " + quotedText(text) +
+                       " lies outside " + std::to_string(INT_MIN) + " to " +
+                       std::to_string(INT_MAX);
+    }
+    content.scores.push_back(std::move(s));
+  }
+  return content;
+}
+
+}  // namespace
+
 void TProgressManager::Load() {
   platform::Stream stream = platform::ReadFile(progressfile);
   if (!stream) return;
-  // The document node: a file cut off before its last end tag still gives its entries.
-  const std::shared_ptr<TXMLNode> document = TXMLReader::ReadXMLDocument(stream);
-  stream.Close();
-  const std::shared_ptr<TXMLNode> top = document->children.First();
-  if (!top) return;
-  for (const auto& element : top->children) {
-    if (!element || element->name != "levelscore") continue;
-    TLevelScore::Create(element->getValue("id"), platform::TextToInt(element->getValue("score")),
-                        element->getValue("playername"));
+  for (const ReadScore& s : readProgress(stream).scores) {
+    TLevelScore::Create(s.id, s.score, s.playername);
   }
 }
 
@@ -53,31 +119,30 @@ std::string folderOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : mapped.substr(0, slash);
 }
 
-// True when the file can be read and its first element is not "progress": a damaged progress
-// file (a broken first line, a declaration first, empty, binary bytes) or some other file.
-bool holdsNoProgress(const std::string& path, std::string& bytes) {
-  if (!platform::LoadBytes(path, bytes)) return false;  // none, or a folder: nothing to keep
+// Why the file is not one the game wrote and could write over (empty when it is, or when it
+// cannot be read at all: then there is nothing to keep), with its bytes.
+std::string damageOf(const std::string& path, std::string& bytes) {
+  if (!platform::LoadBytes(path, bytes)) return "";  // none, or a folder: nothing to keep
   platform::Stream stream = platform::ReadFile(path);
-  if (!stream) return false;
-  const std::shared_ptr<TXMLNode> top = TXMLReader::ReadXMLDocument(stream)->children.First();
-  return !top || top->name != "progress";
+  if (!stream) return "";
+  return readProgress(stream).damage;
 }
 
-// A progress file without a progress element may still be all a player has: before a save
+// A damaged progress file may still hold more than the game could read from it: before a save
 // writes over it, it moves aside to the first free name (a copy with the same bytes kept
-// earlier already does), and the player is told where it went. False, with the reason and the
-// file it failed on, when it could not be kept; the save must not go on then.
+// earlier already does), and the player is told why and where it went. False, with the reason
+// and the file it failed on, when it could not be kept; the save must not go on then.
 bool keepDamagedFileAside(const std::string& file, std::string& why, std::string& failed) {
   std::string bytes;
-  if (!holdsNoProgress(file, bytes)) return true;
+  const std::string damage = damageOf(file, bytes);
+  if (damage.empty()) return true;
   for (int n = 1; n <= MAX_KEPT_COPIES; ++n) {
     const std::string kept = file + ".damaged" + (n > 1 ? std::to_string(n) : std::string());
     std::string keptBytes;
     const bool taken = platform::FileExists(kept);
     if (taken && !(platform::LoadBytes(kept, keptBytes) && keptBytes == bytes)) continue;
     if (!taken && !platform::ReplaceFile(file, kept, &why, &failed)) return false;
-    warn(platform::FileError(file, "holds no progress element; it is kept as " +
-                                       platform::MapPath(kept)));
+    warn(platform::FileError(file, damage + "; it is kept as " + platform::MapPath(kept)));
     return true;
   }
   why = "a damaged copy cannot be kept aside: " + std::to_string(MAX_KEPT_COPIES) +

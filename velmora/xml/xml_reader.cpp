@@ -37,25 +37,22 @@ std::string TXMLReader::readValue(const std::string& line, size_t& p) {
   return line.substr(begin, p - begin);
 }
 
-struct TXMLReader::Result {
-  std::shared_ptr<TXMLNode> document;  // owns the tree: nodes only hold their parent weakly
-  std::shared_ptr<TXMLNode> current;   // the element still open at the end
-};
-
 std::shared_ptr<TXMLNode> TXMLReader::ReadXML(platform::Stream& stream) {
-  // Owns both the open element and its document, so its parents stay reachable.
-  const auto held = std::make_shared<Result>(read(stream));
-  return std::shared_ptr<TXMLNode>(held, held->current.get());
+  // Owns both the open element and its document (the root owns the tree: nodes only hold their
+  // parent weakly), so its parents stay reachable.
+  const auto held = std::make_shared<TXMLDocument>(Read(stream));
+  return std::shared_ptr<TXMLNode>(held, held->open.get());
 }
 
 std::shared_ptr<TXMLNode> TXMLReader::ReadXMLDocument(platform::Stream& stream) {
-  return read(stream).document;
+  return Read(stream).root;
 }
 
-TXMLReader::Result TXMLReader::read(platform::Stream& stream) {
+TXMLDocument TXMLReader::Read(platform::Stream& stream) {
   const auto document = std::make_shared<TXMLNode>();
   std::shared_ptr<TXMLNode> current = document;
   Mode mode = Mode::Text;
+  bool strayEndTag = false;
 
   while (!stream.Eof()) {
     const std::string line = stream.ReadLine();
@@ -75,7 +72,11 @@ TXMLReader::Result TXMLReader::read(platform::Stream& stream) {
             // the line's end, so a broken file cannot swallow the rest of the document.
             while (p < line.size() && line[p] != '>') ++p;
             // More end tags than start tags: the document stays current.
-            if (auto up = current->parent.lock()) current = std::move(up);
+            if (auto up = current->parent.lock()) {
+              current = std::move(up);
+            } else {
+              strayEndTag = true;
+            }
             mode = Mode::Text;
             ++p;
           } else if (c == ' ') {
@@ -108,7 +109,7 @@ TXMLReader::Result TXMLReader::read(platform::Stream& stream) {
       }
     }
   }
-  return {document, current};
+  return {document, current, mode == Mode::StartTag ? current : nullptr, strayEndTag};
 }
 
 }  // namespace velmora
