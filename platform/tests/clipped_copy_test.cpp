@@ -116,6 +116,7 @@ void ExpectSdlsPixels(const std::function<void()>& draw) {
   render::SetLargestSoftwareCopy(INT64_MAX);
   const uint64_t before = render::ClippedCopies();
   const std::vector<uint32_t> whole = screen();
+  EXPECT_EQ(render::ClippedCopies(), before) << "cut under no limit";
   render::SetLargestSoftwareCopy(2000);
   const std::vector<uint32_t> cut = screen();
   EXPECT_GT(render::ClippedCopies(), before) << "not cut";
