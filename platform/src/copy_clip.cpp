@@ -305,11 +305,12 @@ bool DrawClippedCopy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, const
       pixels[i] = covered[i] ? 0xFF000000u | pixels[i] : 0;
     }
     blit.blend = SDL_BLENDMODE_BLEND;
-  } else if (mods.blend == SDL_BLENDMODE_MOD || mods.blend == SDL_BLENDMODE_MUL) {
-    // SDL keys out white without opacity (what it fills the box with); a transparent black pixel
-    // changes nothing under these blends either.
+  } else if (mods.blend == SDL_BLENDMODE_MUL) {
+    // SDL fills the box with white without opacity and keys that colour out; its key matches the
+    // colour alone, so every white pixel of the copy goes too, whatever its opacity. A transparent
+    // black pixel changes nothing under this blend.
     for (uint32_t& px : pixels) {
-      if (px == 0x00FFFFFFu) px = 0;
+      if ((px & 0xFFFFFFu) == 0xFFFFFFu) px = 0;
     }
   }
   Blit(r, pixels, place, blit);

@@ -66,31 +66,35 @@ const Style kStyles[] = {
     {ALPHABLEND, 255, 255, 255, 1}, {ALPHABLEND, 255, 128, 40, 0.6}, {LIGHTBLEND, 255, 255, 255, 1},
     {LIGHTBLEND, 0, 200, 90, 0.5},  {MASKBLEND, 90, 255, 255, 1},    {SOLIDBLEND, 255, 255, 255, 1},
     {SOLIDBLEND, 200, 100, 50, 1},  {SHADEBLEND, 255, 255, 255, 1},  {SHADEBLEND, 200, 150, 255, 1},
+    {SHADEBLEND, 255, 255, 255, 0.6}, {SHADEBLEND, 90, 200, 255, 0.3},
 };
 
 TEST_F(ClippedCopies, GiveThePixelsOfSdlsOwnDrawing) {
   render::UseTransformedCopies(false);  // SDL's own drawing but for the cut
   for (const int flags : {0, int{FILTEREDIMAGE}}) {
-    const Image image = Patchwork(flags);
-    for (const Case& c : kCases) {
-      for (const Style& style : kStyles) {
-        SCOPED_TRACE(std::string(c.name) + ", blend " + std::to_string(style.blend) + ", colour " +
-                     std::to_string(style.r) + " " + std::to_string(style.g) + " " +
-                     std::to_string(style.b) + ", alpha " + std::to_string(style.alpha) +
-                     (flags ? ", smoothed" : ", not smoothed"));
-        render::SetLargestSoftwareCopy(INT64_MAX);
-        const uint64_t before = render::ClippedCopies();
-        const std::vector<uint32_t> whole = Draw(image, c, style);
-        EXPECT_EQ(render::ClippedCopies(), before);
-        render::SetLargestSoftwareCopy(2000);
-        const std::vector<uint32_t> cut = Draw(image, c, style);
-        EXPECT_EQ(render::ClippedCopies(), before + 1) << "not cut";
-        size_t differ = 0, first = 0;
-        for (size_t i = 0; i < whole.size(); ++i) {
-          if (whole[i] != cut[i] && differ++ == 0) first = i;
+    // Coloured, and white of every opacity.
+    for (const bool white : {false, true}) {
+      const Image image = white ? rtest::WhitePatchwork(flags, 11u) : Patchwork(flags);
+      for (const Case& c : kCases) {
+        for (const Style& style : kStyles) {
+          SCOPED_TRACE(std::string(c.name) + ", blend " + std::to_string(style.blend) +
+                       ", colour " + std::to_string(style.r) + " " + std::to_string(style.g) + " " +
+                       std::to_string(style.b) + ", alpha " + std::to_string(style.alpha) +
+                       (flags ? ", smoothed" : ", not smoothed") + (white ? ", white" : ""));
+          render::SetLargestSoftwareCopy(INT64_MAX);
+          const uint64_t before = render::ClippedCopies();
+          const std::vector<uint32_t> whole = Draw(image, c, style);
+          EXPECT_EQ(render::ClippedCopies(), before);
+          render::SetLargestSoftwareCopy(2000);
+          const std::vector<uint32_t> cut = Draw(image, c, style);
+          EXPECT_EQ(render::ClippedCopies(), before + 1) << "not cut";
+          size_t differ = 0, first = 0;
+          for (size_t i = 0; i < whole.size(); ++i) {
+            if (whole[i] != cut[i] && differ++ == 0) first = i;
+          }
+          EXPECT_EQ(differ, 0u) << "first at " << first % 200 << ", " << first / 200 << ": "
+                                << std::hex << whole[first] << " against " << cut[first];
         }
-        EXPECT_EQ(differ, 0u) << "first at " << first % 200 << ", " << first / 200 << ": "
-                              << std::hex << whole[first] << " against " << cut[first];
       }
     }
   }

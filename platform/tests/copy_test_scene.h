@@ -24,6 +24,20 @@ inline platform::Image Patchwork(int flags, uint32_t seed, bool hardEdged = fals
   return platform::LoadImage(p, flags);
 }
 
+// 13 x 9 white pixels of every kind of opacity (a glow, a white-hot shot): a tint or a blend may
+// treat white alike whatever its opacity.
+inline platform::Image WhitePatchwork(int flags, uint32_t seed) {
+  platform::Pixmap p = platform::CreatePixmap(13, 9);
+  for (int y = 0; y < 9; ++y) {
+    for (int x = 0; x < 13; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      const uint32_t alphas[6] = {0, 1, 40, 128, 200, 255};
+      p.Write(x, y, alphas[(seed >> 16) % 6] << 24 | 0xFFFFFFu);
+    }
+  }
+  return platform::LoadImage(p, flags);
+}
+
 struct Case {
   const char* name;
   double rotation, sx, sy;
