@@ -247,8 +247,11 @@ bool DrawClippedCopy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, const
     // NOTE: the turned box is at most w + h + 2 pixels a side: most copies need no turning here.
     const int64_t side = int64_t{w} + h + 2;
     if (side * side <= largest) return false;
-    box = SoftwareTurnBox(w, h, angle, centre);
-    if (std::max(int64_t{w} * h, int64_t{box.w} * box.h) <= largest) return false;
+    // About a centre further off, the box's corners may leave the range of an int.
+    if (std::fabs(centre.x) <= kLargestSide && std::fabs(centre.y) <= kLargestSide) {
+      box = SoftwareTurnBox(w, h, angle, centre);
+      if (std::max(int64_t{w} * h, int64_t{box.w} * box.h) <= largest) return false;
+    }
   }
   // Too large for SDL: what of it lands on the screen, or nothing.
   ++g_clippedCopies;

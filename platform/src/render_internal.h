@@ -215,7 +215,8 @@ bool ScaleLikeSoftwareRenderer(const std::vector<uint32_t>& picture, int width, 
                                const SDL_Rect& src, int w, int h, bool smooth,
                                std::vector<uint32_t>& scaled);
 // Where a w x h region (scaled already), turned by `angle` about `centre`, lands: offset from the
-// whole pixel its destination rectangle starts at, and size.
+// whole pixel its destination rectangle starts at, and size. For sides and a centre within 2^28
+// pixels, where its corners stay inside the range of an int.
 SDL_Rect SoftwareTurnBox(int w, int h, double angle, SDL_FPoint centre);
 // The pixels of that box (at = SoftwareTurnBox's), the region (w x h ARGB pixels) turned, mirrored
 // by `flip` and smoothed or not exactly as that renderer turns them; transparent where the region

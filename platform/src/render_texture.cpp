@@ -255,12 +255,17 @@ void CopyRegion(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, double px,
     flip |= SDL_FLIP_VERTICAL;
     cy = (src.h - hy) * -fy;
   }
+  // NOTE: the turned box lies around the centre: beyond the range of a pixel coordinate it
+  // leaves that of an int.
+  if (!PixelSafe(cx) || !PixelSafe(cy)) return;
+  // SDL's whole-turn test takes angle / 360 as an int: a turn that large is taken whole turns off.
+  const double angle = std::fabs(s.rotation) < 1e9 ? s.rotation : std::fmod(s.rotation, 360.0);
   SDL_FRect dst{static_cast<float>(px - cx), static_cast<float>(py - cy),
                 static_cast<float>(src.w * std::fabs(fx)), static_cast<float>(src.h * std::fabs(fy))};
   SDL_FPoint centre{static_cast<float>(cx), static_cast<float>(cy)};
-  if (DrawClippedCopy(r, t, src, dst, s.rotation, centre, flip)) return;
-  if (picture && picture->DrawKept(r, t, src, dst, s.rotation, centre, flip)) return;
-  SDL_RenderCopyExF(r, t, &src, &dst, s.rotation, &centre, static_cast<SDL_RendererFlip>(flip));
+  if (DrawClippedCopy(r, t, src, dst, angle, centre, flip)) return;
+  if (picture && picture->DrawKept(r, t, src, dst, angle, centre, flip)) return;
+  SDL_RenderCopyExF(r, t, &src, &dst, angle, &centre, static_cast<SDL_RendererFlip>(flip));
 }
 
 }  // namespace platform::render

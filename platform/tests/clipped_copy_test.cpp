@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -288,6 +289,7 @@ struct HugeCase {
   Style style;
   int shows = 1;      // whether it changes the screen: 1 it does, 0 it does not, -1 either
   bool text = false;  // draws a letter of the built-in font instead
+  double hx = 0, hy = 0;  // the picture's (or the text's) handle
 };
 
 class HugeCopies : public ClippedCopies {
@@ -370,14 +372,27 @@ TEST_F(HugeCopies, StayWithinAGigabyteAndAFewSeconds) {
       {"turned off the screen", 2, 30, 1, 1, -100000, 240, plain, 0},
       {"scaled off the screen", 1, 0, 20000, 1, 320, 5000, plain, 0},
       {"text scaled and turned", 0, 30, 3000, 3000, 320, 240, plain, -1, true},
+      // Turned about a handle so far off that the turned box's corners leave the range of an int.
+      {"mirrored and half turned about a far handle", 1, 180, -800000, 1, 320, 240, plain, 0,
+       false, -1240, 0},
+      {"turned about a far handle", 1, 135, 800000, 800000, 320, 240, plain, 0, false, 1240, 1240},
+      {"text turned about a far handle", 0, 135, 800000, 800000, 320, 240, plain, 0, true, 1240,
+       1240},
+      {"turned 1.23e300 degrees", 2, 1.23e300, 1, 1, 320, 240, plain, 1},
+      {"turned -3e12 degrees, scaled", 1, -3e12, 40, 3, 320, 240, plain, 1},
+      {"turned by NaN (unturned)", 2, std::nan(""), 1, 1, 320, 240, plain, 1},
+      {"scaled by NaN", 1, 30, std::nan(""), 1, 320, 240, plain, 0},
+      {"scaled infinitely", 1, 0, HUGE_VAL, 2, 320, 240, plain, 0},
+      {"at an infinite place", 1, 30, 9, 9, -HUGE_VAL, 240, plain, 0},
+      {"at a place of NaN", 1, 0, 9, 9, 320, std::nan(""), plain, 0},
   };
   for (const HugeCase& c : cases) {
     SCOPED_TRACE(c.name);
     const Watched watched = RunWatched([&] {
       SetClsColor(128, 128, 128);
       Cls();
-      SetHandle(0, 0);
-      SetImageHandle(pictures[c.picture], 0, 0);
+      SetHandle(c.hx, c.hy);
+      SetImageHandle(pictures[c.picture], c.hx, c.hy);
       SetBlend(c.style.blend);
       SetColor(c.style.r, c.style.g, c.style.b);
       SetAlpha(c.style.alpha);
