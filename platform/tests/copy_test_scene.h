@@ -58,9 +58,16 @@ struct Backdrop {
 constexpr Backdrop kSmallDisplay{200, 150, 20};
 constexpr Backdrop kLargeDisplay{800, 600, 50};
 
+// The viewport a copy is drawn in; the stripes fill the whole display all the same.
+struct Viewport {
+  int x, y, w, h;
+};
+constexpr Viewport kWholeDisplay{0, 0, -1, -1};
+
 // The display after drawing `image` in `style` as `c` says over a background of stripes.
 inline std::vector<uint32_t> Draw(const platform::Image& image, const Case& c, const Style& style,
-                                  const Backdrop& on = kSmallDisplay) {
+                                  const Backdrop& on = kSmallDisplay,
+                                  const Viewport& view = kWholeDisplay) {
   using namespace platform;
   SetBlend(SOLIDBLEND);
   SetColor(255, 255, 255);
@@ -72,6 +79,7 @@ inline std::vector<uint32_t> Draw(const platform::Image& image, const Case& c, c
     SetColor(20 + stripe * 230 / stripes, 200 - stripe * 170 / stripes, 90 + (stripe % 3) * 60);
     DrawRect(stripe * on.stripe, 0, on.stripe, on.height);
   }
+  if (view.w >= 0) SetViewport(view.x, view.y, view.w, view.h);
   SetImageHandle(image, c.hx, c.hy);
   SetBlend(style.blend);
   SetColor(style.r, style.g, style.b);
@@ -81,6 +89,7 @@ inline std::vector<uint32_t> Draw(const platform::Image& image, const Case& c, c
   DrawImage(image, c.x, c.y, 0);
   SetRotation(0);
   SetScale(1, 1);
+  if (view.w >= 0) SetViewport(0, 0, on.width, on.height);
   return *GrabPixmap(0, 0, on.width, on.height).pixels;
 }
 
