@@ -195,6 +195,12 @@ SDL_Rect DrawnArea(SDL_Renderer* r) {
   return area;
 }
 
+// True when rectangle a lies inside b.
+bool Inside(const SDL_Rect& a, const SDL_Rect& b) {
+  return a.x >= b.x && a.y >= b.y && int64_t{a.x} + a.w <= int64_t{b.x} + b.w &&
+         int64_t{a.y} + a.h <= int64_t{b.y} + b.h;
+}
+
 // Blends w x h pixels at `place` (viewport coordinates) as SDL blits a surface of them.
 void Blit(SDL_Renderer* r, const std::vector<uint32_t>& pixels, const SDL_Rect& place,
           const Mods& mods) {
@@ -208,6 +214,57 @@ void Blit(SDL_Renderer* r, const std::vector<uint32_t>& pixels, const SDL_Rect& 
 }
 
 }  // namespace
+
+bool ScaledAcrossClip(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src,
+                      const SDL_FRect& dst) {
+  if (!r || !IsSoftwareRenderer(r)) return false;
+  // As SDL takes the copy: the destination cut to whole pixels.
+  const SDL_Rect place{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                       static_cast<int>(dst.h)};
+  const SDL_Rect& clip = g_state.clip;  // SDL's clip rectangle, within the output
+  // Most copies lie inside the clip; an unscaled one SDL clips as it blits it.
+  if (Inside(place, clip) || (place.w == src.w && place.h == src.h) || place.w <= 0 ||
+      place.h <= 0 || !SDL_HasIntersection(&place, &clip)) {
+    return false;
+  }
+  // One reaching past the screen SDL scales whole already.
+  if (!Inside(place, SDL_Rect{0, 0, g_state.outW, g_state.outH})) return false;
+  int texW = 0, texH = 0;
+  SDL_QueryTexture(t, nullptr, nullptr, &texW, &texH);
+  return Inside(src, SDL_Rect{0, 0, texW, texH});
+}
+
+bool DrawScaledWhole(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& dst) {
+  float scaleX = 1, scaleY = 1;
+  SDL_RenderGetScale(r, &scaleX, &scaleY);
+  SDL_Rect view{0, 0, 0, 0};
+  SDL_RenderGetViewport(r, &view);
+  if (SDL_GetRenderTarget(r) || scaleX != 1 || scaleY != 1 || view.x != 0 || view.y != 0) {
+    return false;
+  }
+  // NOTE: as SDL does it for a copy reaching past the screen: the region scaled untinted and
+  // unblended into a picture of the destination's size, which is then blitted with the tint and
+  // blend, clipped.
+  const SDL_Rect place{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                       static_cast<int>(dst.h)};
+  SDL_Texture* whole = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                         place.w, place.h);
+  if (!whole) return false;
+  const Mods mods = ModsOf(t);
+  bool scaled = false;
+  if (SDL_SetRenderTarget(r, whole) == 0) {
+    SetMods(t, Mods{});
+    scaled = SDL_RenderCopy(r, t, &src, nullptr) == 0;
+    SDL_SetRenderTarget(r, nullptr);
+    SetMods(t, mods);
+  }
+  if (scaled) {
+    SetMods(whole, mods);
+    SDL_RenderCopy(r, whole, nullptr, &place);
+  }
+  SDL_DestroyTexture(whole);
+  return scaled;
+}
 
 int64_t LargestSoftwareCopy() {
   if (g_largestCopy > 0) return g_largestCopy;
@@ -247,8 +304,11 @@ bool DrawClippedCopy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, const
     // NOTE: the turned box is at most w + h + 2 pixels a side: most copies need no turning here.
     const int64_t side = int64_t{w} + h + 2;
     if (side * side <= largest) return false;
-    box = SoftwareTurnBox(w, h, angle, centre);
-    if (std::max(int64_t{w} * h, int64_t{box.w} * box.h) <= largest) return false;
+    // About a centre further off, the box's corners may leave the range of an int.
+    if (std::fabs(centre.x) <= kLargestSide && std::fabs(centre.y) <= kLargestSide) {
+      box = SoftwareTurnBox(w, h, angle, centre);
+      if (std::max(int64_t{w} * h, int64_t{box.w} * box.h) <= largest) return false;
+    }
   }
   // Too large for SDL: what of it lands on the screen, or nothing.
   ++g_clippedCopies;
@@ -305,11 +365,12 @@ bool DrawClippedCopy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, const
       pixels[i] = covered[i] ? 0xFF000000u | pixels[i] : 0;
     }
     blit.blend = SDL_BLENDMODE_BLEND;
-  } else if (mods.blend == SDL_BLENDMODE_MOD || mods.blend == SDL_BLENDMODE_MUL) {
-    // SDL keys out white without opacity (what it fills the box with); a transparent black pixel
-    // changes nothing under these blends either.
+  } else if (mods.blend == SDL_BLENDMODE_MUL) {
+    // SDL fills the box with white without opacity and keys that colour out; its key matches the
+    // colour alone, so every white pixel of the copy goes too, whatever its opacity. A transparent
+    // black pixel changes nothing under this blend.
     for (uint32_t& px : pixels) {
-      if (px == 0x00FFFFFFu) px = 0;
+      if ((px & 0xFFFFFFu) == 0xFFFFFFu) px = 0;
     }
   }
   Blit(r, pixels, place, blit);

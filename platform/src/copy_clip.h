@@ -1,7 +1,8 @@
 // Copies too large for SDL's software renderer to make whole: it makes the whole scaled region
 // and the whole turned box of a copy before it clips them to the screen, so one copy drawn large
 // enough takes gigabytes. Such copies are drawn here, only the part that lands on the screen,
-// with that renderer's own arithmetic.
+// with that renderer's own arithmetic. Also copies that renderer would cut at the clip rectangle
+// before it scales them.
 #pragma once
 #include <SDL.h>
 
@@ -22,6 +23,17 @@ namespace platform::render {
 // of its size: they need no cut.
 bool DrawClippedCopy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& dst,
                      double angle, SDL_FPoint centre, int flip);
+
+// SDL's software renderer scales a copy that reaches past the screen whole before it blits it,
+// clipped, but scales only the part inside of one that lies on the screen across the clip
+// rectangle, from the part of the region it rounds that to: its pixels there shift against those
+// of the same copy elsewhere, and change as the copy moves. Such copies are drawn whole, as SDL
+// draws those across the screen's edge, so that a copy looks the same wherever a viewport cuts it.
+// True for an unturned copy of region src of t scaled to dst that SDL would cut so.
+bool ScaledAcrossClip(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& dst);
+// Draws such a copy as SDL draws one across the screen's edge; false, having drawn nothing, where
+// it cannot (a render target, a viewport or scale of SDL's own, no texture to be had).
+bool DrawScaledWhole(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& dst);
 
 // Pixels SDL may make for one copy: a few screens (the pixels the renderer covers) or, on a small
 // screen, 4 Mi. SetLargestSoftwareCopy overrides it for tests (0 restores it).

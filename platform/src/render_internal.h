@@ -96,14 +96,15 @@ class Picture {
   // few angles, scales and colours per frame. A copy is kept from the second time it is asked for.
   // Turned copies come out identical: the picture turns them itself with SDL's own arithmetic,
   // scaled first by SDL's own stretch (software_turn.cpp; a scaled mask variant SDL turns into a
-  // render target). A kept copy may differ from SDL's own drawing by up to two steps in a
-  // channel: an unturned, unsmoothed scaled one where a plain alpha blend's opacity is partial
-  // (SDL blends an unscaled copy, which the kept one is, with a faster rounding: d + (s - d) * a
-  // / 256 against s * a / 255 + d * (255 - a) / 255, up to two apart); every other copy is
-  // exact. A tinted copy has the tint baked in: drawn plainly by SDL where that gives SDL's
-  // tinted bytes exactly (copies of opaque and transparent pixels only), else by BlendOntoScreen,
-  // which does it for all. A tinted copy the picture turns itself is made and drawn by
-  // BlendOntoScreen from the first time it is asked for.
+  // render target). Every kept copy gives SDL's own pixels. A tinted copy has the tint baked in:
+  // drawn plainly by SDL where that gives SDL's tinted bytes exactly (copies of opaque and
+  // transparent pixels only), else by BlendOntoScreen, which does it for all. A tinted copy the
+  // picture turns itself is made and drawn by BlendOntoScreen from the first time it is asked
+  // for. An untinted, unsmoothed copy SDL scales straight into the screen under alpha blend is
+  // kept as a tinted one (of white): SDL blends it with the rounding of its tinted blend, s * a /
+  // 255 + d * (255 - a) / 255, where it blends an unscaled copy, which a kept one is, with a
+  // faster one, d + (s - d) * a / 256. A copy across the clip is drawn whole, then clipped, as
+  // SDL draws one across the screen's edge (ScaledAcrossClip).
   // Kept copies of all pictures share one budget of bytes (TransformedBytesBudget); the least
   // recently drawn go first, whichever picture they belong to, and copies dropped unused again
   // and again are left to SDL a while (kept_copies.h holds the rules).
@@ -215,7 +216,8 @@ bool ScaleLikeSoftwareRenderer(const std::vector<uint32_t>& picture, int width, 
                                const SDL_Rect& src, int w, int h, bool smooth,
                                std::vector<uint32_t>& scaled);
 // Where a w x h region (scaled already), turned by `angle` about `centre`, lands: offset from the
-// whole pixel its destination rectangle starts at, and size.
+// whole pixel its destination rectangle starts at, and size. For sides and a centre within 2^28
+// pixels, where its corners stay inside the range of an int.
 SDL_Rect SoftwareTurnBox(int w, int h, double angle, SDL_FPoint centre);
 // The pixels of that box (at = SoftwareTurnBox's), the region (w x h ARGB pixels) turned, mirrored
 // by `flip` and smoothed or not exactly as that renderer turns them; transparent where the region

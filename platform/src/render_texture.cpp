@@ -139,8 +139,18 @@ bool Picture::DrawKept(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, con
   key = key.Keyed(Kind::kUntinted);
   Transformed* copy = nullptr;
   const uint32_t tint = StateTint();
+  // NOTE: SDL blends an unsmoothed copy it scales straight into the screen (one inside the clip)
+  // as it blends a tinted one, with a rounding a plain copy of it does not have: such a copy is
+  // kept with the "tint" of white baked in, as the tinted ones are.
+  const SDL_Rect& clip = s.clip;
+  const int left = static_cast<int>(dst.x), top = static_cast<int>(dst.y);
+  const bool blendsAsTinted = s.blend == ALPHABLEND && !linear && angle == 0 &&
+                              flip == SDL_FLIP_NONE && (key.w != src.w || key.h != src.h) &&
+                              left >= clip.x && top >= clip.y &&
+                              int64_t{left} + key.w <= int64_t{clip.x} + clip.w &&
+                              int64_t{top} + key.h <= int64_t{clip.y} + clip.h;
   // NOTE: a copy in light blend is kept premultiplied even untinted, which SDL adds faster.
-  if (!glyphs_ && (tint != kNoTint || s.blend == LIGHTBLEND)) {
+  if (!glyphs_ && (tint != kNoTint || s.blend == LIGHTBLEND || blendsAsTinted)) {
     // A tinted copy, unless this region so turned and scaled is known to need the screen blend
     // where there is none.
     if (s.blend == LIGHTBLEND || !copies_.Find(key.Keyed(Kind::kSoft))) {
@@ -148,6 +158,8 @@ bool Picture::DrawKept(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, con
       // Not kept (yet): an untinted copy serves, tinted as it is drawn.
       if (copy && copy->key.kind == Kind::kSoft) copy = nullptr;
     }
+    // Untinted, no other copy blends as SDL does.
+    if (!copy && tint == kNoTint && blendsAsTinted) return false;
   }
   if (!copy) {
     // NOTE: SDL copies an unturned, unscaled region as fast as a kept copy of it.
@@ -238,9 +250,11 @@ void CopyRegion(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, double px,
       SDL_FRect dst{static_cast<float>(left), static_cast<float>(top),
                     static_cast<float>(src.w * fx), static_cast<float>(src.h * fy)};
       if (DrawClippedCopy(r, t, src, dst, 0, SDL_FPoint{0, 0}, SDL_FLIP_NONE)) return;
+      // A copy kept is scaled whole already.
       if (picture && picture->DrawKept(r, t, src, dst, 0, SDL_FPoint{0, 0}, SDL_FLIP_NONE)) {
         return;
       }
+      if (ScaledAcrossClip(r, t, src, dst) && DrawScaledWhole(r, t, src, dst)) return;
       SDL_RenderCopyF(r, t, &src, &dst);
     }
     return;
@@ -255,12 +269,17 @@ void CopyRegion(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, double px,
     flip |= SDL_FLIP_VERTICAL;
     cy = (src.h - hy) * -fy;
   }
+  // NOTE: the turned box lies around the centre: beyond the range of a pixel coordinate it
+  // leaves that of an int.
+  if (!PixelSafe(cx) || !PixelSafe(cy)) return;
+  // SDL's whole-turn test takes angle / 360 as an int: a turn that large is taken whole turns off.
+  const double angle = std::fabs(s.rotation) < 1e9 ? s.rotation : std::fmod(s.rotation, 360.0);
   SDL_FRect dst{static_cast<float>(px - cx), static_cast<float>(py - cy),
                 static_cast<float>(src.w * std::fabs(fx)), static_cast<float>(src.h * std::fabs(fy))};
   SDL_FPoint centre{static_cast<float>(cx), static_cast<float>(cy)};
-  if (DrawClippedCopy(r, t, src, dst, s.rotation, centre, flip)) return;
-  if (picture && picture->DrawKept(r, t, src, dst, s.rotation, centre, flip)) return;
-  SDL_RenderCopyExF(r, t, &src, &dst, s.rotation, &centre, static_cast<SDL_RendererFlip>(flip));
+  if (DrawClippedCopy(r, t, src, dst, angle, centre, flip)) return;
+  if (picture && picture->DrawKept(r, t, src, dst, angle, centre, flip)) return;
+  SDL_RenderCopyExF(r, t, &src, &dst, angle, &centre, static_cast<SDL_RendererFlip>(flip));
 }
 
 }  // namespace platform::render

@@ -3,6 +3,7 @@
 // gigabyte or a few seconds however large it is asked to be.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -59,31 +60,35 @@ const Style kStyles[] = {
     {ALPHABLEND, 255, 255, 255, 1}, {ALPHABLEND, 255, 128, 40, 0.6}, {LIGHTBLEND, 255, 255, 255, 1},
     {LIGHTBLEND, 0, 200, 90, 0.5},  {MASKBLEND, 90, 255, 255, 1},    {SOLIDBLEND, 255, 255, 255, 1},
     {SOLIDBLEND, 200, 100, 50, 1},  {SHADEBLEND, 255, 255, 255, 1},  {SHADEBLEND, 200, 150, 255, 1},
+    {SHADEBLEND, 255, 255, 255, 0.6}, {SHADEBLEND, 90, 200, 255, 0.3},
 };
 
 TEST_F(ClippedCopies, GiveThePixelsOfSdlsOwnDrawing) {
   render::UseTransformedCopies(false);  // SDL's own drawing but for the cut
   for (const int flags : {0, int{FILTEREDIMAGE}}) {
-    const Image image = Patchwork(flags);
-    for (const Case& c : kCases) {
-      for (const Style& style : kStyles) {
-        SCOPED_TRACE(std::string(c.name) + ", blend " + std::to_string(style.blend) + ", colour " +
-                     std::to_string(style.r) + " " + std::to_string(style.g) + " " +
-                     std::to_string(style.b) + ", alpha " + std::to_string(style.alpha) +
-                     (flags ? ", smoothed" : ", not smoothed"));
-        render::SetLargestSoftwareCopy(INT64_MAX);
-        const uint64_t before = render::ClippedCopies();
-        const std::vector<uint32_t> whole = Draw(image, c, style);
-        EXPECT_EQ(render::ClippedCopies(), before);
-        render::SetLargestSoftwareCopy(2000);
-        const std::vector<uint32_t> cut = Draw(image, c, style);
-        EXPECT_EQ(render::ClippedCopies(), before + 1) << "not cut";
-        size_t differ = 0, first = 0;
-        for (size_t i = 0; i < whole.size(); ++i) {
-          if (whole[i] != cut[i] && differ++ == 0) first = i;
+    // Coloured, and white of every opacity.
+    for (const bool white : {false, true}) {
+      const Image image = white ? rtest::WhitePatchwork(flags, 11u) : Patchwork(flags);
+      for (const Case& c : kCases) {
+        for (const Style& style : kStyles) {
+          SCOPED_TRACE(std::string(c.name) + ", blend " + std::to_string(style.blend) +
+                       ", colour " + std::to_string(style.r) + " " + std::to_string(style.g) + " " +
+                       std::to_string(style.b) + ", alpha " + std::to_string(style.alpha) +
+                       (flags ? ", smoothed" : ", not smoothed") + (white ? ", white" : ""));
+          render::SetLargestSoftwareCopy(INT64_MAX);
+          const uint64_t before = render::ClippedCopies();
+          const std::vector<uint32_t> whole = Draw(image, c, style);
+          EXPECT_EQ(render::ClippedCopies(), before);
+          render::SetLargestSoftwareCopy(2000);
+          const std::vector<uint32_t> cut = Draw(image, c, style);
+          EXPECT_EQ(render::ClippedCopies(), before + 1) << "not cut";
+          size_t differ = 0, first = 0;
+          for (size_t i = 0; i < whole.size(); ++i) {
+            if (whole[i] != cut[i] && differ++ == 0) first = i;
+          }
+          EXPECT_EQ(differ, 0u) << "first at " << first % 200 << ", " << first / 200 << ": "
+                                << std::hex << whole[first] << " against " << cut[first];
         }
-        EXPECT_EQ(differ, 0u) << "first at " << first % 200 << ", " << first / 200 << ": "
-                              << std::hex << whole[first] << " against " << cut[first];
       }
     }
   }
@@ -109,6 +114,7 @@ void ExpectSdlsPixels(const std::function<void()>& draw) {
   render::SetLargestSoftwareCopy(INT64_MAX);
   const uint64_t before = render::ClippedCopies();
   const std::vector<uint32_t> whole = screen();
+  EXPECT_EQ(render::ClippedCopies(), before) << "cut under no limit";
   render::SetLargestSoftwareCopy(2000);
   const std::vector<uint32_t> cut = screen();
   EXPECT_GT(render::ClippedCopies(), before) << "not cut";
@@ -208,6 +214,7 @@ struct HugeCase {
   Style style;
   int shows = 1;      // whether it changes the screen: 1 it does, 0 it does not, -1 either
   bool text = false;  // draws a letter of the built-in font instead
+  double hx = 0, hy = 0;  // the picture's (or the text's) handle
 };
 
 class HugeCopies : public ClippedCopies {
@@ -290,14 +297,27 @@ TEST_F(HugeCopies, StayWithinAGigabyteAndAFewSeconds) {
       {"turned off the screen", 2, 30, 1, 1, -100000, 240, plain, 0},
       {"scaled off the screen", 1, 0, 20000, 1, 320, 5000, plain, 0},
       {"text scaled and turned", 0, 30, 3000, 3000, 320, 240, plain, -1, true},
+      // Turned about a handle so far off that the turned box's corners leave the range of an int.
+      {"mirrored and half turned about a far handle", 1, 180, -800000, 1, 320, 240, plain, 0,
+       false, -1240, 0},
+      {"turned about a far handle", 1, 135, 800000, 800000, 320, 240, plain, 0, false, 1240, 1240},
+      {"text turned about a far handle", 0, 135, 800000, 800000, 320, 240, plain, 0, true, 1240,
+       1240},
+      {"turned 1.23e300 degrees", 2, 1.23e300, 1, 1, 320, 240, plain, 1},
+      {"turned -3e12 degrees, scaled", 1, -3e12, 40, 3, 320, 240, plain, 1},
+      {"turned by NaN (unturned)", 2, std::nan(""), 1, 1, 320, 240, plain, 1},
+      {"scaled by NaN", 1, 30, std::nan(""), 1, 320, 240, plain, 0},
+      {"scaled infinitely", 1, 0, HUGE_VAL, 2, 320, 240, plain, 0},
+      {"at an infinite place", 1, 30, 9, 9, -HUGE_VAL, 240, plain, 0},
+      {"at a place of NaN", 1, 0, 9, 9, 320, std::nan(""), plain, 0},
   };
   for (const HugeCase& c : cases) {
     SCOPED_TRACE(c.name);
     const rtest::Watched watched = RunWatched([&] {
       SetClsColor(128, 128, 128);
       Cls();
-      SetHandle(0, 0);
-      SetImageHandle(pictures[c.picture], 0, 0);
+      SetHandle(c.hx, c.hy);
+      SetImageHandle(pictures[c.picture], c.hx, c.hy);
       SetBlend(c.style.blend);
       SetColor(c.style.r, c.style.g, c.style.b);
       SetAlpha(c.style.alpha);

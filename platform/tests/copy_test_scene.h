@@ -24,6 +24,20 @@ inline platform::Image Patchwork(int flags, uint32_t seed, bool hardEdged = fals
   return platform::LoadImage(p, flags);
 }
 
+// 13 x 9 white pixels of every kind of opacity (a glow, a white-hot shot): a tint or a blend may
+// treat white alike whatever its opacity.
+inline platform::Image WhitePatchwork(int flags, uint32_t seed) {
+  platform::Pixmap p = platform::CreatePixmap(13, 9);
+  for (int y = 0; y < 9; ++y) {
+    for (int x = 0; x < 13; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      const uint32_t alphas[6] = {0, 1, 40, 128, 200, 255};
+      p.Write(x, y, alphas[(seed >> 16) % 6] << 24 | 0xFFFFFFu);
+    }
+  }
+  return platform::LoadImage(p, flags);
+}
+
 struct Case {
   const char* name;
   double rotation, sx, sy;
@@ -44,9 +58,16 @@ struct Backdrop {
 constexpr Backdrop kSmallDisplay{200, 150, 20};
 constexpr Backdrop kLargeDisplay{800, 600, 50};
 
+// The viewport a copy is drawn in; the stripes fill the whole display all the same.
+struct Viewport {
+  int x, y, w, h;
+};
+constexpr Viewport kWholeDisplay{0, 0, -1, -1};
+
 // The display after drawing `image` in `style` as `c` says over a background of stripes.
 inline std::vector<uint32_t> Draw(const platform::Image& image, const Case& c, const Style& style,
-                                  const Backdrop& on = kSmallDisplay) {
+                                  const Backdrop& on = kSmallDisplay,
+                                  const Viewport& view = kWholeDisplay) {
   using namespace platform;
   SetBlend(SOLIDBLEND);
   SetColor(255, 255, 255);
@@ -58,6 +79,7 @@ inline std::vector<uint32_t> Draw(const platform::Image& image, const Case& c, c
     SetColor(20 + stripe * 230 / stripes, 200 - stripe * 170 / stripes, 90 + (stripe % 3) * 60);
     DrawRect(stripe * on.stripe, 0, on.stripe, on.height);
   }
+  if (view.w >= 0) SetViewport(view.x, view.y, view.w, view.h);
   SetImageHandle(image, c.hx, c.hy);
   SetBlend(style.blend);
   SetColor(style.r, style.g, style.b);
@@ -67,6 +89,7 @@ inline std::vector<uint32_t> Draw(const platform::Image& image, const Case& c, c
   DrawImage(image, c.x, c.y, 0);
   SetRotation(0);
   SetScale(1, 1);
+  if (view.w >= 0) SetViewport(0, 0, on.width, on.height);
   return *GrabPixmap(0, 0, on.width, on.height).pixels;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -56,6 +57,25 @@ const Case kCases[] = {
     {"scaled across the edge", 0, 3, 2.5, 195.6, 2.1, 6.5, 4.5},
 };
 
+// Copies across the edges of a viewport inside the display (a letterbox, a strip of ground): drawn
+// whole, then cut, as SDL draws one across the display's edge.
+struct InViewport {
+  Case c;
+  rtest::Viewport view;
+};
+const InViewport kViewportCases[] = {
+    {{"scaled across the viewport's left edge", 0, 3.4, 5.4, 41.3, 30.7, 0, 0}, {50, 20, 100, 100}},
+    {{"scaled across its top and right", 0, 2.6, 1.7, 130.6, 12.2, 0, 0}, {50, 20, 100, 100}},
+    {{"scaled across its bottom", 0, 1.3, 2.9, 90.5, 110.8, 6.5, 4.5}, {50, 20, 100, 100}},
+    {{"shrunk across its left edge", 0, 0.7, 0.6, 51.9, 60.2, 6.5, 4.5}, {50, 20, 100, 100}},
+    {{"scaled over a narrow viewport", 0, 4.1, 3.3, 80.2, 60.6, 6.5, 4.5}, {95, 30, 7, 90}},
+    {{"scaled a little across its edge", 0, 1.05, 1.1, 52.7, 60.6, 6.5, 4.5}, {50, 20, 100, 100}},
+    {{"turned and scaled across its edge", 33, 2.6, 1.3, 52.2, 60.9, 6.5, 4.5}, {50, 20, 100, 100}},
+    {{"mirrored and scaled across its edge", 0, -2.2, 1.8, 148.4, 50.6, 6.5, 4.5},
+     {50, 20, 100, 100}},
+    {{"scaled across the display's edge", 0, 3, 2.5, 195.6, 2.1, 6.5, 4.5}, {50, 0, 150, 100}},
+};
+
 const Style kStyles[] = {
     {ALPHABLEND, 255, 255, 255, 1}, {ALPHABLEND, 255, 128, 40, 0.6}, {LIGHTBLEND, 255, 255, 255, 1},
     {LIGHTBLEND, 0, 200, 90, 0.5},  {MASKBLEND, 90, 255, 255, 1},    {SOLIDBLEND, 255, 255, 255, 1},
@@ -79,31 +99,114 @@ int LargestDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t
 }
 
 TEST_F(TransformedCopies, GiveThePixelsOfSdlsOwnDrawing) {
+  std::vector<InViewport> placed;
+  for (const Case& c : kCases) placed.push_back({c, rtest::kWholeDisplay});
+  placed.insert(placed.end(), std::begin(kViewportCases), std::end(kViewportCases));
   for (const int flags : {0, int{FILTEREDIMAGE}}) {
     const Image image = Patchwork(flags);
-    for (const Case& c : kCases) {
+    for (const auto& [c, view] : placed) {
       for (const Style& style : kStyles) {
         SCOPED_TRACE(std::string(c.name) + ", blend " + std::to_string(style.blend) + ", colour " +
                      std::to_string(style.r) + " " + std::to_string(style.g) + " " +
                      std::to_string(style.b) + (flags ? ", smoothed" : ", not smoothed"));
         render::UseTransformedCopies(false);
-        const std::vector<uint32_t> fresh = Draw(image, c, style);
+        const std::vector<uint32_t> fresh = Draw(image, c, style, rtest::kSmallDisplay, view);
         render::UseTransformedCopies(true);
-        EXPECT_EQ(fresh, Draw(image, c, style));                   // asked for once: SDL draws it
-        const std::vector<uint32_t> made = Draw(image, c, style);  // again: the copy is made
-        const std::vector<uint32_t> kept = Draw(image, c, style);  // and drawn again
+        // Asked for once: SDL draws it; again: the copy is made; and drawn again.
+        const std::vector<uint32_t> first = Draw(image, c, style, rtest::kSmallDisplay, view);
+        const std::vector<uint32_t> made = Draw(image, c, style, rtest::kSmallDisplay, view);
+        const std::vector<uint32_t> kept = Draw(image, c, style, rtest::kSmallDisplay, view);
+        EXPECT_EQ(fresh, first);
         size_t at = 0;
-        // NOTE: unturned, unsmoothed scaled copies in plain alpha blend may differ by up to two
-        // steps (by one for these pixels): SDL blends an unscaled copy of a partly transparent
-        // pixel with a faster rounding than a scaled one, which it scales as it blends (smoothed
-        // ones it scales first, as kept).
-        const bool mayRound = flags == 0 && c.rotation == 0 && c.sx > 0 && c.sy > 0 &&
-                              style.blend == ALPHABLEND && style.alpha == 1 && style.r == 255 &&
-                              style.g == 255 && style.b == 255;
-        const int allowed = mayRound ? 1 : 0;
-        EXPECT_LE(LargestDifference(fresh, made, at), allowed)
+        EXPECT_EQ(LargestDifference(first, made, at), 0)
             << "pixel " << at % 200 << ", " << at / 200;
         EXPECT_EQ(made, kept);
+      }
+    }
+  }
+}
+
+// The display after drawing stripes and, in `view`, `image` as `c` and `style` say, everything
+// shifted by (-view.x, -view.y) where `shifted` (on a display of the viewport's size, whose edges
+// are then the viewport's).
+std::vector<uint32_t> Scene(const Image& image, const Case& c, const Style& style,
+                            const rtest::Viewport& view, bool shifted) {
+  SetOrigin(shifted ? -view.x : 0, shifted ? -view.y : 0);
+  SetBlend(SOLIDBLEND);
+  SetAlpha(1);
+  for (int stripe = 0; stripe < 10; ++stripe) {
+    SetColor(20 + stripe * 23, 200 - stripe * 17, 90 + (stripe % 3) * 60);
+    DrawRect(stripe * 20, 0, 20, 150);
+  }
+  if (!shifted) SetViewport(view.x, view.y, view.w, view.h);
+  SetImageHandle(image, c.hx, c.hy);
+  SetBlend(style.blend);
+  SetColor(style.r, style.g, style.b);
+  SetAlpha(style.alpha);
+  SetScale(c.sx, c.sy);
+  DrawImage(image, c.x, c.y, 0);
+  SetScale(1, 1);
+  SetOrigin(0, 0);
+  SetViewport(0, 0, DisplayWidth(), DisplayHeight());
+  return *GrabPixmap(0, 0, DisplayWidth(), DisplayHeight()).pixels;
+}
+
+TEST_F(TransformedCopies, ScaledAcrossAViewportsEdgesLookAsAcrossTheDisplaysEdges) {
+  // SDL scales a copy reaching past the display whole, then cuts it: one across a viewport's edge
+  // looks the same, in every frame, kept or not.
+  // NOTE: the copies start at whole pixels, which SDL cuts toward zero: a fraction would land a
+  // pixel apart once shifted past zero.
+  const rtest::Viewport view{50, 20, 100, 100};
+  const Case cases[] = {
+      {"across the left edge", 0, 3.4, 5.4, 41, 30, 0, 0},
+      {"across the top and right edges", 0, 2.6, 1.7, 131, 12, 0, 0},
+      {"across the bottom edge", 0, 1.3, 2.9, 90, 111, 0, 0},
+      {"shrunk across the left edge", 0, 0.7, 0.6, 46, 60, 0, 0},
+      {"across every edge", 0, 9.1, 13.3, 44, 16, 0, 0},
+      {"grown a little across the left edge", 0, 1.1, 1.2, 45, 60, 0, 0},
+  };
+  std::vector<Image> pictures;
+  for (const int flags : {0, int{FILTEREDIMAGE}}) {
+    pictures.push_back(Patchwork(flags));
+    pictures.push_back(Patchwork(flags, true));
+    pictures.push_back(rtest::WhitePatchwork(flags, 3u));
+  }
+  std::vector<Style> styles(std::begin(kStyles), std::end(kStyles));
+  styles.push_back({ALPHABLEND, 255, 255, 255, 0.6});
+  // SDL's own drawing across the edges of a display of the viewport's size.
+  CloseDisplay();
+  OpenDisplay(view.w, view.h, 0);
+  render::UseTransformedCopies(false);
+  std::vector<std::vector<uint32_t>> across;
+  for (const Image& image : pictures) {
+    for (const Case& c : cases) {
+      for (const Style& style : styles) across.push_back(Scene(image, c, style, view, true));
+    }
+  }
+  CloseDisplay();
+  OpenDisplay(200, 150, 0);
+  size_t next = 0;
+  for (size_t picture = 0; picture < pictures.size(); ++picture) {
+    for (const Case& c : cases) {
+      for (const Style& style : styles) {
+        SCOPED_TRACE(std::string(c.name) + ", picture " + std::to_string(picture) + ", blend " +
+                     std::to_string(style.blend) + ", colour " + std::to_string(style.r) + " " +
+                     std::to_string(style.g) + " " + std::to_string(style.b) + ", alpha " +
+                     std::to_string(style.alpha));
+        const std::vector<uint32_t>& expected = across[next++];
+        // Kept copies off, then asked for once, made and kept.
+        for (int frame = 0; frame <= 3; ++frame) {
+          render::UseTransformedCopies(frame > 0);
+          const std::vector<uint32_t> drawn = Scene(pictures[picture], c, style, view, false);
+          int differ = 0;
+          for (int y = view.y; y < view.y + view.h; ++y) {
+            for (int x = view.x; x < view.x + view.w; ++x) {
+              const size_t at = static_cast<size_t>(y - view.y) * view.w + (x - view.x);
+              differ += drawn[static_cast<size_t>(y) * 200 + x] != expected[at];
+            }
+          }
+          EXPECT_EQ(differ, 0) << (frame ? "frame " + std::to_string(frame) : "kept copies off");
+        }
       }
     }
   }
@@ -218,13 +321,8 @@ TEST_F(TransformedCopies, TintedGiveThePixelsOfSdlsOwnDrawing) {
           EXPECT_EQ(fresh, Draw(image, c, style));
           const std::vector<uint32_t> made = Draw(image, c, style);
           const std::vector<uint32_t> kept = Draw(image, c, style);
-          // As for the untinted copies above: a scaled, unsmoothed copy of partly transparent
-          // pixels may round apart (one step for these pixels).
-          const bool mayRound = flags == 0 && !hardEdged && c.rotation == 0 && c.sx != 1 &&
-                                style.blend == ALPHABLEND && style.alpha == 1 &&
-                                style.r == 255 && style.g == 255 && style.b == 255;
           size_t at = 0;
-          EXPECT_LE(LargestDifference(fresh, made, at), mayRound ? 1 : 0)
+          EXPECT_EQ(LargestDifference(fresh, made, at), 0)
               << "pixel " << at % 200 << ", " << at / 200;
           EXPECT_EQ(made, kept);
         }
@@ -470,17 +568,6 @@ const Style kLargeStyles[] = {
     {SOLIDBLEND, 255, 100, 0, 0.5},
 };
 
-// How far a large copy drawn from a kept copy may be from SDL's own drawing of it.
-// NOTE: SDL blends a partly transparent pixel of an unscaled copy with a faster rounding than one
-// it scales as it blends, which differs by up to two steps; a kept copy of an unturned,
-// unsmoothed, scaled one is unscaled. Every other copy gives SDL's own pixels.
-int LargeRounding(const LargeCase& c, const Style& style, int flags, bool opaque) {
-  const bool mayRound = flags == 0 && !opaque && c.rotation == 0 && c.sx > 0 && c.sy > 0 &&
-                        (c.sx != 1 || c.sy != 1) && style.blend == ALPHABLEND &&
-                        style.alpha == 1 && style.r == 255 && style.g == 255 && style.b == 255;
-  return mayRound ? 2 : 0;
-}
-
 std::string Describe(const Style& style, int flags, bool opaque) {
   return std::string("blend ") + std::to_string(style.blend) + ", colour " +
          std::to_string(style.r) + " " + std::to_string(style.g) + " " + std::to_string(style.b) +
@@ -506,7 +593,7 @@ TEST_P(LargeCopiesOf, GiveThePixelsOfSdlsOwnDrawingTimeAfterTime) {
         for (int time = 1; time <= 4; ++time) {
           const std::vector<uint32_t> drawn = Draw(image, placed, style, kLargeDisplay);
           size_t at = 0;
-          ASSERT_LE(LargestDifference(fresh, drawn, at), LargeRounding(c, style, flags, opaque))
+          ASSERT_EQ(LargestDifference(fresh, drawn, at), 0)
               << "drawn " << time << " times, pixel " << at % 800 << ", " << at / 800;
           if (time > 2) {
             ASSERT_EQ(previous, drawn) << "drawn " << time << " times";
@@ -557,8 +644,7 @@ TEST_P(LargePlainCopiesOf, ThenTintedGiveThePixelsOfSdlsOwnDrawing) {
       for (int time = 1; time <= 3; ++time) {
         SCOPED_TRACE(Describe(plain, flags, opaque) + ", drawn " + std::to_string(time) + " times");
         size_t at = 0;
-        ASSERT_LE(LargestDifference(fresh[0], Draw(image, placed, plain, kLargeDisplay), at),
-                  LargeRounding(c, plain, flags, opaque))
+        ASSERT_EQ(LargestDifference(fresh[0], Draw(image, placed, plain, kLargeDisplay), at), 0)
             << "pixel " << at % 800 << ", " << at / 800;
       }
       for (size_t i = 1; i < fresh.size(); ++i) {
