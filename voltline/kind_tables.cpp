@@ -4,6 +4,7 @@
 #include "kind_tables.h"
 
 #include <cstdint>
+#include <functional>
 
 #include "data_file.h"
 #include "data_limits.h"
@@ -30,6 +31,26 @@ const platform::Image& DrawableSheet(const platform::Image& sheet, const std::st
   return sheet;
 }
 
+// data\<name>.txt of a unit or tower kind: every such file opens with its sprite sheet's path
+// and frame count; `readFields` reads the kind's own lines and gives the frames its drawing
+// needs. The file is closed before the sheet is loaded.
+void LoadKindFile(const std::string& name, platform::Image& sheetImage, std::string& dataFile,
+                  const std::function<int(TDataFile&)>& readFields) {
+  const std::string path = "data\\" + name + ".txt";
+  std::string sheet;
+  uint8_t frames = 0;
+  int needed = 0;
+  {
+    TDataFile file(path);
+    sheet = file.ReadText();
+    frames = file.ReadLowByte(kFrameCount);
+    needed = readFields(file);
+  }
+  RequireFrames(path, frames, needed);
+  sheetImage = platform::LoadAnimImage(sheet, 64, 64, 0, frames);
+  dataFile = path;
+}
+
 }  // namespace
 
 void LoadTileTypes() {
@@ -45,23 +66,14 @@ void LoadUnitTypes() {
 }
 
 void LoadUnitType(const std::string& name, uint8_t number) {
-  const std::string path = "data\\" + name + ".txt";
-  std::string sheet;
-  uint8_t frames = 0;
-  {
-    TDataFile file(path);
-    sheet = file.ReadText();
-    frames = file.ReadLowByte(kFrameCount);
+  LoadKindFile(name, Globals.UnitImages[number], Globals.UnitFiles[number], [number](TDataFile& file) {
     Globals.UnitAnimStyle[number] = file.ReadLowByte(kAnimationStyle);
     // A unit reaches its next waypoint only by coming closer than its speed.
     Globals.UnitSpeed[number] = file.ReadReal(kSpeed, kMinSpeed);
     Globals.UnitHitpoints[number] = file.ReadWhole(kHitpoints);
     Globals.UnitReward[number] = file.ReadWhole(kReward);
-  }
-  const uint8_t style = Globals.UnitAnimStyle[number];
-  RequireFrames(path, frames, UnitFramesNeeded(style));
-  Globals.UnitImages[number] = platform::LoadAnimImage(sheet, 64, 64, 0, frames);
-  Globals.UnitFiles[number] = path;
+    return UnitFramesNeeded(Globals.UnitAnimStyle[number]);
+  });
 }
 
 void LoadTowerTypes() {
@@ -70,22 +82,14 @@ void LoadTowerTypes() {
 }
 
 void LoadTowerType(const std::string& name, uint8_t number) {
-  const std::string path = "data\\" + name + ".txt";
-  std::string sheet;
-  uint8_t frames = 0;
-  {
-    TDataFile file(path);
-    sheet = file.ReadText();
-    frames = file.ReadLowByte(kFrameCount);
+  LoadKindFile(name, Globals.TowerImages[number], Globals.TowerFiles[number], [number](TDataFile& file) {
     Globals.TowerRotates[number] = file.ReadLowByte(kRotates);
     Globals.TowerRange[number] = file.ReadWhole(kRange);
     Globals.TowerFirerate[number] = file.ReadWhole(kFireRate);
     Globals.TowerExtraValue[number] = file.ReadWhole(kExtraValue);
     Globals.TowerPrice[number] = file.ReadWhole(kPrice);
-  }
-  RequireFrames(path, frames, TowerFramesNeeded(Globals.TowerRotates[number]));
-  Globals.TowerImages[number] = platform::LoadAnimImage(sheet, 64, 64, 0, frames);
-  Globals.TowerFiles[number] = path;
+    return TowerFramesNeeded(Globals.TowerRotates[number]);
+  });
 }
 
 const platform::Image& UnitSheet(uint8_t kind) {

@@ -2,8 +2,11 @@
 // Writes voltline's kind tables, levels and font from the readable sources in DATA_DIR into
 // the game folder OUT_DIR.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "assetgen.h"
+#include "data_sources.h"
 #include "kind_tables.h"
 #include "level_source.h"
 #include "source_text.h"
@@ -12,26 +15,24 @@ namespace {
 
 void Generate(const std::string& data, const std::string& out, const std::string& font) {
   using namespace voltgen;
-  const std::string tilesPath = data + "/tilekinds.txt";
-  const std::string unitsPath = data + "/unitkinds.txt";
-  const std::string towersPath = data + "/towerkinds.txt";
-  const TileKinds tiles = ParseTileKinds(assetgen::ReadFile(tilesPath), tilesPath);
-  const std::vector<UnitKind> units = ParseUnitKinds(assetgen::ReadFile(unitsPath), unitsPath);
-  const std::vector<TowerKind> towers = ParseTowerKinds(assetgen::ReadFile(towersPath), towersPath);
-
-  assetgen::WriteFile(out + "/data/tiles.txt", TilesFile(tiles));
-  for (const UnitKind& u : units) assetgen::WriteFile(out + "/data/" + u.name + ".txt", UnitFile(u));
-  for (const TowerKind& t : towers) assetgen::WriteFile(out + "/data/" + t.name + ".txt", TowerFile(t));
-
-  for (const char* name : {"map1", "map2", "map3"}) {
-    const std::string path = data + "/levels/" + name + ".txt";
-    const Level level = ParseLevel(assetgen::ReadFile(path), path, tiles, units);
-    assetgen::WriteFile(out + "/level/" + name + "/map", MapFile(level));
-    assetgen::WriteFile(out + "/level/" + name + "/waves.txt", WavesFile(level));
+  // Everything is read and checked before the first file is written: a refused source leaves
+  // the game folder as it was.
+  const DataSources sources = ReadDataSources(data);
+  std::vector<std::pair<std::string, std::string>> files;  // path, bytes
+  files.emplace_back(out + "/data/tiles.txt", TilesFile(sources.tiles));
+  for (const UnitKind& u : sources.units) files.emplace_back(out + "/data/" + u.name + ".txt", UnitFile(u));
+  for (const TowerKind& t : sources.towers)
+    files.emplace_back(out + "/data/" + t.name + ".txt", TowerFile(t));
+  for (size_t i = 0; i < sources.levels.size(); ++i) {
+    const std::string folder = out + "/level/" + kLevelNames[i];
+    files.emplace_back(folder + "/map", MapFile(sources.levels[i]));
+    files.emplace_back(folder + "/waves.txt", WavesFile(sources.levels[i]));
   }
+  files.emplace_back(out + "/font/STENCIL.TTF", assetgen::ReadFile(font));
+  files.emplace_back(out + "/font/LICENSE-DejaVu.txt",
+                     assetgen::ReadFile(data + "/font/LICENSE-DejaVu.txt"));
 
-  assetgen::CopyFile(font, out + "/font/STENCIL.TTF");
-  assetgen::CopyFile(data + "/font/LICENSE-DejaVu.txt", out + "/font/LICENSE-DejaVu.txt");
+  for (const auto& [path, bytes] : files) assetgen::WriteFile(path, bytes);
 }
 
 }  // namespace
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
   try {
     Generate(argv[1], argv[2], argv[3]);
   } catch (const voltgen::SourceError& e) {
-    assetgen::Fail(e.what());
+    voltgen::ExitRefusing(e);
   }
   return 0;
 }

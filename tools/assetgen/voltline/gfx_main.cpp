@@ -4,6 +4,7 @@
 #include <string>
 
 #include "assetgen.h"
+#include "data_sources.h"
 #include "effect_pictures.h"
 #include "gui_pictures.h"
 #include "kind_tables.h"
@@ -18,12 +19,12 @@ namespace {
 
 void Generate(const std::string& data, const std::string& out) {
   using namespace voltgen;
-  const std::string tilesPath = data + "/tilekinds.txt";
-  const std::string unitsPath = data + "/unitkinds.txt";
-  const std::string towersPath = data + "/towerkinds.txt";
-  const TileKinds tiles = ParseTileKinds(assetgen::ReadFile(tilesPath), tilesPath);
-  const std::vector<UnitKind> units = ParseUnitKinds(assetgen::ReadFile(unitsPath), unitsPath);
-  const std::vector<TowerKind> towers = ParseTowerKinds(assetgen::ReadFile(towersPath), towersPath);
+  // Every source is checked before the first picture is written.
+  const DataSources sources = ReadDataSources(data);
+  const TileKinds& tiles = sources.tiles;
+  const std::vector<UnitKind>& units = sources.units;
+  const std::vector<TowerKind>& towers = sources.towers;
+  const std::vector<Level>& levels = sources.levels;
   const std::string gfx = out + "/gfx/";
 
   const assetgen::Bitmap tileset = DrawTileset(tiles);
@@ -45,11 +46,6 @@ void Generate(const std::string& data, const std::string& out) {
   assetgen::WritePng(gfx + "explosion.png", DrawExplosion());
   assetgen::WritePng(gfx + "shock.png", DrawShockRing());
 
-  std::vector<Level> levels;
-  for (const char* name : {"map1", "map2", "map3"}) {
-    const std::string path = data + "/levels/" + name + ".txt";
-    levels.push_back(ParseLevel(assetgen::ReadFile(path), path, tiles, units));
-  }
   const MenuArt art{tileset, sheets["guntower"], sheets["teslatower"], sheets["tank"], sheets["air2"]};
   assetgen::WritePng(gfx + "menuimage.png", DrawMenuImage(levels[0], art));
   assetgen::WritePng(gfx + "GUI.png", DrawPanel());
@@ -66,7 +62,7 @@ int main(int argc, char** argv) {
   try {
     Generate(argv[1], argv[2]);
   } catch (const voltgen::SourceError& e) {
-    assetgen::Fail(e.what());
+    voltgen::ExitRefusing(e);
   }
   return 0;
 }

@@ -1,8 +1,9 @@
 // Parsing the tile, unit and tower kind sources and writing the game's kind files.
 #include "kind_tables.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
-#include <iterator>
 #include <sstream>
 
 #include "source_text.h"
@@ -16,8 +17,39 @@ void CheckSheet(const std::string& sheet, const std::string& file, int line) {
     throw SourceError(file, line, "sheet must be gfx/<name>.png: " + sheet);
 }
 
+// The money of a new game, and of a level started after a defeat.
+constexpr int kStartingMoney = 150;
+
+int CheapestPrice(const std::vector<TowerKind>& towers) {
+  int cheapest = INT_MAX;
+  for (const TowerKind& k : towers) cheapest = std::min(cheapest, k.price);
+  return cheapest;
+}
+
 // Faster units would make the spawn cooldown (300 - 100 * speed) / 4 below one frame.
 constexpr double kMaxSpeed = 2.96;
+
+// The game loads its kinds by these names, and their order gives the kind numbers: the kind at
+// `index` of the source (`name`, on `line`) must be the game's kind there.
+template <size_t N>
+void CheckKindName(const char* const (&names)[N], const std::string& kind, size_t index,
+                   const std::string& name, const std::string& file, int line) {
+  const std::string nr = kind + " kind " + std::to_string(index + 1);
+  if (index >= N) {
+    throw SourceError(file, line, nr + ", " + name + ", is one too many: the game has " + std::to_string(N));
+  }
+  if (name != names[index]) throw SourceError(file, line, nr + " must be " + names[index] + ", not " + name);
+}
+
+// A missing kind has no line of its own: it is told at the section's first line.
+template <size_t N>
+void CheckKindCount(const char* const (&names)[N], const std::string& kind, size_t count,
+                    const std::string& file, const std::vector<SourceLine>& lines) {
+  if (count >= N) return;
+  throw SourceError(file, lines.empty() ? 1 : lines.front().number,
+                    kind + " kind " + std::to_string(count + 1) + ", " + names[count] +
+                        ", is missing: the game has " + std::to_string(N));
+}
 
 std::string Real(double value) {
   std::ostringstream out;
@@ -46,9 +78,11 @@ const TileGroup& TileKinds::ByValue(int value) const {
 }
 
 TileKinds ParseTileKinds(const std::string& text, const std::string& file) {
+  const std::string lastValue = std::to_string(kTileValues - 1);
   TileKinds kinds;
-  int next = 0;
-  for (const SourceLine& line : ReadSourceLines(text)) {
+  const std::vector<SourceLine> lines = ReadSourceLines(text);
+  int next = 0, roadLine = 0;
+  for (const SourceLine& line : lines) {
     // The map character may be a comma.
     const std::vector<std::string> t = Tokens(line.text, " \t");
     if (t.size() != 5 || t[4].size() != 1)
@@ -62,30 +96,47 @@ TileKinds ParseTileKinds(const std::string& text, const std::string& file) {
     g.buildable = ParseInt(t[2], file, line.number, "build flag") == 1;
     g.walkable = ParseInt(t[3], file, line.number, "walk flag") == 1;
     g.mapChar = t[4][0];
-    if (g.first != next || g.last < g.first || g.last >= kTileValues)
+    if (g.first != next)
       throw SourceError(file, line.number, "values must continue at " + std::to_string(next));
+    if (g.last < g.first) throw SourceError(file, line.number, "the last value is below the first");
+    if (g.last >= kTileValues)
+      throw SourceError(file, line.number, "values run past " + lastValue + ", the last tile value");
     if (kinds.ByChar(g.mapChar) || kinds.ByName(g.name) || g.mapChar == ' ')
       throw SourceError(file, line.number, "group name and map character must be unique");
     if (g.buildable && g.walkable)
       throw SourceError(file, line.number, "a walkable tile cannot be buildable");
+    if (g.name == "road") roadLine = line.number;
     next = g.last + 1;
     kinds.groups.push_back(g);
   }
-  if (next != kTileValues) throw SourceError(file, 0, "tile values must reach 63");
+  if (kinds.groups.empty())
+    throw SourceError(file, 1, "no tile groups: tile values run from 0 to " + lastValue);
+  // Values that stop short are told at the last group, a missing road at the first.
+  if (next != kTileValues) {
+    throw SourceError(file, lines.back().number,
+                      "tile values end at " + std::to_string(next - 1) + ": they must run to " + lastValue);
+  }
   const TileGroup* road = kinds.ByName("road");
-  if (!road || road->Count() != 16) throw SourceError(file, 0, "road needs 16 values, one per join");
+  if (!road)
+    throw SourceError(file, lines.front().number, "no road group: road takes 16 values, one per join");
+  if (road->Count() != 16) {
+    throw SourceError(file, roadLine,
+                      "road has " + std::to_string(road->Count()) + " values: it takes 16, one per join");
+  }
   return kinds;
 }
 
 std::vector<UnitKind> ParseUnitKinds(const std::string& text, const std::string& file) {
   std::vector<UnitKind> units;
-  for (const SourceLine& line : ReadSourceLines(text)) {
+  const std::vector<SourceLine> lines = ReadSourceLines(text);
+  for (const SourceLine& line : lines) {
     const std::vector<std::string> t = Tokens(line.text);
     if (t.size() != 7)
       throw SourceError(file, line.number, "expected: name sheet frames style speed hitpoints reward");
     UnitKind u;
     u.name = t[0];
     u.sheet = t[1];
+    CheckKindName(voltline::kUnitKindNames, "unit", units.size(), u.name, file, line.number);
     // First what the game refuses, in the order it reads the fields.
     u.frames = ParseWhole(t[2], file, line.number, voltline::kFrameCount);
     u.style = ParseWhole(t[3], file, line.number, voltline::kAnimationStyle);
@@ -102,24 +153,22 @@ std::vector<UnitKind> ParseUnitKinds(const std::string& text, const std::string&
     if (u.speed > kMaxSpeed) throw SourceError(file, line.number, "speed must be at most 2.96");
     units.push_back(u);
   }
-  // The game loads its kinds by these names; their order gives the kind numbers waves use.
-  const auto& names = voltline::kUnitKindNames;
-  if (units.size() != std::size(names)) throw SourceError(file, 0, "there are six unit kinds");
-  for (size_t i = 0; i < units.size(); ++i)
-    if (units[i].name != names[i])
-      throw SourceError(file, 0, "unit kind " + std::to_string(i + 1) + " is " + names[i]);
+  CheckKindCount(voltline::kUnitKindNames, "unit", units.size(), file, lines);
   return units;
 }
 
 std::vector<TowerKind> ParseTowerKinds(const std::string& text, const std::string& file) {
   std::vector<TowerKind> towers;
-  for (const SourceLine& line : ReadSourceLines(text)) {
+  const std::vector<SourceLine> lines = ReadSourceLines(text);
+  int cheapestLine = 0;
+  for (const SourceLine& line : lines) {
     const std::vector<std::string> t = Tokens(line.text);
     if (t.size() != 8)
       throw SourceError(file, line.number, "expected: name sheet frames rotates range firerate extra price");
     TowerKind k;
     k.name = t[0];
     k.sheet = t[1];
+    CheckKindName(voltline::kTowerKindNames, "tower", towers.size(), k.name, file, line.number);
     // First what the game refuses, in the order it reads the fields.
     k.frames = ParseWhole(t[2], file, line.number, voltline::kFrameCount);
     k.rotates = ParseWhole(t[3], file, line.number, voltline::kRotates);
@@ -139,16 +188,15 @@ std::vector<TowerKind> ParseTowerKinds(const std::string& text, const std::strin
     // A tower that reaches, hurts and costs nothing has no place in the panel.
     if (k.range < 1 || k.extra < 1 || k.price < 1)
       throw SourceError(file, line.number, "range, extra value and price must be at least 1");
+    if (towers.empty() || k.price < CheapestPrice(towers)) cheapestLine = line.number;
     towers.push_back(k);
   }
-  const auto& names = voltline::kTowerKindNames;
-  if (towers.size() != std::size(names)) throw SourceError(file, 0, "there are three tower kinds");
-  for (size_t i = 0; i < towers.size(); ++i)
-    if (towers[i].name != names[i])
-      throw SourceError(file, 0, "tower kind " + std::to_string(i + 1) + " is " + names[i]);
-  bool affordable = false;
-  for (const TowerKind& k : towers) affordable = affordable || k.price <= 150;
-  if (!affordable) throw SourceError(file, 0, "the starting money (150) must buy some tower");
+  CheckKindCount(voltline::kTowerKindNames, "tower", towers.size(), file, lines);
+  if (CheapestPrice(towers) > kStartingMoney) {
+    throw SourceError(file, cheapestLine,
+                      "the cheapest tower costs " + std::to_string(CheapestPrice(towers)) +
+                          ": the starting money (" + std::to_string(kStartingMoney) + ") must buy one");
+  }
   return towers;
 }
 

@@ -116,16 +116,20 @@ void FillTiles(Level& level, const std::vector<std::string>& grid, int firstLine
     }
 }
 
-void CheckWaysWalkable(const Level& level, const TileKinds& kinds, const std::string& file) {
+// `wayLines` holds the source line of each way, which a refusal names.
+void CheckWaysWalkable(const Level& level, const TileKinds& kinds,
+                       const std::array<int, kWaySlots>& wayLines, const std::string& file) {
   for (int w = 0; w < kWaySlots; ++w) {
     const std::vector<Waypoint>& points = level.ways[size_t(w)];
     for (size_t k = 0; k + 1 < points.size(); ++k) {
       int c = points[k].column, r = points[k].row;
       while (true) {
-        const int value = level.tiles[size_t(r * kColumns + c)];
-        if (!kinds.ByValue(value).walkable)
-          throw SourceError(file, 0, "way " + std::to_string(w) + " crosses tile (" + std::to_string(c) +
-                                         ", " + std::to_string(r) + "), which is not walkable");
+        const TileGroup& g = kinds.ByValue(level.tiles[size_t(r * kColumns + c)]);
+        if (!g.walkable) {
+          throw SourceError(file, wayLines[size_t(w)],
+                            "way " + std::to_string(w) + " crosses tile (" + std::to_string(c) + ", " +
+                                std::to_string(r) + "), " + g.name + ", which is not walkable");
+        }
         if (c == points[k + 1].column && r == points[k + 1].row) break;
         DiagonalStep(c, r, points[k].direction);
       }
@@ -139,13 +143,14 @@ Level ParseLevel(const std::string& text, const std::string& file, const TileKin
                  const std::vector<UnitKind>& units) {
   Level level;
   const std::vector<SourceLine> raw = ReadSourceLines(text, false);
-  size_t mapAt = raw.size();
-  for (size_t i = 0; i < raw.size(); ++i)
-    if (raw[i].text == "map") mapAt = i;
-  if (mapAt == raw.size()) throw SourceError(file, 0, "no \"map\" line before the grid");
+  size_t mapAt = 0;
+  while (mapAt < raw.size() && raw[mapAt].text != "map") ++mapAt;
 
+  // Ways and waves up to the "map" line; without one a grid row is refused as the first line
+  // that is none of them.
   std::string header;
   for (size_t i = 0; i < mapAt; ++i) header += raw[i].text + "\n";
+  std::array<int, kWaySlots> wayLines{};
   bool anyWay = false;
   long long queued = 0;
   int firstWaveLine = 0;
@@ -156,29 +161,40 @@ Level ParseLevel(const std::string& text, const std::string& file, const TileKin
       if (nr < 0 || nr >= kWaySlots || !level.ways[size_t(nr)].empty())
         throw SourceError(file, line.number, "way numbers are 0 to 9, each used once");
       level.ways[size_t(nr)] = ParseWay(t, nr, file, line.number);
+      wayLines[size_t(nr)] = line.number;
       anyWay = true;
     } else if (t[0] == "wave") {
       if (level.waves.empty()) firstWaveLine = line.number;
+      if (level.waves.size() == size_t(voltline::kMaxSmallCount)) {
+        throw SourceError(file, line.number, "wave " + std::to_string(level.waves.size() + 1) +
+                                                 " is one too many: a level holds at most " + SmallCount() +
+                                                 " waves");
+      }
       level.waves.push_back(
           ParseWave(t, int(level.waves.size()) + 1, queued, units, file, line.number));
     } else {
-      throw SourceError(file, line.number, "expected way, wave or map");
+      throw SourceError(file, line.number, "expected way, wave or the \"map\" line that starts the grid");
     }
   }
+  if (mapAt == raw.size()) {
+    size_t last = raw.size() - 1;
+    while (last > 0 && raw[last].text.empty()) --last;
+    throw SourceError(file, raw[last].number, "the level ends without its \"map\" line and grid");
+  }
+  const int mapLine = raw[mapAt].number;
   RefuseIf(file, firstWaveLine, voltline::NoWayFault(!level.waves.empty(), anyWay));
-  if (level.waves.empty() || level.waves.size() > size_t(voltline::kMaxSmallCount))
-    throw SourceError(file, 0, "a level needs 1 to " + SmallCount() + " waves");
-  if (!anyWay) throw SourceError(file, 0, "a level needs a way");
+  if (level.waves.empty())
+    throw SourceError(file, mapLine, "no wave before the map: a level needs 1 to " + SmallCount() + " waves");
 
   std::vector<std::string> grid;
   for (size_t i = mapAt + 1; i < raw.size(); ++i) grid.push_back(raw[i].text);
   while (!grid.empty() && grid.back().empty()) grid.pop_back();
-  if (grid.size() != size_t(kRows)) throw SourceError(file, raw[mapAt].number, "the map has 50 rows");
-  FillTiles(level, grid, raw[mapAt].number + 1, tiles, file);
+  if (grid.size() != size_t(kRows)) throw SourceError(file, mapLine, "the map has 50 rows");
+  FillTiles(level, grid, mapLine + 1, tiles, file);
   // Outside every tile the game picks tile (0, 0): no tower may go there.
   if (tiles.ByValue(level.tiles[0]).buildable)
-    throw SourceError(file, raw[mapAt].number + 1, "tile (0, 0) must not be buildable");
-  CheckWaysWalkable(level, tiles, file);
+    throw SourceError(file, mapLine + 1, "tile (0, 0) must not be buildable");
+  CheckWaysWalkable(level, tiles, wayLines, file);
   return level;
 }
 

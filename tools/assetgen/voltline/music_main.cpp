@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
       scores.push_back(voltgen::ParseScore(assetgen::ReadFile(path), path));
     }
   } catch (const voltgen::SourceError& e) {
-    assetgen::Fail(e.what());
+    voltgen::ExitRefusing(e);
   }
   // The tracks are independent: render and encode them side by side.
   std::vector<std::future<void>> jobs;

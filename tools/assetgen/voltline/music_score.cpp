@@ -137,13 +137,21 @@ Score ParseScore(const std::string& text, const std::string& file) {
   Score score;
   Part* part = nullptr;
   std::map<std::string, std::map<std::string, int>> lengths;  // per part and voice, in sixteenths
+  std::map<std::string, std::map<std::string, int>> lastLines;  // where each voice of a part ends
+  std::map<std::string, std::vector<std::string>> voiceOrder;   // per part, voices as they come
   std::string partName;
-  for (const SourceLine& line : ReadSourceLines(text)) {
+  // Where the tempo and the song are set; a score without them is refused at its first line.
+  const std::vector<SourceLine> lines = ReadSourceLines(text);
+  const int firstLine = lines.empty() ? 1 : lines.front().number;
+  int tempoLine = firstLine, songLine = firstLine;
+  for (const SourceLine& line : lines) {
     const std::vector<std::string> t = Tokens(line.text, " \t");
     if (t[0] == "tempo" && t.size() == 2) {
       score.tempo = ParseReal(t[1], file, line.number, "tempo");
+      tempoLine = line.number;
     } else if (t[0] == "song") {
       score.song.assign(t.begin() + 1, t.end());
+      songLine = line.number;
     } else if (t[0] == "voice" && t.size() >= 3) {
       score.voices[t[1]] = ParseVoice(t, file, line.number);
     } else if (t[0] == "drums" && t.size() == 3 && t[1] == "vol") {
@@ -157,6 +165,7 @@ Score ParseScore(const std::string& text, const std::string& file) {
       if (!drums && !score.voices.count(t[0])) throw SourceError(file, line.number, "unknown voice " + t[0]);
       if (drums && score.drumVolume <= 0) throw SourceError(file, line.number, "drums line without a drums setting");
       // A voice may take several lines in a part; each continues where the last ended.
+      if (!lengths[partName].count(t[0])) voiceOrder[partName].push_back(t[0]);
       std::vector<NoteEvent>& events = part->voices[t[0]];
       int& at = lengths[partName][t[0]];
       int length = 0;
@@ -165,23 +174,28 @@ Score ParseScore(const std::string& text, const std::string& file) {
         events.push_back(e);
       }
       at += length;
+      lastLines[partName][t[0]] = line.number;
     } else {
       throw SourceError(file, line.number, "expected tempo, song, voice, drums, part or a voice line");
     }
   }
-  for (auto& [name, voices] : lengths) {
+  // The voice that comes first sets the part's length; one that differs is told at its end.
+  for (const auto& [name, voices] : voiceOrder) {
     Part& p = score.parts[name];
-    for (const auto& [voice, length] : voices) {
+    for (const std::string& voice : voices) {
+      const int length = lengths[name][voice];
       if (p.length != 0 && length != p.length)
-        throw SourceError(file, 0, "in part " + name + " voice " + voice + " lasts " + std::to_string(length) +
-                                       " sixteenths, another " + std::to_string(p.length));
+        throw SourceError(file, lastLines[name][voice],
+                          "in part " + name + " voice " + voice + " lasts " + std::to_string(length) +
+                              " sixteenths, another " + std::to_string(p.length));
       p.length = length;
     }
   }
-  if (score.song.empty()) throw SourceError(file, 0, "no song line");
+  if (score.song.empty()) throw SourceError(file, songLine, "no song line");
   for (const std::string& name : score.song)
-    if (!score.parts.count(name) || score.parts[name].length == 0) throw SourceError(file, 0, "song names an empty part " + name);
-  if (score.tempo < 30 || score.tempo > 300) throw SourceError(file, 0, "tempo out of range");
+    if (!score.parts.count(name) || score.parts[name].length == 0)
+      throw SourceError(file, songLine, "song names an empty part " + name);
+  if (score.tempo < 30 || score.tempo > 300) throw SourceError(file, tempoLine, "tempo out of range");
   return score;
 }
 

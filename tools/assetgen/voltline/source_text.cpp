@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <iostream>
 
 namespace voltgen {
 
@@ -79,6 +80,12 @@ double ParseReal(const std::string& token, const std::string& file, int line,
   const std::string why = voltline::RealFault(value, low);
   if (!why.empty()) throw SourceError(file, line, voltline::FieldFault(name, token, why));
   return value;
+}
+
+void ExitRefusing(const SourceError& refusal) {
+  // The message leads with the source so that editors and terminals can jump to the line.
+  std::cerr << refusal.what() << "\n";
+  std::exit(1);
 }
 
 void RefuseIf(const std::string& file, int line, const std::string& why) {

@@ -37,6 +37,9 @@ double ParseReal(const std::string& token, const std::string& file, int line,
 double ParseReal(const std::string& token, const std::string& file, int line,
                  const std::string& name, double low);
 
+// Ends the program with status 1 and the refusal as its one line, "<file>:<line>: <why>".
+[[noreturn]] void ExitRefusing(const SourceError& refusal);
+
 // Throws SourceError(file, line, why) unless `why` is empty.
 void RefuseIf(const std::string& file, int line, const std::string& why);
 

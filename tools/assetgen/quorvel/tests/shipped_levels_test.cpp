@@ -1,11 +1,10 @@
-// The two shipped levels, walked with the game's motion rules: every walker must leave by the
+// The two shipped levels, walked by the game's own enemy code: every walker must leave by the
 // right edge, whatever the random fields choose, turrets must find room along the route, and
 // every turret spot the level names must see it.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <map>
-#include <random>
 #include <set>
 
 #include "assetgen.h"
@@ -29,12 +28,7 @@ Level LoadShipped(const std::string& name) {
 class ShippedLevel : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override { level = LoadShipped(GetParam()); }
-  RandomInt Seeded(unsigned seed) {
-    rng.seed(seed);
-    return [this](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-  }
   Level level;
-  std::mt19937 rng;
 };
 
 TEST_P(ShippedLevel, KeepsEveryRule) {
@@ -44,9 +38,9 @@ TEST_P(ShippedLevel, KeepsEveryRule) {
 TEST_P(ShippedLevel, EveryWalkerLeavesByTheRightEdgeWhateverTheFieldsChoose) {
   // Outcomes seen per random field: 'j' jumped, 'l' turned left, 'r' turned right.
   std::map<int, std::set<char>> choices;
-  for (unsigned seed = 0; seed < kSeeds; ++seed) {
+  for (int seed = 0; seed < kSeeds; ++seed) {
     int obeyed = -1;
-    const WalkResult result = Walk(level, Seeded(seed), kMaxFrames, [&](const Walker& w) {
+    const WalkResult result = Walk(level, seed, kMaxFrames, [&](const Walker& w) {
       if (w.lastField == obeyed) return;
       obeyed = w.lastField;
       if (level.fields[obeyed].command >= 4) choices[obeyed].insert(w.ys < 0 ? 'j' : (w.r ? 'r' : 'l'));
@@ -77,9 +71,9 @@ bool ClearShot(const Level& level, double x0, double y0, double x1, double y1) {
 TEST_P(ShippedLevel, TurretNichesBesideTheRouteCoverItAlmostEverywhere) {
   std::set<std::pair<int, int>> route;  // every cell a walker's body touched
   std::vector<Walker> positions;
-  for (unsigned seed = 0; seed < 20; ++seed) {
+  for (int seed = 0; seed < 20; ++seed) {
     int frame = 0;
-    Walk(level, Seeded(seed), kMaxFrames, [&](const Walker& w) {
+    Walk(level, seed, kMaxFrames, [&](const Walker& w) {
       for (int c = int(std::floor(w.x / 32)); c <= int(std::floor((w.x + 31) / 32)); ++c)
         for (int r = int(std::floor(w.y / 32)); r <= int(std::floor((w.y + 47) / 32)); ++r) route.insert({c, r});
       if (++frame % 10 == 0 && w.x < level.columns * 32) positions.push_back(w);
@@ -101,8 +95,8 @@ TEST_P(ShippedLevel, TurretNichesBesideTheRouteCoverItAlmostEverywhere) {
 
 TEST_P(ShippedLevel, EveryTurretSpotSeesTheRouteWithinLightTurretRange) {
   std::vector<Walker> positions;
-  for (unsigned seed = 0; seed < 20; ++seed) {
-    Walk(level, Seeded(seed), kMaxFrames, [&](const Walker& w) { positions.push_back(w); });
+  for (int seed = 0; seed < 20; ++seed) {
+    Walk(level, seed, kMaxFrames, [&](const Walker& w) { positions.push_back(w); });
   }
   ASSERT_GE(level.spots.size(), 20u);
   for (const TurretSpot& spot : level.spots) {

@@ -53,5 +53,28 @@ TEST(Score, RefusesWhatDoesNotAddUp) {
   EXPECT_THROW(ParseScore("tempo 120\nsong B\nvoice lead sine\npart A\nlead | C4/16 |\n", "test"), SourceError);
 }
 
+TEST(Score, RefusesWhatTheWholeScoreGetsWrongAtTheLineThatSaysIt) {
+  const struct {
+    const char* text;
+    int line;
+    const char* fault;
+  } cases[] = {
+      {"tempo 120\nsong A\nvoice lead sine\nvoice bass saw\npart A\nlead | C4/16 |\nbass | C2/16 |\n"
+       "bass | C2/16 |\n",
+       8, "in part A voice bass lasts 32 sixteenths, another 16"},
+      {"# no song\ntempo 120\nvoice lead sine\npart A\nlead | C4/16 |\n", 2, "no song line"},
+      {"tempo 120\nvoice lead sine\nsong A B\npart A\nlead | C4/16 |\n", 3, "song names an empty part B"},
+      {"song A\nvoice lead sine\ntempo 500\npart A\nlead | C4/16 |\n", 3, "tempo out of range"},
+  };
+  for (const auto& c : cases) {
+    try {
+      ParseScore(c.text, "test");
+      ADD_FAILURE() << "accepted " << c.text;
+    } catch (const SourceError& e) {
+      EXPECT_EQ(std::string(e.what()), "test:" + std::to_string(c.line) + ": " + c.fault);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace voltgen
