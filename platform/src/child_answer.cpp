@@ -11,10 +11,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <thread>
-#include <vector>
 
 namespace platform::internal {
 namespace {
@@ -31,10 +31,13 @@ constexpr auto kReapWait = std::chrono::milliseconds(100);
 
 // Children killed but not gone yet (one stuck in a driver call dies only once the call returns):
 // reaped whenever an asker comes by again.
-std::vector<pid_t>& Unreaped() {
-  static std::vector<pid_t> pids;
-  return pids;
-}
+// NOTE: a plain array, which no destructor takes away: a static asker abandons its child at exit,
+// after the statics made later than itself are gone.
+struct UnreapedPids {
+  std::array<pid_t, 32> pids;
+  size_t count;
+};
+UnreapedPids g_unreaped;
 
 // True once `pid` is reaped (or not ours to reap: where SIGCHLD is ignored the system reaps it).
 bool Reaped(pid_t pid) {
@@ -45,9 +48,14 @@ bool Reaped(pid_t pid) {
   }
 }
 
+// Past 32 stuck children a new one is left for the system to reap, never waited for.
+void ReapLater(pid_t pid) {
+  if (g_unreaped.count < g_unreaped.pids.size()) g_unreaped.pids[g_unreaped.count++] = pid;
+}
+
 void ReapTheGone() {
-  std::vector<pid_t>& pids = Unreaped();
-  pids.erase(std::remove_if(pids.begin(), pids.end(), Reaped), pids.end());
+  pid_t* const begin = g_unreaped.pids.data();
+  g_unreaped.count = size_t(std::remove_if(begin, begin + g_unreaped.count, Reaped) - begin);
 }
 
 int MsLeft(ChildAnswer::Clock::time_point deadline) {
@@ -140,7 +148,7 @@ void ChildAnswer::Abandon() {
     const auto until = Clock::now() + kReapWait;
     while (!Reaped(pid_)) {
       if (Clock::now() >= until) {
-        Unreaped().push_back(pid_);
+        ReapLater(pid_);
         break;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
