@@ -39,6 +39,7 @@ void SyncOutputSize() {
   s.outW = w;
   s.outH = h;
   render::UpdateViewTransform();
+  render::FitTransformedBudget();  // the budget follows the screen
 }
 
 void Destroy() {
@@ -49,6 +50,7 @@ void Destroy() {
   g_width = g_height = 0;
   // NOTE: a new generation makes every cached texture stale without touching the dead pointers.
   ++render::g_rendererGeneration;
+  render::ForgetCopiesOfOldRenderers();
 }
 
 // Why no screen could be reached: each display the environment names, with SDL's reason for not

@@ -80,6 +80,16 @@ void NoteFreedBytes(int64_t bytes) {
   HandBack();
 }
 
+uint64_t NextUse() { return ++g_useClock; }
+
+void FitTransformedBudget() { KeptCopies::MakeRoom(0); }
+
+void ForgetCopiesOfOldRenderers() {
+  KeptCopies::ForgetOldRenderers();
+  DropWhiteTexture();
+  HandBack();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Bytes in the making
 
@@ -99,12 +109,21 @@ bool MakingBytes::Hold(int64_t bytes, int64_t overBudget) {
   return true;
 }
 
+bool MakingBytes::HoldInsteadWithoutDropping(int64_t bytes) {
+  if (g_bytesKept - bytes_ + bytes > TransformedBytesBudget()) return false;
+  Count(bytes - bytes_);
+  bytes_ = bytes;
+  HandBack();
+  return true;
+}
+
 void MakingBytes::ShrinkTo(int64_t bytes) {
   if (bytes >= bytes_) return;
   Count(bytes - bytes_);
   bytes_ = bytes;
   HandBack();
 }
+
 int64_t TransformedBytesBudget() {
   const int64_t screen = 4 * int64_t{std::max(g_state.outW, 0)} * std::max(g_state.outH, 0);
   return std::max(kMinTransformedBytes, kTransformedScreens * screen);
@@ -321,10 +340,25 @@ bool KeptCopies::MakeRoom(int64_t bytes) {
         when = use;
       }
     }
+    if (WhiteTextureLastUse() < when) {
+      DropWhiteTexture();
+      continue;
+    }
     if (!oldest || !oldest->DropUsedAt(when)) break;
   }
   HandBack();
   return g_bytesKept + bytes <= TransformedBytesBudget();
+}
+
+void KeptCopies::ForgetOldRenderers() {
+  for (KeptCopies* p = keepers_; p;) {
+    KeptCopies* const next = p->nextKeeper_;  // p leaves the list once it holds nothing
+    if (p->gen_ != g_rendererGeneration) {
+      p->ForgetAll();
+      p->DropScaled();
+    }
+    p = next;
+  }
 }
 
 KeptCopy* KeptCopies::Find(const CopyKey& key) {

@@ -3,12 +3,14 @@
 // known to be dropped before they are drawn again), the one byte budget over the copies of all
 // pictures with their least-recently-drawn order, and a picture's pending and last scaled copies.
 // Rules it keeps:
-// - the bytes of a kept copy, and those of a copy in the making (a render target, a read-back,
-//   pixels to bake), are counted against TransformedBytesBudget before they are allocated; what
+// - the bytes of a kept copy, those of a copy in the making (a render target, a read-back,
+//   pixels to bake, the texels and texture it is kept as) and those of the texture white copies
+//   are put back into are counted against TransformedBytesBudget before they are allocated; what
 //   does not fit is not made (SDL draws it). Only while a copy is made may all of them be over
-//   the budget, by one copy at most;
-// - the least recently drawn copy over all pictures goes first, at most kMaxTransformed per
-//   picture (kMaxGlyphCopies per glyph atlas);
+//   the budget, by one copy at most; a budget made smaller is met at once, and the copies of a
+//   renderer gone are forgotten with it;
+// - the least recently drawn copy over all pictures goes first (the white texture among them),
+//   at most kMaxTransformed per picture (kMaxGlyphCopies per glyph atlas);
 // - copies of a key dropped twice lately before they were drawn (or baked from) again after
 //   they were made are not made for a while, longer each time it happens again: what is asked
 //   for does not fit, and making copies that are dropped unused costs more than SDL's drawing;
@@ -49,6 +51,16 @@ int64_t TransformedBytesPeak();
 // Notes `bytes` freed just now (a picture's pixels and textures): freed memory goes back to the
 // system once enough of it has been in large blocks.
 void NoteFreedBytes(int64_t bytes);
+
+// The store's clock: a new tick for each use of anything it holds (the least recently used goes
+// first).
+uint64_t NextUse();
+// Drops the least recently drawn copies until all fit the budget: for when it has shrunk (a
+// smaller display, a full screen shown in a smaller mode).
+void FitTransformedBudget();
+// Forgets every copy made for a renderer that is gone: their textures died with it, and no copy
+// of theirs is drawn again.
+void ForgetCopiesOfOldRenderers();
 
 // The tint of a texture drawn as it is: white, opaque.
 constexpr uint32_t kNoTint = 0xFFFFFFFFu;
@@ -110,6 +122,9 @@ class MakingBytes {
   // `overBudget` may be over the budget for a moment; false, holding no more, when they do not
   // fit.
   bool Hold(int64_t bytes, int64_t overBudget = 0);
+  // Holds `bytes` in all instead, where that fits the budget as it is; false, holding what it
+  // held, where it does not. Drops no copy: for when one may be in use.
+  bool HoldInsteadWithoutDropping(int64_t bytes);
   // Holds `bytes` in all, fewer than before.
   void ShrinkTo(int64_t bytes);
   // Holds none: call it once what was held is freed.
@@ -164,10 +179,12 @@ class KeptCopies {
   const std::vector<uint32_t>& KeepScaled(const SDL_Rect& src, int w, int h,
                                           std::vector<uint32_t> pixels);
 
-  // Drops the least recently drawn copies of all pictures until `bytes` more fit the budget of
-  // all kept copies; false when they do not fit even so (having dropped nothing when they never
-  // would).
+  // Drops the least recently drawn copies of all pictures (and the white texture) until `bytes`
+  // more fit the budget of all kept copies; false when they do not fit even so (having dropped
+  // nothing when they never would).
   static bool MakeRoom(int64_t bytes);
+  // Forgets the copies of every picture whose renderer is gone.
+  static void ForgetOldRenderers();
 
  private:
   // Copies of a key dropped before they were drawn again: how often lately, and how many asks

@@ -110,8 +110,12 @@ bool Picture::UntintedPixels(SDL_Renderer* r, SDL_Texture* t, const Key& key, bo
   if (!DrawUntinted(r, t, untinted, out)) return false;
   if (keep && !kept) {
     Transformed made = Trimmed(untinted, out);
-    // NOTE: one too large to hold its pixels would serve no tint.
-    if (KeepsTexels(made)) Keep(r, std::move(made), out, false);
+    // NOTE: one too large to hold its pixels would serve no tint. Once kept it holds them without
+    // their margin, and what was drawn is gone: the tint is baked from the copy.
+    if (KeepsTexels(made)) {
+      Keep(r, std::move(made), out, false);
+      if (out.argb.empty()) return UntintedPixels(r, t, key, false, out);
+    }
   }
   return true;
 }
@@ -122,7 +126,12 @@ bool Picture::MakeTurnedTinted(SDL_Renderer* r, SDL_Texture* t, const Key& key,
   if (!UntintedPixels(r, t, key, false, drawn)) return false;
   BakeTint(drawn.argb, key.tint, key.blend);
   out = Trimmed(key, drawn);
+  // NOTE: counted while both are held; the store counts the texels again as it takes them.
+  MakingBytes texels;
+  const int64_t bytes = 4 * int64_t{out.at.w} * out.at.h;
+  if (!texels.Hold(bytes, bytes)) return false;
   TakeTexels(out, drawn);
+  drawn.Free();
   return true;
 }
 
@@ -287,19 +296,33 @@ Picture::Transformed* Picture::Keep(SDL_Renderer* r, Transformed made, Drawn& dr
   const Key& key = made.key;
   const size_t first = static_cast<size_t>(made.at.y - drawn.top) * drawn.w +
                        static_cast<size_t>(made.at.x - drawn.left);
+  const int64_t pixels = int64_t{made.at.w} * made.at.h;
   // NOTE: a glyph atlas's white copy keeps its opacity alone: a menu's title at every angle of
   // its wobble fits the budget that way, not as whole pixels.
-  if (glyphs_ && key.kind == Kind::kUntinted && made.at.w > 0 &&
-      AllWhite(&drawn.argb[first], made.at.w, made.at.h, drawn.w)) {
-    TakeTexels(made, drawn);
-    made.opacity.reserve(made.texels.size());
-    for (const uint32_t px : made.texels) made.opacity.push_back(static_cast<uint8_t>(px >> 24));
-    std::vector<uint32_t>().swap(made.texels);
-    drawn.making.Release();
+  const bool white = glyphs_ && key.kind == Kind::kUntinted && made.at.w > 0 &&
+                     AllWhite(&drawn.argb[first], made.at.w, made.at.h, drawn.w);
+  const bool texels = !white && (onScreen || KeepsTexels(made));
+  const bool texture = !white && made.at.w > 0 && (key.kind != Kind::kTinted || !onScreen);
+  // NOTE: what the copy holds is counted before it is made: over the budget by this copy at most
+  // while what it is made from is held too. The store counts it again as it takes it.
+  const int64_t bytes = white ? pixels : 4 * pixels * ((texels ? 1 : 0) + (texture ? 1 : 0));
+  MakingBytes making;
+  if (!making.Hold(bytes, bytes)) return nullptr;
+  if (white) {
+    made.opacity.resize(static_cast<size_t>(pixels));
+    for (int y = 0; y < made.at.h; ++y) {
+      const uint32_t* row = &drawn.argb[first + static_cast<size_t>(y) * drawn.w];
+      uint8_t* out = &made.opacity[static_cast<size_t>(y) * made.at.w];
+      for (int x = 0; x < made.at.w; ++x) out[x] = static_cast<uint8_t>(row[x] >> 24);
+    }
+    drawn.Free();
+    // Where there is no room, SDL draws the copy wherever that texture would.
+    RoomInWhiteTexture(r, made.at.w, made.at.h);
+    making.Release();
     return copies_.Insert(std::move(made));
   }
-  if (onScreen || KeepsTexels(made)) TakeTexels(made, drawn);
-  if (made.at.w > 0 && (key.kind != Kind::kTinted || !onScreen)) {
+  if (texels) TakeTexels(made, drawn);
+  if (texture) {
     made.tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, made.at.w,
                                  made.at.h);
     if (!made.tex) return nullptr;
@@ -311,8 +334,8 @@ Picture::Transformed* Picture::Keep(SDL_Renderer* r, Transformed made, Drawn& dr
                                                                  : SDL_BLENDMODE_BLEND);
     }
   }
-  // NOTE: from here the copy and what it was made from may be over the budget by one copy.
-  drawn.making.Release();
+  drawn.Free();
+  making.Release();
   return copies_.Insert(std::move(made));
 }
 

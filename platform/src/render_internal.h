@@ -123,6 +123,10 @@ class Picture {
     int left = 0, top = 0, w = 0, h = 0;
     std::vector<uint32_t> argb;
     MakingBytes making;  // argb's bytes, while it is a copy in the making
+    void Free() {
+      std::vector<uint32_t>().swap(argb);
+      making.Release();
+    }
   };
   // True for a copy this picture turns itself as SDL's software renderer would: turned or
   // mirrored, of a region inside the picture, unscaled or (but for the mask variant) scaled.
@@ -156,8 +160,8 @@ class Picture {
   static Transformed Trimmed(const Key& key, const Drawn& drawn);
   // Copies those pixels into made's texels.
   static void TakeTexels(Transformed& made, const Drawn& drawn);
-  // Keeps `made` (Trimmed from what was drawn) as a texture, or as texels for BlendOntoScreen;
-  // what was drawn counts no longer as bytes in the making.
+  // Keeps `made` (Trimmed from what was drawn) as a texture, or as texels for BlendOntoScreen,
+  // or as its opacity; what was drawn is freed before the copy joins the store.
   Transformed* Keep(SDL_Renderer* r, Transformed made, Drawn& drawn, bool onScreen);
 
   SDL_Texture* tex_[2] = {nullptr, nullptr};
@@ -177,9 +181,18 @@ void UseTransformedCopies(bool on);
 // block at `first` (rows `pitch` pixels apart) that shows is white.
 bool AllWhite(const uint32_t* first, int w, int h, int pitch);
 // A texture whose top-left w x h pixels are white with `opacity` (w x h of them, row by row), for
-// SDL to draw them from as from a kept copy's own texture; nullptr where none can be had. It
-// serves until the next call.
+// SDL to draw them from as from a kept copy's own texture; nullptr where none can be had (one
+// large enough would not fit the budget of kept copies now). It serves until the next call.
+// NOTE: it drops no copy to make room: the copy it is called for may be among them.
 SDL_Texture* WhiteTexture(SDL_Renderer* r, const std::vector<uint8_t>& opacity, int w, int h);
+// Makes that texture large enough for a white copy of w x h about to be kept, dropping the least
+// recently drawn copies to make room; false where it does not fit.
+bool RoomInWhiteTexture(SDL_Renderer* r, int w, int h);
+// For the store: when that texture was drawn from last (UINT64_MAX without one, 0 for one whose
+// renderer is gone), and dropping it. How many were made so far.
+uint64_t WhiteTextureLastUse();
+void DropWhiteTexture();
+uint64_t WhiteTexturesMade();
 
 // On SDL's software renderer drawing to the screen: blends w x h kept texels (opacity in the top
 // byte, colour already tinted and premultiplied by it as SDL premultiplies a tinted texel) into the
