@@ -11,6 +11,11 @@ namespace platform::internal {
 // Initialise the SDL subsystems `flags` once (SDL_InitSubSystem); safe to call repeatedly. A
 // failure ends the program with "<failure>: <SDL's reason>".
 void EnsureSdl(uint32_t flags, const char* failure = "SDL could not be started");
+// SDL's video started on a screen: SDL's own choice of driver, or, where that is a stand-in not
+// asked for in SDL_VIDEODRIVER (it passed a display over), the driver of a display the
+// environment names (DISPLAY, WAYLAND_DISPLAY) asked for by name. False with the reason, naming
+// each display tried, when none could be reached.
+bool StartVideoOnAScreen(std::string& reason);
 // Once SDL's video has started, however it was started: on X11 the software renderer's frames go
 // to the window without OpenGL, and losing the display ends the game (EndWhenTheXDisplayIsLost).
 void SetUpVideo();

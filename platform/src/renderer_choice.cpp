@@ -40,7 +40,8 @@ bool OnlyStandInsAskedFor(const char* requested) {
 // Runs in the probe: SDL's video and default renderer on a hidden window of the probe's own, on
 // its own connection to the display. "<renderer>\n<OpenGL renderer string>"; empty for none.
 std::string AskSdlForItsRenderer() {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return "";
+  std::string why;
+  if (!StartVideoOnAScreen(why)) return "";
   SDL_Window* window = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_HIDDEN);
   SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
   SDL_RendererInfo info{};

@@ -3,20 +3,25 @@
 // game draws in, polled and in events alike. Its OpenGL is Mesa's, drawn by the processor: the
 // display draws with SDL's software renderer instead, unless the environment chose OpenGL, and
 // never loads OpenGL to find that out, so that an OpenGL that cannot be used at all (no Mesa
-// drivers in the client, a server without GLX) cannot end the game either.
+// drivers in the client, a server without GLX) cannot end the game either. An X server that
+// turns away the game's first connection is still where the game shows.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
-#include <fstream>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,6 +33,7 @@
 #include "platform/events.h"
 #include "platform/input.h"
 #include "platform/testing.h"
+#include "x_server_front.h"
 
 namespace platform {
 namespace {
@@ -57,6 +63,36 @@ class EnvVar {
  private:
   const char* name_;
   std::optional<std::string> old_;
+};
+
+// The name of the renderer the display draws with.
+std::string RendererName() {
+  SDL_RendererInfo info{};
+  if (!internal::Renderer() || SDL_GetRendererInfo(internal::Renderer(), &info) != 0) return "";
+  return info.name;
+}
+
+// Whether OpenGL (Mesa's libraries, its drivers, LLVM) is mapped into this process.
+bool OpenGlLoaded() {
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);) {
+    for (const char* library : {"/libGL", "/libEGL", "/libgallium", "_dri.so", "/libLLVM"}) {
+      if (line.find(library) != std::string::npos) return true;
+    }
+  }
+  return false;
+}
+
+// What a game did in a process of its own: it opens a 640 x 480 window, fills it with magenta
+// and waits there until the test has looked.
+struct GameRun {
+  bool drew = false;  // it opened its display and drew a frame
+  int status = -1;    // its exit status; -1: it had to be killed
+  std::string said;   // its standard error
+  std::string driver, renderer;
+  int probes = 0;
+  bool openGlLoaded = false;
+  bool shown = false;  // the frame reached the X server's screen
 };
 
 class BareXDisplay : public ::testing::Test {
@@ -126,6 +162,95 @@ class BareXDisplay : public ::testing::Test {
     return shot;
   }
 
+  // The game, run as a player starts it: SDL_VIDEODRIVER and WAYLAND_DISPLAY unset, and the
+  // rest of the environment as the test set it; `prepare` runs in its process first.
+  GameRun RunGame(const std::function<void()>& prepare = [] {}) {
+    GameRun run;
+    std::FILE* said = std::tmpfile();
+    int report[2], looked[2];
+    EXPECT_NE(said, nullptr);
+    EXPECT_EQ(pipe(report), 0);
+    EXPECT_EQ(pipe(looked), 0);
+    const pid_t parent = getpid();
+    const pid_t game = ::testing::Test::HasFailure() ? -1 : fork();
+    if (game < 0) {
+      ADD_FAILURE() << "no process for the game";
+      return run;
+    }
+    if (game == 0) {
+      if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) std::_Exit(70);
+      close(report[0]);
+      close(looked[1]);
+      dup2(fileno(said), STDERR_FILENO);
+      unsetenv("SDL_VIDEODRIVER");
+      unsetenv("WAYLAND_DISPLAY");
+      prepare();
+      const int probes = internal::RendererProbesMade();
+      OpenDisplay(640, 480);
+      SetBlend(SOLIDBLEND);
+      SetColor(255, 0, 255);
+      DrawRect(0, 0, 640, 480);
+      Flip(false);
+      std::ostringstream out;
+      out << SDL_GetCurrentVideoDriver() << "\n" << RendererName() << "\n"
+          << internal::RendererProbesMade() - probes << "\n" << OpenGlLoaded() << "\nend\n";
+      const std::string text = out.str();
+      (void)!write(report[1], text.data(), text.size());
+      char byte = 0;
+      (void)!read(looked[0], &byte, 1);
+      std::_Exit(0);
+    }
+    close(report[1]);
+    close(looked[0]);
+    std::string text;
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (text.find("end\n") == std::string::npos && Clock::now() < deadline) {
+      pollfd p{report[0], POLLIN, 0};
+      if (poll(&p, 1, 100) != 1) continue;
+      char buffer[256];
+      const ssize_t n = read(report[0], buffer, sizeof buffer);
+      if (n <= 0) break;  // it ended before it drew
+      text.append(buffer, static_cast<size_t>(n));
+    }
+    close(report[0]);
+    std::istringstream in(text);
+    std::string probes, loaded, end;
+    std::getline(in, run.driver);
+    std::getline(in, run.renderer);
+    std::getline(in, probes);
+    std::getline(in, loaded);
+    run.drew = std::getline(in, end) && end == "end";
+    if (run.drew) {
+      run.probes = std::stoi(probes);
+      run.openGlLoaded = loaded == "1";
+      Box window;
+      const auto shownBy = Clock::now() + std::chrono::seconds(5);
+      while (!server_.WindowBox(kTitle, window) && Clock::now() < shownBy) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+      if (window.w > 0) {
+        const int midX = window.x + window.w / 2, midY = window.y + window.h / 2;
+        run.shown = AwaitScreen(midX, midY, 0xFF00FF).At(midX, midY) == 0xFF00FFu;
+      }
+    }
+    close(looked[1]);
+    int raw = 0;
+    const auto until = Clock::now() + std::chrono::seconds(20);
+    while (waitpid(game, &raw, WNOHANG) == 0) {
+      if (Clock::now() > until) {
+        kill(game, SIGKILL);
+        waitpid(game, &raw, 0);
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::rewind(said);
+    for (int c = std::fgetc(said); c != EOF; c = std::fgetc(said)) run.said += char(c);
+    std::fclose(said);
+    return run;
+  }
+
   xvfbtest::BareXServer server_;
   std::optional<EnvVar> driver_, display_;
   bool ignoringLeaks_ = false;
@@ -151,24 +276,6 @@ TEST_F(BareXDisplay, FramesReachTheWindowWithoutOpenGl) {
   ASSERT_TRUE(server_.WindowBox(kTitle, window));
   const int midX = window.x + window.w / 2, midY = window.y + window.h / 2;
   EXPECT_EQ(AwaitScreen(midX, midY, 0x00FF00).At(midX, midY), 0x00FF00u);
-}
-
-// The name of the renderer the display draws with.
-std::string RendererName() {
-  SDL_RendererInfo info{};
-  if (!internal::Renderer() || SDL_GetRendererInfo(internal::Renderer(), &info) != 0) return "";
-  return info.name;
-}
-
-// Whether OpenGL (Mesa's libraries, its drivers, LLVM) is mapped into this process.
-bool OpenGlLoaded() {
-  std::ifstream maps("/proc/self/maps");
-  for (std::string line; std::getline(maps, line);) {
-    for (const char* library : {"/libGL", "/libEGL", "/libgallium", "_dri.so", "/libLLVM"}) {
-      if (line.find(library) != std::string::npos) return true;
-    }
-  }
-  return false;
 }
 
 // Runs the current test alone in a new process of this program, on its own X server: for a test
@@ -358,6 +465,36 @@ TEST_F(BareXDisplay, TheWholePictureCoversTheWindowAndThePointerMeetsIt) {
     EXPECT_EQ(seen_.y, c.h / 2);
     EXPECT_EQ(MouseHit(MOUSE_LEFT), 1);
     CloseDisplay();
+  }
+}
+
+// SDL tries its X11 driver once: an X server that does not take that connection (one still
+// starting, or busy) is passed over for a stand-in driver that shows nothing. The game asks for
+// the X display again by its driver's name, and shows there.
+TEST_F(BareXDisplay, AnXServerThatTurnsAwayTheFirstConnectionStillShowsTheGame) {
+  const struct {
+    const char* what;
+    const char* chosen;  // SDL_RENDER_DRIVER; nullptr: unset
+    int turnedAway;      // one for each process that asks the display
+  } cases[] = {
+      {"nothing named: the probe meets it too", nullptr, 2},
+      {"the software renderer named: no probe", "software", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    XServerFront front;
+    std::string why;
+    ASSERT_TRUE(front.Start(server_.Display(), why)) << why;
+    EnvVar display("DISPLAY", front.Display()), chosen("SDL_RENDER_DRIVER", c.chosen);
+    const GameRun run = RunGame();
+    EXPECT_EQ(run.said.find("No display"), std::string::npos) << run.said;
+    ASSERT_TRUE(run.drew) << "status " << run.status << ": " << run.said;
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.driver, "x11");
+    EXPECT_EQ(run.renderer, "software");
+    EXPECT_TRUE(run.shown);
+    EXPECT_EQ(front.TurnedAway(), c.turnedAway);
+    EXPECT_GE(front.PassedOn(), c.turnedAway);
   }
 }
 
