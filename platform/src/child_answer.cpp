@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace platform::internal {
@@ -25,6 +26,9 @@ constexpr char kAnswered = '\0';
 constexpr int kEndedEarly = 70;
 
 void EndAtOnce() { _exit(kEndedEarly); }
+
+// In the child only: where its answer goes.
+int g_answerFd = -1;
 
 // How long an asker waits for a killed child to be gone before it goes on without it.
 constexpr auto kReapWait = std::chrono::milliseconds(100);
@@ -67,6 +71,11 @@ bool WriteAll(int fd, const std::string& text) {
   return true;
 }
 
+[[noreturn]] void EndWith(std::string answer) {
+  answer.push_back(kAnswered);
+  _exit(WriteAll(g_answerFd, answer) ? 0 : kEndedEarly);
+}
+
 [[noreturn]] void AnswerAndEnd(const std::function<std::string()>& ask, int out, pid_t asker) {
   // It dies with the one who asked, and a crash leaves no core file behind.
   if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != asker) _exit(kEndedEarly);
@@ -78,14 +87,14 @@ bool WriteAll(int fd, const std::string& text) {
   const int null = open("/dev/null", O_RDWR);
   if (out < 0 || null < 0) _exit(kEndedEarly);
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) dup2(null, fd);
+  g_answerFd = out;
   std::string answer;
   try {
     answer = ask();
   } catch (...) {
     _exit(kEndedEarly);
   }
-  answer.push_back(kAnswered);
-  _exit(WriteAll(out, answer) ? 0 : kEndedEarly);
+  EndWith(std::move(answer));
 }
 
 }  // namespace
@@ -130,6 +139,10 @@ std::optional<std::string> ChildAnswer::Take(Clock::time_point deadline) {
   if (!whole) return std::nullopt;
   got.pop_back();
   return got;
+}
+
+void ChildAnswer::AnswerNow(const std::string& answer) {
+  if (g_answerFd >= 0) EndWith(answer);
 }
 
 void ChildAnswer::Abandon() {

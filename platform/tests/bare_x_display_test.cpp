@@ -3,8 +3,9 @@
 // game draws in, polled and in events alike. Its OpenGL is Mesa's, drawn by the processor: the
 // display draws with SDL's software renderer instead, unless the environment chose OpenGL, and
 // never loads OpenGL to find that out, so that an OpenGL that cannot be used at all (no Mesa
-// drivers in the client, a server without GLX) cannot end the game either. An X server that
-// turns away the game's first connection is still where the game shows.
+// drivers in the client, a server without GLX) cannot end the game either, not even when it was
+// named: then one line says why. An X server that turns away the game's first connection is
+// still where the game shows.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -168,11 +169,9 @@ class BareXDisplay : public ::testing::Test {
     GameRun run;
     std::FILE* said = std::tmpfile();
     int report[2], looked[2];
-    EXPECT_NE(said, nullptr);
-    EXPECT_EQ(pipe(report), 0);
-    EXPECT_EQ(pipe(looked), 0);
+    const bool ready = said && pipe(report) == 0 && pipe(looked) == 0;
     const pid_t parent = getpid();
-    const pid_t game = ::testing::Test::HasFailure() ? -1 : fork();
+    const pid_t game = ready ? fork() : -1;
     if (game < 0) {
       ADD_FAILURE() << "no process for the game";
       return run;
@@ -292,21 +291,38 @@ void RunCurrentTestAlone() {
 TEST_F(BareXDisplay, WithoutAGraphicsCardTheSoftwareRendererDrawsAndOpenGlIsNeverLoaded) {
   if (OpenGlLoaded()) return RunCurrentTestAlone();
   const std::vector<std::string> withGlx, withoutGlx{"-extension", "GLX"};
+  // What X answers a client without Mesa's driver, and SDL on a server without GLX.
+  const char* const refused = "X refused it with BadValue";
+  const char* const noGlx = "GLX is not supported";
   const struct {
     const char* what;
     const std::vector<std::string>& server;  // Xvfb's options
     const char* drivers;                     // LIBGL_DRIVERS_PATH; nullptr: unset
-    const char* chosen;                      // SDL_RENDER_DRIVER; nullptr: unset
+    const char* variable;                    // SDL_RENDER_DRIVER; nullptr: unset
+    const char* hint;                        // SDL's hint, set by the program; nullptr: none
     bool probed;
+    const char* why;  // the reason the one line gives for the renderer named; nullptr: no line
   } cases[] = {
       // Mesa's OpenGL on the processor: it is found out in the probe, never here.
-      {"OpenGL drawn by the processor", withGlx, nullptr, nullptr, true},
+      {"OpenGL drawn by the processor", withGlx, nullptr, nullptr, nullptr, true, nullptr},
       // A client whose Mesa driver cannot load, as over a remote X connection: X refuses the
       // context it falls back to, and Xlib's fatal handler ends whoever asked for it.
-      {"no Mesa drivers in the client", withGlx, "/nonexistent", nullptr, true},
-      {"no Mesa drivers in the client, software chosen", withGlx, "/nonexistent", "software",
-       false},
-      {"an X server without GLX", withoutGlx, nullptr, nullptr, true},
+      {"no Mesa drivers in the client", withGlx, "/nonexistent", nullptr, nullptr, true, nullptr},
+      {"no Mesa drivers in the client, software named", withGlx, "/nonexistent", "software",
+       nullptr, false, nullptr},
+      {"no Mesa drivers in the client, OpenGL named", withGlx, "/nonexistent", "opengl", nullptr,
+       true, refused},
+      {"no Mesa drivers in the client, OpenGL ES named", withGlx, "/nonexistent", "opengles2",
+       nullptr, true, refused},
+      {"no Mesa drivers in the client, OpenGL named by SDL's hint", withGlx, "/nonexistent",
+       nullptr, "opengl", true, refused},
+      {"a renderer this SDL does not have", withGlx, nullptr, "direct3d", nullptr, true,
+       "SDL has no renderer of that name (it has opengl, opengles2, software)"},
+      {"an X server without GLX", withoutGlx, nullptr, nullptr, nullptr, true, nullptr},
+      {"an X server without GLX, OpenGL named", withoutGlx, nullptr, "opengl", nullptr, true,
+       noGlx},
+      {"an X server without GLX, OpenGL ES named", withoutGlx, nullptr, "opengles2", nullptr,
+       true, noGlx},
   };
   const std::vector<std::string>* running = &withGlx;
   for (const auto& c : cases) {
@@ -316,22 +332,35 @@ TEST_F(BareXDisplay, WithoutAGraphicsCardTheSoftwareRendererDrawsAndOpenGlIsNeve
       ASSERT_TRUE(RestartServer(c.server, why)) << why;
       running = &c.server;
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);  // the probe runs as video starts
-    EnvVar drivers("LIBGL_DRIVERS_PATH", c.drivers), chosen("SDL_RENDER_DRIVER", c.chosen);
-    const int probes = internal::RendererProbesMade();
-    OpenDisplay(640, 480);
-    EXPECT_EQ(RendererName(), "software");
-    EXPECT_EQ(internal::RendererProbesMade() - probes, c.probed ? 1 : 0);
-    SetBlend(SOLIDBLEND);
-    SetColor(255, 0, 255);
-    DrawRect(0, 0, 640, 480);
-    Flip(false);
-    Box window;
-    ASSERT_TRUE(server_.WindowBox(kTitle, window));
-    const int midX = window.x + window.w / 2, midY = window.y + window.h / 2;
-    EXPECT_EQ(AwaitScreen(midX, midY, 0xFF00FF).At(midX, midY), 0xFF00FFu);
-    EXPECT_FALSE(OpenGlLoaded());
-    CloseDisplay();
+    EnvVar drivers("LIBGL_DRIVERS_PATH", c.drivers), variable("SDL_RENDER_DRIVER", c.variable);
+    const GameRun run = RunGame([&] {
+      if (c.hint) SDL_SetHint(SDL_HINT_RENDER_DRIVER, c.hint);
+    });
+    if (!run.drew) {
+      ADD_FAILURE() << "it never drew; status " << run.status << ": " << run.said;
+      continue;
+    }
+    EXPECT_EQ(run.renderer, "software");
+    EXPECT_EQ(run.probes, c.probed ? 1 : 0);
+    EXPECT_TRUE(run.shown);
+    EXPECT_FALSE(run.openGlLoaded);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.said.find("X Error"), std::string::npos) << run.said;
+    EXPECT_EQ(run.said.find("libGL error"), std::string::npos) << run.said;
+    if (!c.why) {
+      EXPECT_EQ(run.said, "");
+      continue;
+    }
+    // One line: the renderer named, why it could not start, and what draws instead.
+    const std::string named = c.variable ? c.variable : c.hint;
+    const std::string start = "The renderer \"" + named + "\" named by SDL_RENDER_DRIVER could not start: ";
+    const std::string end = "; drawing with the software renderer instead.\n";
+    EXPECT_EQ(std::count(run.said.begin(), run.said.end(), '\n'), 1) << run.said;
+    EXPECT_EQ(run.said.rfind(start, 0), 0u) << run.said;
+    EXPECT_NE(run.said.find(c.why, start.size()), std::string::npos) << run.said;
+    EXPECT_TRUE(run.said.size() > end.size() &&
+                run.said.compare(run.said.size() - end.size(), end.size(), end) == 0)
+        << run.said;
   }
 }
 
@@ -353,12 +382,13 @@ TEST_F(BareXDisplay, OpenGlDrawnByTheProcessorGivesWayToTheSoftwareRendererUnles
     const char* hint;      // SDL's hint; nullptr: none
     int depth;             // 0: a window, else full screen
     const char* renderer;
+    bool probed;  // the software renderer named needs no probe; any other is tried there first
   } cases[] = {
-      {"window, nothing chosen", nullptr, nullptr, 0, "software"},
-      {"full screen, nothing chosen", nullptr, nullptr, 32, "software"},
-      {"OpenGL chosen in the environment", "opengl", nullptr, 0, "opengl"},
-      {"OpenGL chosen by SDL's hint", nullptr, "opengl", 32, "opengl"},
-      {"software chosen", "software", nullptr, 0, "software"},
+      {"window, nothing chosen", nullptr, nullptr, 0, "software", true},
+      {"full screen, nothing chosen", nullptr, nullptr, 32, "software", true},
+      {"OpenGL chosen in the environment", "opengl", nullptr, 0, "opengl", true},
+      {"OpenGL chosen by SDL's hint", nullptr, "opengl", 32, "opengl", true},
+      {"software chosen", "software", nullptr, 0, "software", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -370,8 +400,7 @@ TEST_F(BareXDisplay, OpenGlDrawnByTheProcessorGivesWayToTheSoftwareRendererUnles
     OpenDisplay(800, 600, c.depth);
     SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
     EXPECT_EQ(RendererName(), c.renderer);
-    // A renderer chosen skips the probe.
-    EXPECT_EQ(internal::RendererProbesMade() - probes, c.variable || c.hint ? 0 : 1);
+    EXPECT_EQ(internal::RendererProbesMade() - probes, c.probed ? 1 : 0);
     // The frames reach the screen, all of it in full screen.
     SetBlend(SOLIDBLEND);
     SetColor(0, 0, 255);
