@@ -30,14 +30,13 @@ void EndAtOnce() { _exit(kEndedEarly); }
 // In the child only: where its answer goes.
 int g_answerFd = -1;
 
-// How long an asker waits for a killed child to be gone before it goes on without it.
-constexpr auto kReapWait = std::chrono::milliseconds(100);
-
 // Children killed but not gone yet (one stuck in a driver call dies only once the call returns):
 // reaped whenever an asker comes by again.
+// NOTE: never destroyed: an asker that is itself a static reaps in its destructor at exit, which
+// may run after this list's would have.
 std::vector<pid_t>& Unreaped() {
-  static std::vector<pid_t> pids;
-  return pids;
+  static auto* const pids = new std::vector<pid_t>;
+  return *pids;
 }
 
 // True once `pid` is reaped (or not ours to reap: where SIGCHLD is ignored the system reaps it).
@@ -150,7 +149,7 @@ void ChildAnswer::Abandon() {
     // NOTE: SIGKILL, since the child may carry the asker's handlers for SIGTERM and SIGINT. The
     // asker never waits long for it to go: a child stuck in a driver call is reaped later.
     kill(pid_, SIGKILL);
-    const auto until = Clock::now() + kReapWait;
+    const auto until = Clock::now() + reapWait_;
     while (!Reaped(pid_)) {
       if (Clock::now() >= until) {
         Unreaped().push_back(pid_);

@@ -15,7 +15,10 @@ class ChildAnswer {
  public:
   using Clock = std::chrono::steady_clock;
 
-  ChildAnswer() = default;
+  // `reapWait`: how long Abandon waits for a killed child to be gone before it leaves the child
+  // to be reaped later.
+  explicit ChildAnswer(std::chrono::milliseconds reapWait = std::chrono::milliseconds(100))
+      : reapWait_(reapWait) {}
   ~ChildAnswer() { Abandon(); }
   ChildAnswer(const ChildAnswer&) = delete;
   ChildAnswer& operator=(const ChildAnswer&) = delete;
@@ -41,6 +44,7 @@ class ChildAnswer {
  private:
   pid_t pid_ = -1;
   int fd_ = -1;  // the reading end of the child's answer
+  std::chrono::milliseconds reapWait_;
 };
 
 }  // namespace platform::internal

@@ -160,3 +160,29 @@ TEST(ChildAnswer, ANewQuestionOrTheEndOfTheAskerEndsTheChildStillAsked) {
 
 }  // namespace
 }  // namespace platform::internal
+
+namespace platform::internal {
+namespace {
+
+// An asker that is a static itself (the renderer's is) reaps at exit, after the statics made
+// later than it are gone: a child it had to leave for later must not take the program down then.
+TEST(ChildAnswerDeathTest, AStaticAskerStillReapsAtExit) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: statics made in this order
+  EXPECT_EXIT(
+      {
+        // No wait for a killed child: it is left for later.
+        static ChildAnswer asker(std::chrono::milliseconds(0));
+        const auto hang = [] {
+          for (;;) pause();
+          return std::string();
+        };
+        asker.Start(hang);
+        asker.Abandon();
+        asker.Start(hang);  // still asked at exit
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace platform::internal
