@@ -11,10 +11,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace platform::internal {
 namespace {
@@ -26,18 +27,17 @@ constexpr int kEndedEarly = 70;
 
 void EndAtOnce() { _exit(kEndedEarly); }
 
-// How long an asker waits for a killed child to be gone before it goes on without it.
-constexpr auto kReapWait = std::chrono::milliseconds(100);
+// In the child only: where its answer goes.
+int g_answerFd = -1;
 
 // Children killed but not gone yet (one stuck in a driver call dies only once the call returns):
 // reaped whenever an asker comes by again.
-// NOTE: a plain array, which no destructor takes away: a static asker abandons its child at exit,
-// after the statics made later than itself are gone.
-struct UnreapedPids {
-  std::array<pid_t, 32> pids;
-  size_t count;
-};
-UnreapedPids g_unreaped;
+// NOTE: never destroyed: an asker that is itself a static reaps in its destructor at exit, which
+// may run after this list's would have.
+std::vector<pid_t>& Unreaped() {
+  static auto* const pids = new std::vector<pid_t>;
+  return *pids;
+}
 
 // True once `pid` is reaped (or not ours to reap: where SIGCHLD is ignored the system reaps it).
 bool Reaped(pid_t pid) {
@@ -48,14 +48,9 @@ bool Reaped(pid_t pid) {
   }
 }
 
-// Past 32 stuck children a new one is left for the system to reap, never waited for.
-void ReapLater(pid_t pid) {
-  if (g_unreaped.count < g_unreaped.pids.size()) g_unreaped.pids[g_unreaped.count++] = pid;
-}
-
 void ReapTheGone() {
-  pid_t* const begin = g_unreaped.pids.data();
-  g_unreaped.count = size_t(std::remove_if(begin, begin + g_unreaped.count, Reaped) - begin);
+  std::vector<pid_t>& pids = Unreaped();
+  pids.erase(std::remove_if(pids.begin(), pids.end(), Reaped), pids.end());
 }
 
 int MsLeft(ChildAnswer::Clock::time_point deadline) {
@@ -75,6 +70,11 @@ bool WriteAll(int fd, const std::string& text) {
   return true;
 }
 
+[[noreturn]] void EndWith(std::string answer) {
+  answer.push_back(kAnswered);
+  _exit(WriteAll(g_answerFd, answer) ? 0 : kEndedEarly);
+}
+
 [[noreturn]] void AnswerAndEnd(const std::function<std::string()>& ask, int out, pid_t asker) {
   // It dies with the one who asked, and a crash leaves no core file behind.
   if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != asker) _exit(kEndedEarly);
@@ -86,14 +86,14 @@ bool WriteAll(int fd, const std::string& text) {
   const int null = open("/dev/null", O_RDWR);
   if (out < 0 || null < 0) _exit(kEndedEarly);
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) dup2(null, fd);
+  g_answerFd = out;
   std::string answer;
   try {
     answer = ask();
   } catch (...) {
     _exit(kEndedEarly);
   }
-  answer.push_back(kAnswered);
-  _exit(WriteAll(out, answer) ? 0 : kEndedEarly);
+  EndWith(std::move(answer));
 }
 
 }  // namespace
@@ -140,15 +140,19 @@ std::optional<std::string> ChildAnswer::Take(Clock::time_point deadline) {
   return got;
 }
 
+void ChildAnswer::AnswerNow(const std::string& answer) {
+  if (g_answerFd >= 0) EndWith(answer);
+}
+
 void ChildAnswer::Abandon() {
   if (pid_ > 0) {
     // NOTE: SIGKILL, since the child may carry the asker's handlers for SIGTERM and SIGINT. The
     // asker never waits long for it to go: a child stuck in a driver call is reaped later.
     kill(pid_, SIGKILL);
-    const auto until = Clock::now() + kReapWait;
+    const auto until = Clock::now() + reapWait_;
     while (!Reaped(pid_)) {
       if (Clock::now() >= until) {
-        ReapLater(pid_);
+        Unreaped().push_back(pid_);
         break;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -15,7 +15,10 @@ class ChildAnswer {
  public:
   using Clock = std::chrono::steady_clock;
 
-  ChildAnswer() = default;
+  // `reapWait`: how long Abandon waits for a killed child to be gone before it leaves the child
+  // to be reaped later.
+  explicit ChildAnswer(std::chrono::milliseconds reapWait = std::chrono::milliseconds(100))
+      : reapWait_(reapWait) {}
   ~ChildAnswer() { Abandon(); }
   ChildAnswer(const ChildAnswer&) = delete;
   ChildAnswer& operator=(const ChildAnswer&) = delete;
@@ -30,6 +33,10 @@ class ChildAnswer {
   // The child's whole answer once it has given it, or nullopt when it failed, died or did not
   // answer by `deadline`; the child is ended either way.
   std::optional<std::string> Take(Clock::time_point deadline);
+  // Called within `ask`, in the child: hands back `answer` as the whole answer and ends the child
+  // at once, never returning (for a library's callback that must not return into the library).
+  // Does nothing outside a child.
+  static void AnswerNow(const std::string& answer);
   // Ends the child, if any, without its answer. It is reaped at once, or, where it does not go
   // within a moment (stuck in a driver call), the next time a question is asked or abandoned.
   void Abandon();
@@ -37,6 +44,7 @@ class ChildAnswer {
  private:
   pid_t pid_ = -1;
   int fd_ = -1;  // the reading end of the child's answer
+  std::chrono::milliseconds reapWait_;
 };
 
 }  // namespace platform::internal

@@ -53,40 +53,6 @@ void Destroy() {
   render::ForgetCopiesOfOldRenderers();
 }
 
-// Why no screen could be reached: each display the environment names, with SDL's reason for not
-// reaching it (asked again of that display's own driver, since SDL's first choice fell back to
-// another driver and forgot why). `failure` is SDL's error when no driver started at all.
-std::string NoScreenReason(const std::string& failure) {
-  const struct {
-    const char* variable;
-    const char* driver;
-    const char* kind;
-  } displays[] = {{"DISPLAY", "x11", "X display"},
-                  {"WAYLAND_DISPLAY", "wayland", "Wayland display"}};
-  const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-  std::string reason;
-  for (const auto& d : displays) {
-    const char* name = std::getenv(d.variable);
-    if (!name || !*name) continue;
-    if (requested && !internal::VideoDriverAskedFor(d.driver, requested)) continue;
-    std::string why;
-    if (SDL_VideoInit(d.driver) == 0) {
-      SDL_VideoQuit();
-      why = "SDL passed it over";
-    } else {
-      why = SDL_GetError();
-    }
-    if (!reason.empty()) reason += "; ";
-    reason += "the " + std::string(d.kind) + " \"" + name + "\" could not be reached (" + why + ")";
-  }
-  if (reason.empty()) {
-    reason = requested ? "the video driver \"" + std::string(requested) + "\" could not be used"
-                       : "DISPLAY is not set and no video device could be used";
-    if (!failure.empty()) reason += " (" + failure + ")";
-  }
-  return reason;
-}
-
 // SDL falls back to a driver without a screen (off-screen, dummy) when it reaches no display,
 // and the game would then run unseen. Those stand-ins serve only when asked for by name in
 // SDL_VIDEODRIVER, as the tests do; otherwise the program ends saying which display it could
@@ -96,19 +62,9 @@ void StartVideo() {
   internal::EnsureSdl(SDL_INIT_EVENTS);
   // NOTE: before SDL's video, so the probe's SDL starts its own on its own connection.
   internal::StartRendererProbe();
-  std::string failure;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (!internal::IsStandInVideoDriver(driver) ||
-        internal::VideoDriverAskedFor(driver, SDL_GetHint(SDL_HINT_VIDEODRIVER))) {
-      internal::SetUpVideo();
-      return;
-    }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  } else {
-    failure = SDL_GetError();
-  }
-  Fatal("No display to open: " + NoScreenReason(failure));
+  std::string reason;
+  if (!internal::StartVideoOnAScreen(reason)) Fatal("No display to open: " + reason);
+  internal::SetUpVideo();
 }
 
 // The mode closest to width x height at least that large on display `index`, or else the

@@ -11,6 +11,11 @@ namespace platform::internal {
 // Initialise the SDL subsystems `flags` once (SDL_InitSubSystem); safe to call repeatedly. A
 // failure ends the program with "<failure>: <SDL's reason>".
 void EnsureSdl(uint32_t flags, const char* failure = "SDL could not be started");
+// SDL's video started on a screen: SDL's own choice of driver, or, where that is a stand-in not
+// asked for in SDL_VIDEODRIVER (it passed a display over), the driver of a display the
+// environment names (DISPLAY, WAYLAND_DISPLAY) asked for by name. False with the reason, naming
+// each display tried, when none could be reached.
+bool StartVideoOnAScreen(std::string& reason);
 // Once SDL's video has started, however it was started: on X11 the software renderer's frames go
 // to the window without OpenGL, and losing the display ends the game (EndWhenTheXDisplayIsLost).
 void SetUpVideo();
@@ -32,14 +37,17 @@ void WindowToDisplay(int& x, int& y);
 // display.cpp: SDL's video drivers that show nothing (off-screen, dummy, evdev).
 bool IsStandInVideoDriver(const char* driver);
 // renderer_choice.cpp: asks a child process which renderer SDL would make and whether a graphics
-// card draws its OpenGL; called as video starts, before SDL's own, so the answer is ready by the
-// time the window is. Nothing is asked when a renderer was chosen (SDL_RENDER_DRIVER, SDL's
-// hint) or when SDL_VIDEODRIVER names only stand-in drivers.
+// card draws its OpenGL, or, where SDL_RENDER_DRIVER or SDL's hint names a renderer, whether that
+// one starts; called as video starts, before SDL's own, so the answer is ready by the time the
+// window is. Nothing is asked when the software renderer is named or when SDL_VIDEODRIVER names
+// only stand-in drivers.
 void StartRendererProbe();
 // renderer_choice.cpp: how many probes were started so far.
 int RendererProbesMade();
-// renderer_choice.cpp: the display's renderer for `window`, after the probe's answer: SDL's
-// software renderer without a graphics card, SDL's default otherwise (or when nothing was asked).
+// renderer_choice.cpp: the display's renderer for `window`, after the probe's answer: the one
+// named where it started in the probe (else SDL's software renderer, with one line on stderr
+// saying why), SDL's software renderer without a graphics card, SDL's default otherwise (or when
+// nothing was asked).
 SDL_Renderer* MakeRenderer(SDL_Window* window);
 // renderer_choice.cpp: the renderer string of r's OpenGL context (glGetString(GL_RENDERER));
 // empty when r does not draw with OpenGL.
@@ -52,11 +60,13 @@ bool NamesSoftwareRasteriser(const char* glRenderer);
 // SDL's software renderer: only for OpenGL drawn by the processor, and never when the environment
 // chose a renderer (`chosen`: SDL_RENDER_DRIVER or SDL's hint; nullptr or empty for none).
 bool PreferSoftwareRenderer(const char* renderer, const char* glRenderer, const char* chosen);
-// What SDL's default renderer was in the probe: its name (empty: none could be made) and its
-// OpenGL's renderer string (empty without OpenGL).
+// What the renderer asked about (SDL's default, or the one named) was in the probe: its name
+// (empty: none could be made), its OpenGL's renderer string (empty without OpenGL), and why none
+// could be made.
 struct ProbedRenderer {
   std::string renderer;
   std::string glRenderer;
+  std::string why;
 };
 // renderer_choice.cpp: whether the display makes SDL's software renderer straight away, never
 // loading OpenGL, after the probe found `probed` (nullptr: it failed, died or did not answer in

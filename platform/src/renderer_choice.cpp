@@ -1,12 +1,16 @@
-// Choosing the display's renderer: SDL's default (accelerated where a graphics card draws OpenGL,
-// SDL_RENDER_DRIVER and SDL's hint honoured), or SDL's software renderer where OpenGL would be
-// drawn by the processor or cannot be used at all.
+// Choosing the display's renderer: SDL's default (accelerated where a graphics card draws OpenGL),
+// the one SDL_RENDER_DRIVER or SDL's hint names, or SDL's software renderer where OpenGL would be
+// drawn by the processor or cannot be used at all, and where the renderer named cannot start.
 // Rules kept: OpenGL is asked about in a short-lived child process, never in the game's own, so
 // that neither Xlib's fatal error handler nor Mesa's threads and memory can reach the game; a
-// probe that fails, dies or is late means no usable OpenGL; a renderer chosen in the environment
-// skips the probe and wins.
+// probe that fails, dies or is late means no usable OpenGL; a renderer named is tried in the probe
+// as well and wins where it starts there, else the software renderer draws and one line says why;
+// the software renderer, named or not, needs no probe.
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -20,15 +24,87 @@ namespace {
 
 // Long enough for a graphics card's driver to start cold; a probe this late is stuck.
 constexpr auto kProbeTime = std::chrono::seconds(3);
+// A renderer named is what the player asked for: OpenGL drawn by the processor on a busy machine
+// takes longer than that to start, and only one that never does is refused.
+constexpr auto kNamedProbeTime = std::chrono::seconds(20);
 
 enum class Probe { kNone, kAsked, kAnswered };
 Probe g_probe = Probe::kNone;
 ChildAnswer g_question;
 ChildAnswer::Clock::time_point g_probeDeadline;
+std::string g_askedAbout;  // the renderer named when the probe was asked; empty: SDL's default
 std::optional<ProbedRenderer> g_probed;  // nullopt: the probe gave no answer
+bool g_toldWhy = false;  // the line about a named renderer that cannot start, once per probe
 int g_probesMade = 0;
 
-const char* ChosenRenderer() { return SDL_GetHint(SDL_HINT_RENDER_DRIVER); }
+// SDL_RENDER_DRIVER or SDL's hint; empty when neither names a renderer.
+std::string ChosenRenderer() {
+  const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  return chosen ? chosen : "";
+}
+
+bool IsSoftware(const std::string& renderer) {
+  return SDL_strcasecmp(renderer.c_str(), "software") == 0;
+}
+
+// The renderer SDL calls `name`, made on `window` without SDL's fall-back to its others; nullptr
+// with the reason in `why` when it cannot be made.
+SDL_Renderer* MakeNamedRenderer(SDL_Window* window, const std::string& name, std::string& why) {
+  std::string names;
+  for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRenderDriverInfo(i, &info) != 0 || !info.name) continue;
+    if (SDL_strcasecmp(info.name, name.c_str()) == 0) {
+      SDL_Renderer* r = SDL_CreateRenderer(window, i, 0);
+      if (!r) why = SDL_GetError();
+      return r;
+    }
+    names += (names.empty() ? "" : ", ") + std::string(info.name);
+  }
+  why = "SDL has no renderer of that name (it has " + names + ")";
+  return nullptr;
+}
+
+// Xlib's, by their C signatures: its header is not ours to include.
+struct XErrorEventView {
+  int type;
+  void* display;
+  unsigned long resourceid;
+  unsigned long serial;
+  unsigned char error_code;
+  unsigned char request_code;
+  unsigned char minor_code;
+};
+using XErrorHandler = int (*)(void* display, XErrorEventView* event);
+using SetXErrorHandler = XErrorHandler (*)(XErrorHandler);
+using GetXErrorText = int (*)(void* display, int code, char* text, int length);
+GetXErrorText g_xErrorText = nullptr;
+
+std::string ProbeAnswer(const std::string& renderer, const std::string& glRenderer,
+                        const std::string& why) {
+  return renderer + "\n" + glRenderer + "\n" + why;
+}
+
+// In the probe, an X error that reaches the top (a context the server refused) would end it
+// through Xlib's handler without a word: the error is its answer instead.
+int AnswerTheXError(void* display, XErrorEventView* event) {
+  char text[256] = "";
+  if (g_xErrorText) g_xErrorText(display, event->error_code, text, sizeof text);
+  const std::string error = *text ? text : "error " + std::to_string(event->error_code);
+  ChildAnswer::AnswerNow(ProbeAnswer("", "", "X refused it with " + error));
+  return 0;
+}
+
+void AnswerXErrors() {
+  // NOTE: only a libX11 that SDL has loaded already, so that SDL's display uses it.
+  void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  if (!x11) return;
+  g_xErrorText = reinterpret_cast<GetXErrorText>(dlsym(x11, "XGetErrorText"));
+  if (const auto set = reinterpret_cast<SetXErrorHandler>(dlsym(x11, "XSetErrorHandler"))) {
+    set(AnswerTheXError);
+  }
+  dlclose(x11);  // SDL holds it loaded
+}
 
 bool OnlyStandInsAskedFor(const char* requested) {
   const std::vector<std::string> names = ListedDrivers(requested);
@@ -37,22 +113,37 @@ bool OnlyStandInsAskedFor(const char* requested) {
   });
 }
 
-// Runs in the probe: SDL's video and default renderer on a hidden window of the probe's own, on
-// its own connection to the display. "<renderer>\n<OpenGL renderer string>"; empty for none.
+// Runs in the probe: SDL's video and the renderer named (SDL's default when none is) on a hidden
+// window of the probe's own, on its own connection to the display.
+// "<renderer>\n<OpenGL renderer string>\n<why none>"; the renderer is empty for none.
 std::string AskSdlForItsRenderer() {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return "";
+  std::string why;
+  if (!StartVideoOnAScreen(why)) return ProbeAnswer("", "", why);
+  AnswerXErrors();
   SDL_Window* window = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_HIDDEN);
-  SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+  if (!window) return ProbeAnswer("", "", SDL_GetError());
+  const std::string chosen = ChosenRenderer();
+  SDL_Renderer* renderer = chosen.empty() ? SDL_CreateRenderer(window, -1, 0)
+                                          : MakeNamedRenderer(window, chosen, why);
   SDL_RendererInfo info{};
-  if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return "";
-  return std::string(info.name) + "\n" + OpenGlRendererName(renderer);
+  if (!renderer) return ProbeAnswer("", "", chosen.empty() ? SDL_GetError() : why);
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) {
+    return ProbeAnswer("", "", SDL_GetError());
+  }
+  return ProbeAnswer(info.name, OpenGlRendererName(renderer), "");
 }
 
 std::optional<ProbedRenderer> ReadAnswer(const std::optional<std::string>& answer) {
   if (!answer) return std::nullopt;
-  const size_t split = answer->find('\n');
-  if (split == std::string::npos) return ProbedRenderer{};
-  return ProbedRenderer{answer->substr(0, split), answer->substr(split + 1)};
+  ProbedRenderer probed;
+  std::string* fields[] = {&probed.renderer, &probed.glRenderer, &probed.why};
+  size_t start = 0;
+  for (std::string* field : fields) {
+    const size_t end = std::min(answer->find('\n', start), answer->size());
+    if (start < answer->size()) *field = answer->substr(start, end - start);
+    start = end + 1;
+  }
+  return probed;
 }
 
 // NOTE: without a graphics card (a virtual machine, a remote desktop, a laptop without its
@@ -65,7 +156,8 @@ SDL_Renderer* MakeRendererInProcess(SDL_Window* window) {
   if (!r) return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(r, &info) != 0) return r;
-  if (!PreferSoftwareRenderer(info.name, OpenGlRendererName(r).c_str(), ChosenRenderer())) {
+  if (!PreferSoftwareRenderer(info.name, OpenGlRendererName(r).c_str(),
+                              ChosenRenderer().c_str())) {
     return r;
   }
   SDL_DestroyRenderer(r);
@@ -73,6 +165,31 @@ SDL_Renderer* MakeRendererInProcess(SDL_Window* window) {
     return software;
   }
   return SDL_CreateRenderer(window, -1, 0);  // slow, but it draws
+}
+
+// The renderer named, where it started in the probe; else the software renderer, and one line
+// saying why.
+SDL_Renderer* MakeChosenRenderer(SDL_Window* window, const std::string& chosen) {
+  std::string why;
+  if (g_probed && SDL_strcasecmp(g_probed->renderer.c_str(), chosen.c_str()) == 0) {
+    if (SDL_Renderer* r = MakeNamedRenderer(window, chosen, why)) return r;
+  } else if (g_probed) {
+    why = g_probed->why;
+  } else if (ChildAnswer::Clock::now() >= g_probeDeadline) {
+    why = "it did not start within " + std::to_string(kNamedProbeTime.count()) + " s";
+  } else {
+    why = "trying it crashed";
+  }
+  if (!g_toldWhy) {
+    g_toldWhy = true;
+    std::fprintf(stderr,
+                 "The renderer \"%s\" named by SDL_RENDER_DRIVER could not start: %s; drawing "
+                 "with the software renderer instead.\n",
+                 chosen.c_str(), why.empty() ? "no reason given" : why.c_str());
+    std::fflush(stderr);
+  }
+  // NOTE: by name: asked for by its flag, SDL would try the renderer named first all the same.
+  return MakeNamedRenderer(window, "software", why);
 }
 
 void TakeProbeAnswer() {
@@ -95,11 +212,13 @@ void StartRendererProbe() {
   g_question.Abandon();
   g_probe = Probe::kNone;
   g_probed.reset();
-  const char* chosen = ChosenRenderer();
-  if ((chosen && *chosen) || OnlyStandInsAskedFor(SDL_GetHint(SDL_HINT_VIDEODRIVER))) return;
+  g_toldWhy = false;
+  g_askedAbout = ChosenRenderer();
+  if (IsSoftware(g_askedAbout) || OnlyStandInsAskedFor(SDL_GetHint(SDL_HINT_VIDEODRIVER))) return;
   // NOTE: the child runs SDL, not only async-signal-safe calls; a lock that another thread held
   // at the fork (a test's, the sound's) stays held there, and such a probe ends at its deadline.
-  g_probeDeadline = ChildAnswer::Clock::now() + kProbeTime;
+  g_probeDeadline =
+      ChildAnswer::Clock::now() + (g_askedAbout.empty() ? kProbeTime : kNamedProbeTime);
   ++g_probesMade;
   // A probe that cannot even be started answers "no usable OpenGL".
   g_probe = g_question.Start(AskSdlForItsRenderer) ? Probe::kAsked : Probe::kAnswered;
@@ -111,15 +230,17 @@ void StartRendererProbe() {
 int RendererProbesMade() { return g_probesMade; }
 
 SDL_Renderer* MakeRenderer(SDL_Window* window) {
-  const char* chosen = ChosenRenderer();
-  if (chosen && *chosen) {
-    // Chosen since video started: the question no longer matters.
+  const std::string chosen = ChosenRenderer();
+  if (g_probe != Probe::kNone && chosen != g_askedAbout) {
+    // Chosen since video started: the question asked no longer matters, and none can be asked
+    // now, as a child would share the game's connection to the display.
     g_question.Abandon();
-    if (g_probe == Probe::kAsked) g_probe = Probe::kNone;
+    g_probe = Probe::kNone;
   }
   TakeProbeAnswer();
   if (g_probe == Probe::kNone) return MakeRendererInProcess(window);
-  if (SoftwareRendererAfterProbe(g_probed ? &*g_probed : nullptr, chosen)) {
+  if (!chosen.empty()) return MakeChosenRenderer(window, chosen);
+  if (SoftwareRendererAfterProbe(g_probed ? &*g_probed : nullptr, nullptr)) {
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   }
   return MakeRendererInProcess(window);

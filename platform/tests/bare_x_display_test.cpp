@@ -3,20 +3,26 @@
 // game draws in, polled and in events alike. Its OpenGL is Mesa's, drawn by the processor: the
 // display draws with SDL's software renderer instead, unless the environment chose OpenGL, and
 // never loads OpenGL to find that out, so that an OpenGL that cannot be used at all (no Mesa
-// drivers in the client, a server without GLX) cannot end the game either.
+// drivers in the client, a server without GLX) cannot end the game either, not even when it was
+// named: then one line says why. An X server that turns away the game's first connection is
+// still where the game shows.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
-#include <fstream>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,6 +34,7 @@
 #include "platform/events.h"
 #include "platform/input.h"
 #include "platform/testing.h"
+#include "x_server_front.h"
 
 namespace platform {
 namespace {
@@ -57,6 +64,36 @@ class EnvVar {
  private:
   const char* name_;
   std::optional<std::string> old_;
+};
+
+// The name of the renderer the display draws with.
+std::string RendererName() {
+  SDL_RendererInfo info{};
+  if (!internal::Renderer() || SDL_GetRendererInfo(internal::Renderer(), &info) != 0) return "";
+  return info.name;
+}
+
+// Whether OpenGL (Mesa's libraries, its drivers, LLVM) is mapped into this process.
+bool OpenGlLoaded() {
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);) {
+    for (const char* library : {"/libGL", "/libEGL", "/libgallium", "_dri.so", "/libLLVM"}) {
+      if (line.find(library) != std::string::npos) return true;
+    }
+  }
+  return false;
+}
+
+// What a game did in a process of its own: it opens a 640 x 480 window, fills it with magenta
+// and waits there until the test has looked.
+struct GameRun {
+  bool drew = false;  // it opened its display and drew a frame
+  int status = -1;    // its exit status; -1: it had to be killed
+  std::string said;   // its standard error
+  std::string driver, renderer;
+  int probes = 0;
+  bool openGlLoaded = false;
+  bool shown = false;  // the frame reached the X server's screen
 };
 
 class BareXDisplay : public ::testing::Test {
@@ -126,6 +163,93 @@ class BareXDisplay : public ::testing::Test {
     return shot;
   }
 
+  // The game, run as a player starts it: SDL_VIDEODRIVER and WAYLAND_DISPLAY unset, and the
+  // rest of the environment as the test set it; `prepare` runs in its process first.
+  GameRun RunGame(const std::function<void()>& prepare = [] {}) {
+    GameRun run;
+    std::FILE* said = std::tmpfile();
+    int report[2], looked[2];
+    const bool ready = said && pipe(report) == 0 && pipe(looked) == 0;
+    const pid_t parent = getpid();
+    const pid_t game = ready ? fork() : -1;
+    if (game < 0) {
+      ADD_FAILURE() << "no process for the game";
+      return run;
+    }
+    if (game == 0) {
+      if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) std::_Exit(70);
+      close(report[0]);
+      close(looked[1]);
+      dup2(fileno(said), STDERR_FILENO);
+      unsetenv("SDL_VIDEODRIVER");
+      unsetenv("WAYLAND_DISPLAY");
+      prepare();
+      const int probes = internal::RendererProbesMade();
+      OpenDisplay(640, 480);
+      SetBlend(SOLIDBLEND);
+      SetColor(255, 0, 255);
+      DrawRect(0, 0, 640, 480);
+      Flip(false);
+      std::ostringstream out;
+      out << SDL_GetCurrentVideoDriver() << "\n" << RendererName() << "\n"
+          << internal::RendererProbesMade() - probes << "\n" << OpenGlLoaded() << "\nend\n";
+      const std::string text = out.str();
+      (void)!write(report[1], text.data(), text.size());
+      char byte = 0;
+      (void)!read(looked[0], &byte, 1);
+      std::_Exit(0);
+    }
+    close(report[1]);
+    close(looked[0]);
+    std::string text;
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (text.find("end\n") == std::string::npos && Clock::now() < deadline) {
+      pollfd p{report[0], POLLIN, 0};
+      if (poll(&p, 1, 100) != 1) continue;
+      char buffer[256];
+      const ssize_t n = read(report[0], buffer, sizeof buffer);
+      if (n <= 0) break;  // it ended before it drew
+      text.append(buffer, static_cast<size_t>(n));
+    }
+    close(report[0]);
+    std::istringstream in(text);
+    std::string probes, loaded, end;
+    std::getline(in, run.driver);
+    std::getline(in, run.renderer);
+    std::getline(in, probes);
+    std::getline(in, loaded);
+    run.drew = std::getline(in, end) && end == "end";
+    if (run.drew) {
+      run.probes = std::stoi(probes);
+      run.openGlLoaded = loaded == "1";
+      Box window;
+      const auto shownBy = Clock::now() + std::chrono::seconds(5);
+      while (!server_.WindowBox(kTitle, window) && Clock::now() < shownBy) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+      if (window.w > 0) {
+        const int midX = window.x + window.w / 2, midY = window.y + window.h / 2;
+        run.shown = AwaitScreen(midX, midY, 0xFF00FF).At(midX, midY) == 0xFF00FFu;
+      }
+    }
+    close(looked[1]);
+    int raw = 0;
+    const auto until = Clock::now() + std::chrono::seconds(20);
+    while (waitpid(game, &raw, WNOHANG) == 0) {
+      if (Clock::now() > until) {
+        kill(game, SIGKILL);
+        waitpid(game, &raw, 0);
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::rewind(said);
+    for (int c = std::fgetc(said); c != EOF; c = std::fgetc(said)) run.said += char(c);
+    std::fclose(said);
+    return run;
+  }
+
   xvfbtest::BareXServer server_;
   std::optional<EnvVar> driver_, display_;
   bool ignoringLeaks_ = false;
@@ -153,24 +277,6 @@ TEST_F(BareXDisplay, FramesReachTheWindowWithoutOpenGl) {
   EXPECT_EQ(AwaitScreen(midX, midY, 0x00FF00).At(midX, midY), 0x00FF00u);
 }
 
-// The name of the renderer the display draws with.
-std::string RendererName() {
-  SDL_RendererInfo info{};
-  if (!internal::Renderer() || SDL_GetRendererInfo(internal::Renderer(), &info) != 0) return "";
-  return info.name;
-}
-
-// Whether OpenGL (Mesa's libraries, its drivers, LLVM) is mapped into this process.
-bool OpenGlLoaded() {
-  std::ifstream maps("/proc/self/maps");
-  for (std::string line; std::getline(maps, line);) {
-    for (const char* library : {"/libGL", "/libEGL", "/libgallium", "_dri.so", "/libLLVM"}) {
-      if (line.find(library) != std::string::npos) return true;
-    }
-  }
-  return false;
-}
-
 // Runs the current test alone in a new process of this program, on its own X server: for a test
 // that must see OpenGL never loaded, after a test before it in this process loaded it.
 void RunCurrentTestAlone() {
@@ -185,21 +291,38 @@ void RunCurrentTestAlone() {
 TEST_F(BareXDisplay, WithoutAGraphicsCardTheSoftwareRendererDrawsAndOpenGlIsNeverLoaded) {
   if (OpenGlLoaded()) return RunCurrentTestAlone();
   const std::vector<std::string> withGlx, withoutGlx{"-extension", "GLX"};
+  // What X answers a client without Mesa's driver, and SDL on a server without GLX.
+  const char* const refused = "X refused it with BadValue";
+  const char* const noGlx = "GLX is not supported";
   const struct {
     const char* what;
     const std::vector<std::string>& server;  // Xvfb's options
     const char* drivers;                     // LIBGL_DRIVERS_PATH; nullptr: unset
-    const char* chosen;                      // SDL_RENDER_DRIVER; nullptr: unset
+    const char* variable;                    // SDL_RENDER_DRIVER; nullptr: unset
+    const char* hint;                        // SDL's hint, set by the program; nullptr: none
     bool probed;
+    const char* why;  // the reason the one line gives for the renderer named; nullptr: no line
   } cases[] = {
       // Mesa's OpenGL on the processor: it is found out in the probe, never here.
-      {"OpenGL drawn by the processor", withGlx, nullptr, nullptr, true},
+      {"OpenGL drawn by the processor", withGlx, nullptr, nullptr, nullptr, true, nullptr},
       // A client whose Mesa driver cannot load, as over a remote X connection: X refuses the
       // context it falls back to, and Xlib's fatal handler ends whoever asked for it.
-      {"no Mesa drivers in the client", withGlx, "/nonexistent", nullptr, true},
-      {"no Mesa drivers in the client, software chosen", withGlx, "/nonexistent", "software",
-       false},
-      {"an X server without GLX", withoutGlx, nullptr, nullptr, true},
+      {"no Mesa drivers in the client", withGlx, "/nonexistent", nullptr, nullptr, true, nullptr},
+      {"no Mesa drivers in the client, software named", withGlx, "/nonexistent", "software",
+       nullptr, false, nullptr},
+      {"no Mesa drivers in the client, OpenGL named", withGlx, "/nonexistent", "opengl", nullptr,
+       true, refused},
+      {"no Mesa drivers in the client, OpenGL ES named", withGlx, "/nonexistent", "opengles2",
+       nullptr, true, refused},
+      {"no Mesa drivers in the client, OpenGL named by SDL's hint", withGlx, "/nonexistent",
+       nullptr, "opengl", true, refused},
+      {"a renderer this SDL does not have", withGlx, nullptr, "direct3d", nullptr, true,
+       "SDL has no renderer of that name (it has opengl, opengles2, software)"},
+      {"an X server without GLX", withoutGlx, nullptr, nullptr, nullptr, true, nullptr},
+      {"an X server without GLX, OpenGL named", withoutGlx, nullptr, "opengl", nullptr, true,
+       noGlx},
+      {"an X server without GLX, OpenGL ES named", withoutGlx, nullptr, "opengles2", nullptr,
+       true, noGlx},
   };
   const std::vector<std::string>* running = &withGlx;
   for (const auto& c : cases) {
@@ -209,22 +332,35 @@ TEST_F(BareXDisplay, WithoutAGraphicsCardTheSoftwareRendererDrawsAndOpenGlIsNeve
       ASSERT_TRUE(RestartServer(c.server, why)) << why;
       running = &c.server;
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);  // the probe runs as video starts
-    EnvVar drivers("LIBGL_DRIVERS_PATH", c.drivers), chosen("SDL_RENDER_DRIVER", c.chosen);
-    const int probes = internal::RendererProbesMade();
-    OpenDisplay(640, 480);
-    EXPECT_EQ(RendererName(), "software");
-    EXPECT_EQ(internal::RendererProbesMade() - probes, c.probed ? 1 : 0);
-    SetBlend(SOLIDBLEND);
-    SetColor(255, 0, 255);
-    DrawRect(0, 0, 640, 480);
-    Flip(false);
-    Box window;
-    ASSERT_TRUE(server_.WindowBox(kTitle, window));
-    const int midX = window.x + window.w / 2, midY = window.y + window.h / 2;
-    EXPECT_EQ(AwaitScreen(midX, midY, 0xFF00FF).At(midX, midY), 0xFF00FFu);
-    EXPECT_FALSE(OpenGlLoaded());
-    CloseDisplay();
+    EnvVar drivers("LIBGL_DRIVERS_PATH", c.drivers), variable("SDL_RENDER_DRIVER", c.variable);
+    const GameRun run = RunGame([&] {
+      if (c.hint) SDL_SetHint(SDL_HINT_RENDER_DRIVER, c.hint);
+    });
+    if (!run.drew) {
+      ADD_FAILURE() << "it never drew; status " << run.status << ": " << run.said;
+      continue;
+    }
+    EXPECT_EQ(run.renderer, "software");
+    EXPECT_EQ(run.probes, c.probed ? 1 : 0);
+    EXPECT_TRUE(run.shown);
+    EXPECT_FALSE(run.openGlLoaded);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.said.find("X Error"), std::string::npos) << run.said;
+    EXPECT_EQ(run.said.find("libGL error"), std::string::npos) << run.said;
+    if (!c.why) {
+      EXPECT_EQ(run.said, "");
+      continue;
+    }
+    // One line: the renderer named, why it could not start, and what draws instead.
+    const std::string named = c.variable ? c.variable : c.hint;
+    const std::string start = "The renderer \"" + named + "\" named by SDL_RENDER_DRIVER could not start: ";
+    const std::string end = "; drawing with the software renderer instead.\n";
+    EXPECT_EQ(std::count(run.said.begin(), run.said.end(), '\n'), 1) << run.said;
+    EXPECT_EQ(run.said.rfind(start, 0), 0u) << run.said;
+    EXPECT_NE(run.said.find(c.why, start.size()), std::string::npos) << run.said;
+    EXPECT_TRUE(run.said.size() > end.size() &&
+                run.said.compare(run.said.size() - end.size(), end.size(), end) == 0)
+        << run.said;
   }
 }
 
@@ -246,12 +382,13 @@ TEST_F(BareXDisplay, OpenGlDrawnByTheProcessorGivesWayToTheSoftwareRendererUnles
     const char* hint;      // SDL's hint; nullptr: none
     int depth;             // 0: a window, else full screen
     const char* renderer;
+    bool probed;  // the software renderer named needs no probe; any other is tried there first
   } cases[] = {
-      {"window, nothing chosen", nullptr, nullptr, 0, "software"},
-      {"full screen, nothing chosen", nullptr, nullptr, 32, "software"},
-      {"OpenGL chosen in the environment", "opengl", nullptr, 0, "opengl"},
-      {"OpenGL chosen by SDL's hint", nullptr, "opengl", 32, "opengl"},
-      {"software chosen", "software", nullptr, 0, "software"},
+      {"window, nothing chosen", nullptr, nullptr, 0, "software", true},
+      {"full screen, nothing chosen", nullptr, nullptr, 32, "software", true},
+      {"OpenGL chosen in the environment", "opengl", nullptr, 0, "opengl", true},
+      {"OpenGL chosen by SDL's hint", nullptr, "opengl", 32, "opengl", true},
+      {"software chosen", "software", nullptr, 0, "software", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -263,8 +400,7 @@ TEST_F(BareXDisplay, OpenGlDrawnByTheProcessorGivesWayToTheSoftwareRendererUnles
     OpenDisplay(800, 600, c.depth);
     SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
     EXPECT_EQ(RendererName(), c.renderer);
-    // A renderer chosen skips the probe.
-    EXPECT_EQ(internal::RendererProbesMade() - probes, c.variable || c.hint ? 0 : 1);
+    EXPECT_EQ(internal::RendererProbesMade() - probes, c.probed ? 1 : 0);
     // The frames reach the screen, all of it in full screen.
     SetBlend(SOLIDBLEND);
     SetColor(0, 0, 255);
@@ -358,6 +494,36 @@ TEST_F(BareXDisplay, TheWholePictureCoversTheWindowAndThePointerMeetsIt) {
     EXPECT_EQ(seen_.y, c.h / 2);
     EXPECT_EQ(MouseHit(MOUSE_LEFT), 1);
     CloseDisplay();
+  }
+}
+
+// SDL tries its X11 driver once: an X server that does not take that connection (one still
+// starting, or busy) is passed over for a stand-in driver that shows nothing. The game asks for
+// the X display again by its driver's name, and shows there.
+TEST_F(BareXDisplay, AnXServerThatTurnsAwayTheFirstConnectionStillShowsTheGame) {
+  const struct {
+    const char* what;
+    const char* chosen;  // SDL_RENDER_DRIVER; nullptr: unset
+    int turnedAway;      // one for each process that asks the display
+  } cases[] = {
+      {"nothing named: the probe meets it too", nullptr, 2},
+      {"the software renderer named: no probe", "software", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    XServerFront front;
+    std::string why;
+    ASSERT_TRUE(front.Start(server_.Display(), why)) << why;
+    EnvVar display("DISPLAY", front.Display()), chosen("SDL_RENDER_DRIVER", c.chosen);
+    const GameRun run = RunGame();
+    EXPECT_EQ(run.said.find("No display"), std::string::npos) << run.said;
+    ASSERT_TRUE(run.drew) << "status " << run.status << ": " << run.said;
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.driver, "x11");
+    EXPECT_EQ(run.renderer, "software");
+    EXPECT_TRUE(run.shown);
+    EXPECT_EQ(front.TurnedAway(), c.turnedAway);
+    EXPECT_GE(front.PassedOn(), c.turnedAway);
   }
 }
 

@@ -1,6 +1,7 @@
-// A question answered by a child process: the answer comes back whole, and a child that dies,
-// hangs or is ended through exit() gives none, in bounded time, without running the asker's exit
-// handlers, without writing on the asker's terminal, and leaving no zombie and no descriptor.
+// A question answered by a child process: the answer comes back whole (one given at once from deep
+// inside the child too), and a child that dies, hangs or is ended through exit() gives none, in
+// bounded time, without running the asker's exit handlers, without writing on the asker's
+// terminal, and leaving no zombie and no descriptor.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -71,6 +72,12 @@ TEST(ChildAnswer, OnlyAWholeAnswerComesBackAndTheChildLeavesNothingBehind) {
          return std::string("never");
        },
        std::nullopt},
+      {"answered at once from a callback deep inside",
+       [] {
+         ChildAnswer::AnswerNow("early");
+         return std::string("never");
+       },
+       "early"},
       {"killed", [] { raise(SIGKILL); return std::string("never"); }, std::nullopt},
       {"aborted", [] { std::abort(); return std::string("never"); }, std::nullopt},
       {"throws", []() -> std::string { throw 1; }, std::nullopt},
@@ -147,6 +154,34 @@ TEST(ChildAnswer, ANewQuestionOrTheEndOfTheAskerEndsTheChildStillAsked) {
   EXPECT_EQ(OpenDescriptors(), descriptors);
   ChildAnswer never;
   EXPECT_EQ(never.Take(ChildAnswer::Clock::now() + 1s), std::nullopt) << "nothing was asked";
+  // Outside a child there is no one to answer: the asker goes on.
+  ChildAnswer::AnswerNow("not a child");
+}
+
+}  // namespace
+}  // namespace platform::internal
+
+namespace platform::internal {
+namespace {
+
+// An asker that is a static itself (the renderer's is) reaps at exit, after the statics made
+// later than it are gone: a child it had to leave for later must not take the program down then.
+TEST(ChildAnswerDeathTest, AStaticAskerStillReapsAtExit) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: statics made in this order
+  EXPECT_EXIT(
+      {
+        // No wait for a killed child: it is left for later.
+        static ChildAnswer asker(std::chrono::milliseconds(0));
+        const auto hang = [] {
+          for (;;) pause();
+          return std::string();
+        };
+        asker.Start(hang);
+        asker.Abandon();
+        asker.Start(hang);  // still asked at exit
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -197,12 +197,12 @@ TEST(RendererChoice, OpenGlDrawnByTheProcessorGivesWayUnlessTheEnvironmentChoseA
 
 TEST(RendererChoice, AProbeThatFoundNoGraphicsCardMeansTheSoftwareRendererUnlessChosen) {
   using internal::ProbedRenderer;
-  const ProbedRenderer llvmpipe{"opengl", "llvmpipe (LLVM 15.0.6, 256 bits)"};
-  const ProbedRenderer card{"opengl", "Mesa Intel(R) UHD Graphics 620 (KBL GT2)"};
-  const ProbedRenderer software{"software", ""};
-  const ProbedRenderer none{"", ""};
-  const ProbedRenderer gles{"opengles2", "llvmpipe (LLVM 11.0.1, 128 bits)"};
-  const ProbedRenderer gpuGles{"opengles2", "NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2"};
+  const ProbedRenderer llvmpipe{"opengl", "llvmpipe (LLVM 15.0.6, 256 bits)", ""};
+  const ProbedRenderer card{"opengl", "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", ""};
+  const ProbedRenderer software{"software", "", ""};
+  const ProbedRenderer none{"", "", "Couldn't find matching render driver"};
+  const ProbedRenderer gles{"opengles2", "llvmpipe (LLVM 11.0.1, 128 bits)", ""};
+  const ProbedRenderer gpuGles{"opengles2", "NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", ""};
   const struct {
     const char* what;
     const ProbedRenderer* probed;  // nullptr: failed, died or late

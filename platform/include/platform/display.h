@@ -3,7 +3,9 @@
 // a later OpenDisplay: textures are made lazily for whichever renderer is current.
 // Headless runs use SDL's dummy video driver (SDL_VIDEODRIVER=dummy) and its software renderer.
 // The renderer is SDL's first choice, except where that is OpenGL drawn by the processor (no
-// graphics card): then it is SDL's software renderer, unless SDL_RENDER_DRIVER names one.
+// graphics card): then it is SDL's software renderer, unless SDL_RENDER_DRIVER names one. A
+// renderer named that cannot start gives way to the software renderer, with one line on stderr
+// saying why.
 // Mouse positions, in events and polled alike, are in the display units drawing uses: window pixels,
 // except in a full screen shown in another mode, where they are scaled as the picture is.
 #pragma once
