@@ -70,18 +70,19 @@ struct Making {
   int blend;
   int r, g, b;
   double alpha, rotation, scale;
-  // Bytes held at once while it was made per byte kept, at least: the pixels it was made from
-  // (as many as it keeps, at least) beside what it keeps.
-  int num, den;
+  // The bytes of one box of its pixels: while it was made, the pixels it was made from were held
+  // beside everything it keeps.
+  int64_t boxBytes;
 };
+constexpr int64_t kScaledBox = 4 * int64_t{150} * 120;
+constexpr int64_t kTurnedBox = 4 * int64_t{126} * 118;  // 100 x 80 turned by 30 degrees
 const Making kMakings[] = {
-    {"scaled through a render target, kept as texels and texture", ALPHABLEND, 255, 255, 255, 1, 0,
-     1.5, 3, 2},
-    {"turned by the picture, kept as texels and texture", ALPHABLEND, 255, 255, 255, 1, 30, 1, 3,
-     2},
-    {"turned and tinted, made at once as texels", LIGHTBLEND, 200, 150, 100, 1, 30, 1, 2, 1},
+    {"scaled through a render target", ALPHABLEND, 255, 255, 255, 1, 0, 1.5, kScaledBox},
+    {"turned by the picture, kept as texels and texture", ALPHABLEND, 255, 255, 255, 1, 30, 1,
+     kTurnedBox},
+    {"turned and tinted, made at once as texels", LIGHTBLEND, 200, 150, 100, 1, 30, 1, kTurnedBox},
     {"scaled and faded, baked from its untinted copy kept too", ALPHABLEND, 255, 255, 255, 0.5, 0,
-     1.5, 4, 3},
+     1.5, kScaledBox},
 };
 
 // Asks twice for m's copy of a 100 x 80 picture: the second ask makes it.
@@ -112,7 +113,7 @@ TEST_F(KeptCopyMemory, WhatACopyIsMadeFromAndWhatItKeepsAreCountedTogether) {
     ASSERT_GT(render::TransformedCopies(), copies) << "nothing kept";
     const int64_t kept = render::TransformedBytes() - before;
     const int64_t peak = render::TransformedBytesPeak() - before;
-    EXPECT_GE(peak * m.den, kept * m.num) << "kept " << kept << ", peak " << peak;
+    EXPECT_GE(peak, kept + m.boxBytes) << "kept " << kept << ", peak " << peak;
   }
 }
 
