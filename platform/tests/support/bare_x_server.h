@@ -55,6 +55,10 @@ class BareXServer {
   // has taken the events when these return.
   void MovePointer(int x, int y) const;
   void Click(int button = 1) const;
+  // Presses `button` (the server has taken it on return) / has the server let it go `ms` from now,
+  // while this returns at once: a hand that lets go while the program goes on.
+  void Press(int button = 1) const;
+  void ReleaseAfter(int ms, int button = 1) const;
   // Where the shown top-level window titled exactly `title` is on the screen; false while the
   // server has none.
   bool WindowBox(const std::string& title, Box& box) const;
