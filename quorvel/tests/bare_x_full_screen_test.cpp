@@ -1,6 +1,7 @@
-// The real program in full screen on a bare X server (Xvfb, no window manager) of 1920 x 1200,
-// as a player starts it and leaves it: the whole menu is on the screen, the real pointer hits
-// "Options" where the player sees it, and a click on the window the options page reopens is heard.
+// The real program on a bare X server (Xvfb, no window manager) of 1920 x 1200, with the real
+// pointer and keyboard: in full screen the whole menu is on the screen and the pointer hits
+// "Options" where the player sees it; a click on the window the options page reopens is heard,
+// and so is a quick click after the pause, whose click count SDL makes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -74,13 +75,13 @@ class BareXFullScreen : public ::testing::Test {
 
   static std::string Program() { return qtest::StartFolder() + "/quorvel"; }
 
-  // The game started in full screen at width x height.
-  void StartGame(int width, int height) {
+  // The game started at width x height, in full screen or in a window.
+  void StartGame(int width, int height, bool fullScreen = true) {
     folder_ = std::make_unique<qtest::GameFolder>(width, height);
     quorvel::Settings settings;
     settings.width = uint16_t(width);
     settings.height = uint16_t(height);
-    settings.mode = 32;
+    settings.mode = fullScreen ? 32 : 0;
     ASSERT_TRUE(quorvel::WriteSettings(folder_->Path() + "/Config.cfg", settings));
     x_.MovePointer(1, 1);  // away from every button
     xvfbtest::Launch launch;
@@ -274,6 +275,74 @@ TEST_F(BareXFullScreen, TheFirstClickAfterLeavingFullScreenIsHeard) {
            LitIn(s, window.x + W - 50, window.y + H - 70, window.x + W + 50, window.y + H - 55);
   };
   EXPECT_TRUE(Await(mainPage, shot)) << "the first click on \"Back\" was not heard";
+  EXPECT_EQ(game_.Stop(10000), 0) << GameOutput();
+}
+
+// A quick click just after the pause, as SDL counts it (the second of a double-click with the
+// click on the pause overlay): Escape, a click where no option is, Escape, and 0.15 s later a
+// click on a free cell builds there.
+TEST_F(BareXFullScreen, AQuickClickJustAfterThePauseBuilds) {
+  constexpr int kW = 800, kH = 600, W = kW / 2, H = kH / 2;
+  ASSERT_NO_FATAL_FAILURE(StartGame(kW, kH, false));
+  Box window;
+  ScreenShot shot;
+  ASSERT_TRUE(Await([&](const ScreenShot& s) {
+    return x_.WindowBox("Quorvel - TowerDefense", window) &&
+           LitIn(s, window.x, window.y, window.x + window.w, window.y + window.h);
+  }, shot)) << "nothing on the screen; the game said: " << GameOutput();
+  ASSERT_EQ(window.w, kW);
+  // Display units to the screen.
+  const auto at = [&](int x, int y) { x_.MovePointer(window.x + x, window.y + y); };
+  const auto litAt = [&](const ScreenShot& s, int x0, int y0, int x1, int y1) {
+    return LitIn(s, window.x + x0, window.y + y0, window.x + x1, window.y + y1);
+  };
+  // Each page by a row only it shows; the clicks lie far apart, so that none continues a run.
+  at(W - 60, H - 75);  // "Singleplayer"
+  x_.Click();
+  ASSERT_TRUE(Await([&](const ScreenShot& s) {
+    return litAt(s, W - 50, H - 70, W + 50, H - 55) && !litAt(s, W - 50, H + 35, W + 50, H + 60);
+  }, shot)) << "no single player page";
+  at(W + 60, H - 75);  // "Levelauswahl"
+  x_.Click();
+  ASSERT_TRUE(Await([&](const ScreenShot& s) { return litAt(s, W - 260, H - 15, W - 140, H + 10); },
+                    shot)) << "no level choice";  // by "Level2"
+  at(W - 200, H - 75);  // "Level1"
+  x_.Click();
+  // The level's light grey, before the pointer moves on (a move in the same frame would take the
+  // pointer off the button before the press is read).
+  ASSERT_TRUE(Await([&](const ScreenShot& s) {
+    return s.At(window.x + 5, window.y + kH - 5) == 0xC8C8C8;
+  }, shot)) << "no level";
+
+  // The cell under the spot between the pause options, by the colour of the cursor on it: green
+  // while it is free, red once a turret stands there.
+  const int cellX = W / 32 * 32, cellY = 250 / 32 * 32;
+  const auto cursor = [&](const ScreenShot& s, uint32_t rgb) {
+    int count = 0;
+    for (int y = cellY + 2; y < cellY + 20; ++y) {
+      for (int x = cellX + 2; x < cellX + 30; ++x) count += s.At(window.x + x, window.y + y) == rgb;
+    }
+    return count > 50;
+  };
+  at(W, 250);
+  ASSERT_TRUE(Await([&](const ScreenShot& s) { return cursor(s, 0x00FF00); }, shot))
+      << "no level with a free cell under the pointer";
+
+  x_.TapKey("Escape");
+  ASSERT_TRUE(Await([&](const ScreenShot& s) { return !cursor(s, 0x00FF00); }, shot))
+      << "no pause";
+  const auto hold = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+  x_.Press();
+  hold(80);
+  x_.Release();
+  hold(100);
+  x_.TapKey("Escape");
+  hold(150);
+  x_.Press();
+  hold(80);
+  x_.Release();
+  EXPECT_TRUE(Await([&](const ScreenShot& s) { return cursor(s, 0xFF0000); }, shot))
+      << "the click 0.15 s after the pause built nothing";
   EXPECT_EQ(game_.Stop(10000), 0) << GameOutput();
 }
 
