@@ -42,4 +42,6 @@ void WatchClickRuns() {
 
 void EndClickRun() { g_runs.ended = true; }
 
+void KeyChangedPage() { g_runs.ended = false; }
+
 }  // namespace quorvel

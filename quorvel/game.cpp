@@ -130,8 +130,12 @@ void LevelFrame() {
     BauMenue();
   }
   if (Game.Pause == 1) Pausemenue();
-  if (platform::KeyHit(platform::KEY_ESCAPE)) Game.Pause = Game.Pause == 0 ? 1 : 0;
+  // The overlay's buttons change the page by a press; Escape is a key.
   if (Game.Pause != pauseBefore || Game.Beenden == 1) EndClickRun();
+  if (platform::KeyHit(platform::KEY_ESCAPE)) {
+    Game.Pause = Game.Pause == 0 ? 1 : 0;
+    KeyChangedPage();
+  }
   if (platform::AppTerminate()) Game.Ende = 1;
   platform::Flip(false);
   WaitFrame();

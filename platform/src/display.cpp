@@ -215,6 +215,7 @@ void OpenDisplay(int width, int height, int depth, int hz, int flags) {
 }
 
 void CloseDisplay() {
+  if (g_window) internal::LetHeldButtonsUp();
   if (g_window || g_renderer) Destroy();
 }
 

@@ -22,6 +22,11 @@ void SetUpVideo();
 // lost_display.cpp: the X display going away ends the game with one line, at once.
 void EndWhenTheXDisplayIsLost();
 
+// held_buttons.cpp: before the window goes, waits (a while at most) until the mouse buttons SDL
+// saw pressed over it are released, so that SDL sees their releases. Pumps SDL only: the events
+// stay queued for the next PumpSystemEvents.
+void LetHeldButtonsUp();
+
 // events.cpp: add the polled-input hook (priority 0) to the chain the first time only.
 void InstallPolledInputHook();
 // events.cpp: translate pending SDL events into platform events and run each through the chain.

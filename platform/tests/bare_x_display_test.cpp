@@ -594,5 +594,57 @@ TEST(BareXServerGone, TheGameEndsWithOneLine) {
   EXPECT_NE(said.find("The X display \"" + display + "\" went away"), std::string::npos) << said;
 }
 
+// A button pressed over one display and let go only after the display reopened (a click on a
+// game's "accept" that changes the screen, held as a hand holds it): its release reaches the
+// game, and the first click on the new display is heard.
+TEST_F(BareXDisplay, AButtonLetGoAfterTheDisplayReopenedLeavesTheNextClickHeard) {
+  const struct {
+    const char* what;
+    int w, h, depth;           // the display the press is made on
+    int newW, newH, newDepth;  // the one that replaces it
+    int x, y;                  // where the press is made, on the screen
+  } cases[] = {
+      // In the first two the button comes up where the new window is not.
+      {"full screen to a window", 800, 600, 32, 800, 600, 0, kScreenW / 2, kScreenH - 100},
+      {"a window to a smaller one", 1024, 768, 0, 640, 480, 0, kScreenW / 2 - 500, 250},
+      {"a window to full screen", 800, 600, 0, 1024, 768, 32, kScreenW / 2, kScreenH / 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    OpenDisplay(c.w, c.h, c.depth);
+    Flip(false);
+    Box window;
+    ASSERT_TRUE(PumpUntil([&] { return server_.WindowBox(kTitle, window); }));
+    int before = pointerEvents_;
+    server_.MovePointer(c.x, c.y);
+    ASSERT_TRUE(PumpUntil([&] { return pointerEvents_ > before; }));
+    seen_ = Event();
+    server_.Press();
+    ASSERT_TRUE(PumpUntil([&] { return seen_.id == EVENT_MOUSEDOWN; }));
+    EXPECT_EQ(MouseHit(MOUSE_LEFT), 1);
+
+    // A person's click: the button comes up about 80 ms after it went down.
+    server_.ReleaseAfter(80);
+    OpenDisplay(c.newW, c.newH, c.newDepth);
+    Flip(false);
+    ASSERT_TRUE(PumpUntil([&] { return server_.WindowBox(kTitle, window); }));
+    EXPECT_TRUE(PumpUntil([] { return !MouseDown(MOUSE_LEFT); })) << "the release never came";
+    EXPECT_EQ(MouseHit(MOUSE_LEFT), 0);
+
+    before = pointerEvents_;
+    server_.MovePointer(window.x + window.w / 3, window.y + window.h / 3);
+    ASSERT_TRUE(PumpUntil([&] { return pointerEvents_ > before; }));
+    // A hand does not click the instant it arrives (SDL drops a press that comes with the focus).
+    const auto aimed = Clock::now() + std::chrono::milliseconds(100);
+    PumpUntil([&] { return Clock::now() >= aimed; });
+    seen_ = Event();
+    server_.Click();
+    EXPECT_TRUE(PumpUntil([&] { return seen_.id == EVENT_MOUSEDOWN; }))
+        << "the first click on the new display was not heard";
+    EXPECT_EQ(MouseHit(MOUSE_LEFT), 1);
+    CloseDisplay();
+  }
+}
+
 }  // namespace
 }  // namespace platform

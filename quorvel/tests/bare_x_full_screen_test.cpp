@@ -1,6 +1,7 @@
-// The real program in full screen on a bare X server (Xvfb, no window manager), as a player
-// starts it: 1024 x 768 asked for on a 1920 x 1200 screen. The whole menu is on the screen, and
-// the real pointer hits "Options" where the player sees it.
+// The real program on a bare X server (Xvfb, no window manager) of 1920 x 1200, with the real
+// pointer and keyboard: in full screen the whole menu is on the screen and the pointer hits
+// "Options" where the player sees it; a click on the window the options page reopens is heard,
+// and so is a quick click after the pause, whose click count SDL makes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -62,27 +63,33 @@ std::string Describe(const Box& b) {
 class BareXFullScreen : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string program = qtest::StartFolder() + "/quorvel";
-    ASSERT_TRUE(std::filesystem::exists(program)) << "run from the game's folder: no " << program;
+    ASSERT_TRUE(std::filesystem::exists(Program()))
+        << "run from the game's folder: no " << Program();
     std::string why;
     if (!x_.Start(kScreenW, kScreenH, why)) GTEST_SKIP() << why;
-    folder_ = std::make_unique<qtest::GameFolder>(kGameW, kGameH);
-    quorvel::Settings settings;
-    settings.width = kGameW;
-    settings.height = kGameH;
-    settings.mode = 32;
-    ASSERT_TRUE(quorvel::WriteSettings(folder_->Path() + "/Config.cfg", settings));
-    x_.MovePointer(1, 1);  // away from every button
-    xvfbtest::Launch launch;
-    launch.argv = {program};
-    launch.folder = folder_->Path();
-    x_.ShowOnIt(launch);
-    launch.output = folder_->Path() + "/output.txt";
-    ASSERT_TRUE(game_.Start(launch));
   }
   void TearDown() override {
     game_.Stop();
     x_.Stop();
+  }
+
+  static std::string Program() { return qtest::StartFolder() + "/quorvel"; }
+
+  // The game started at width x height, in full screen or in a window.
+  void StartGame(int width, int height, bool fullScreen = true) {
+    folder_ = std::make_unique<qtest::GameFolder>(width, height);
+    quorvel::Settings settings;
+    settings.width = uint16_t(width);
+    settings.height = uint16_t(height);
+    settings.mode = fullScreen ? 32 : 0;
+    ASSERT_TRUE(quorvel::WriteSettings(folder_->Path() + "/Config.cfg", settings));
+    x_.MovePointer(1, 1);  // away from every button
+    xvfbtest::Launch launch;
+    launch.argv = {Program()};
+    launch.folder = folder_->Path();
+    x_.ShowOnIt(launch);
+    launch.output = folder_->Path() + "/output.txt";
+    ASSERT_TRUE(game_.Start(launch));
   }
 
   // The screen once `shows` holds for it (true), or after 20 s (false).
@@ -105,6 +112,7 @@ class BareXFullScreen : public ::testing::Test {
 };
 
 TEST_F(BareXFullScreen, TheWholeMenuIsOnTheScreenAndOptionsIsHitWhereItIsDrawn) {
+  ASSERT_NO_FATAL_FAILURE(StartGame(kGameW, kGameH));
   const int W = kGameW / 2, H = kGameH / 2;
   // The menu as the game lays it out (font sizes, scales and positions of its main page).
   const std::string font = qtest::StartFolder() + "/Fonts/Alexis 3D.ttf";
@@ -174,6 +182,167 @@ TEST_F(BareXFullScreen, TheWholeMenuIsOnTheScreenAndOptionsIsHitWhereItIsDrawn) 
   EXPECT_TRUE(Await(optionsPage, shot)) << "the click on \"Options\" did not open the options page";
 
   // Asked to end (SDL turns SIGTERM into a close request), the game ends normally.
+  EXPECT_EQ(game_.Stop(10000), 0) << GameOutput();
+}
+
+// Whether screen pixels [x0, x1) x [y0, y1) show anything lit; `red` counts the red ones.
+bool LitIn(const ScreenShot& shot, int x0, int y0, int x1, int y1, int* red = nullptr) {
+  bool lit = false;
+  if (red) *red = 0;
+  for (int y = std::max(0, y0); y < std::min(y1, shot.height); ++y) {
+    for (int x = std::max(0, x0); x < std::min(x1, shot.width); ++x) {
+      const uint32_t rgb = shot.At(x, y);
+      lit = lit || Lit(rgb);
+      if (red && Red(rgb)) ++*red;
+    }
+  }
+  return lit;
+}
+
+// Leaving full screen from the options page as a player does, with "Accept Changes" held about
+// 80 ms: the window opens while the button is still down, and the release comes where the window
+// is not. The first click on "Back" in the new window is heard.
+TEST_F(BareXFullScreen, TheFirstClickAfterLeavingFullScreenIsHeard) {
+  constexpr int kW = 800, kH = 600, W = kW / 2, H = kH / 2;
+  ASSERT_NO_FATAL_FAILURE(StartGame(kW, kH));
+  // Where the player aims at a button drawn at (x, y) (its hover box ends at y), on the screen
+  // and in the window.
+  const auto onScreen = [](int x, int y, int& sx, int& sy) {
+    sx = x * kScreenW / kW;
+    sy = (y - 25) * kScreenH / kH;
+  };
+  Box window;
+  const auto windowShown = [&](const ScreenShot& s) {
+    return x_.WindowBox("Quorvel - TowerDefense", window) && LitIn(s, 0, 0, s.width, s.height);
+  };
+  // The options page, by its size and blood settings left and right of the middle.
+  const auto optionsPage = [&](const ScreenShot& s, const Box& b) {
+    const int y0 = b.y + (H - 12) * b.h / kH, y1 = b.y + (H + 12) * b.h / kH;
+    return LitIn(s, b.x, y0, b.x + b.w / 2 - 100, y1) &&
+           LitIn(s, b.x + b.w / 2 + 100, y0, b.x + b.w, y1);
+  };
+  const auto click = [&](int x, int y) {
+    x_.MovePointer(x, y);
+    x_.Click();
+  };
+  ScreenShot shot;
+  ASSERT_TRUE(Await(windowShown, shot)) << "nothing on the screen; the game said: " << GameOutput();
+  ASSERT_EQ(window.w, kScreenW) << "not in full screen";
+
+  int x = 0, y = 0;
+  onScreen(W, H + 50, x, y);
+  click(x, y);  // "Options"
+  ASSERT_TRUE(Await([&](const ScreenShot& s) { return optionsPage(s, window); }, shot));
+
+  // "Yes" under "Fullscreen:" turns into the narrower "No".
+  onScreen(W - 200, H + 125, x, y);
+  const auto toggleInk = [&](const ScreenShot& s) {
+    int left = kScreenW, right = 0;
+    for (int sy = (H + 110) * kScreenH / kH; sy < (H + 140) * kScreenH / kH; ++sy) {
+      for (int sx = 0; sx < kScreenW / 2; ++sx) {
+        if (!Lit(s.At(sx, sy))) continue;
+        left = std::min(left, sx);
+        right = std::max(right, sx);
+      }
+    }
+    return right - left;
+  };
+  const int yesWidth = toggleInk(x_.Grab());
+  click(x, y);
+  ASSERT_TRUE(Await([&](const ScreenShot& s) { return toggleInk(s) < yesWidth - 10; }, shot))
+      << "full screen was not switched off";
+
+  onScreen(W, H + 200, x, y);  // "Accept Changes", below where the window will end
+  x_.MovePointer(x, y);
+  x_.Press();
+  x_.ReleaseAfter(80);
+  ASSERT_TRUE(Await([&](const ScreenShot& s) { return windowShown(s) && window.w == kW; }, shot))
+      << "no window after leaving full screen";
+  ASSERT_EQ(window.h, kH);
+  ASSERT_GT(y, window.y + window.h) << "the release would reach the window";
+
+  // "Back" lights up under the pointer, and one click on it leaves the options page.
+  const int backX = window.x + W, backY = window.y + H + 250 - 25;
+  x_.MovePointer(backX, backY);
+  int red = 0;
+  ASSERT_TRUE(Await([&](const ScreenShot& s) {
+    LitIn(s, backX - 50, backY - 25, backX + 50, backY + 25, &red);
+    return red > 50;
+  }, shot)) << "\"Back\" is not lit under the pointer";
+  x_.Click();
+  const auto mainPage = [&](const ScreenShot& s) {
+    return !optionsPage(s, window) &&
+           LitIn(s, window.x + W - 50, window.y + H - 70, window.x + W + 50, window.y + H - 55);
+  };
+  EXPECT_TRUE(Await(mainPage, shot)) << "the first click on \"Back\" was not heard";
+  EXPECT_EQ(game_.Stop(10000), 0) << GameOutput();
+}
+
+// A quick click just after the pause, as SDL counts it (the second of a double-click with the
+// click on the pause overlay): Escape, a click where no option is, Escape, and 0.15 s later a
+// click on a free cell builds there.
+TEST_F(BareXFullScreen, AQuickClickJustAfterThePauseBuilds) {
+  constexpr int kW = 800, kH = 600, W = kW / 2, H = kH / 2;
+  ASSERT_NO_FATAL_FAILURE(StartGame(kW, kH, false));
+  Box window;
+  ScreenShot shot;
+  ASSERT_TRUE(Await([&](const ScreenShot& s) {
+    return x_.WindowBox("Quorvel - TowerDefense", window) &&
+           LitIn(s, window.x, window.y, window.x + window.w, window.y + window.h);
+  }, shot)) << "nothing on the screen; the game said: " << GameOutput();
+  ASSERT_EQ(window.w, kW);
+  // Display units to the screen.
+  const auto at = [&](int x, int y) { x_.MovePointer(window.x + x, window.y + y); };
+  const auto litAt = [&](const ScreenShot& s, int x0, int y0, int x1, int y1) {
+    return LitIn(s, window.x + x0, window.y + y0, window.x + x1, window.y + y1);
+  };
+  // Each page by a row only it shows; the clicks lie far apart, so that none continues a run.
+  at(W - 60, H - 75);  // "Singleplayer"
+  x_.Click();
+  ASSERT_TRUE(Await([&](const ScreenShot& s) {
+    return litAt(s, W - 50, H - 70, W + 50, H - 55) && !litAt(s, W - 50, H + 35, W + 50, H + 60);
+  }, shot)) << "no single player page";
+  at(W + 60, H - 75);  // "Levelauswahl"
+  x_.Click();
+  ASSERT_TRUE(Await([&](const ScreenShot& s) { return litAt(s, W - 260, H - 15, W - 140, H + 10); },
+                    shot)) << "no level choice";  // by "Level2"
+  at(W - 200, H - 75);  // "Level1"
+  x_.Click();
+  // The level's light grey, before the pointer moves on (a move in the same frame would take the
+  // pointer off the button before the press is read).
+  ASSERT_TRUE(Await([&](const ScreenShot& s) {
+    return s.At(window.x + 5, window.y + kH - 5) == 0xC8C8C8;
+  }, shot)) << "no level";
+
+  // The cell under the spot between the pause options, by the colour of the cursor on it: green
+  // while it is free, red once a turret stands there.
+  const int cellX = W / 32 * 32, cellY = 250 / 32 * 32;
+  const auto cursor = [&](const ScreenShot& s, uint32_t rgb) {
+    int count = 0;
+    for (int y = cellY + 2; y < cellY + 20; ++y) {
+      for (int x = cellX + 2; x < cellX + 30; ++x) count += s.At(window.x + x, window.y + y) == rgb;
+    }
+    return count > 50;
+  };
+  at(W, 250);
+  ASSERT_TRUE(Await([&](const ScreenShot& s) { return cursor(s, 0x00FF00); }, shot))
+      << "no level with a free cell under the pointer";
+
+  x_.TapKey("Escape");
+  ASSERT_TRUE(Await([&](const ScreenShot& s) { return !cursor(s, 0x00FF00); }, shot))
+      << "no pause";
+  const auto hold = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+  x_.Press();
+  hold(80);
+  x_.Release();
+  hold(100);
+  x_.TapKey("Escape");
+  hold(150);
+  x_.Press();
+  hold(80);
+  x_.Release();
+  EXPECT_TRUE(Await([&](const ScreenShot& s) { return cursor(s, 0xFF0000); }, shot))
+      << "the click 0.15 s after the pause built nothing";
   EXPECT_EQ(game_.Stop(10000), 0) << GameOutput();
 }
 

@@ -431,3 +431,106 @@ TEST_F(Menus, TheSecondPressOfADoubleClickDoesNotActOnThePageTheFirstOpened) {
     platform::CloseDisplay();
   }
 }
+
+// Only a press that changed the page drops the rest of its run of quick clicks; a key that changed
+// it (Escape) drops nothing. A hand on the frame clock (60 frames a second) holds each press 5
+// frames (about 80 ms); a press's click count is SDL's (2: it follows the last press within the
+// double-click time, on the same spot).
+TEST_F(Menus, APressIsDroppedOnlyWhenThePressBeforeItInItsRunChangedThePage) {
+  struct Act {
+    int frame;  // counted from the frame the case starts in
+    std::function<void()> act;
+  };
+  using Hand = std::vector<Act>;
+  const auto click = [](int frame, int x, int y, int clicks) {
+    return Hand{{frame,
+                 [=] {
+                   pt::PushMouseMove(x, y);
+                   pt::PushMouseDown(platform::MOUSE_LEFT, x, y, clicks);
+                 }},
+                {frame + 5, [=] { pt::PushMouseUp(platform::MOUSE_LEFT, x, y, clicks); }}};
+  };
+  const auto escape = [](int frame) {
+    return Hand{{frame, [] { pt::PressKey(platform::KEY_ESCAPE); }}};
+  };
+  const auto join = [](std::initializer_list<Hand> parts) {
+    Hand all;
+    for (const Hand& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+  };
+  const auto inLevelWith = [](int32_t money, size_t towers) {
+    return [money, towers] {
+      EXPECT_EQ(Game.Auswahl, 1);
+      EXPECT_EQ(Game.Pause, 0);
+      EXPECT_EQ(Game.Turmlist.Count(), towers);
+      EXPECT_EQ(Game.Geld, money);
+    };
+  };
+  // On Level1 at 800 x 600: a free cell under the spot between the pause options, the floor 20
+  // pixels below it, and "Spiel fortsetzen" above, itself over a free cell.
+  constexpr int kFree = 250, kFloor = 270, kResume = H - 125;
+  const std::vector<Step> toLevelChoice = {
+      {"main menu", [] { return Game.Menu == 0; }, [] { ClickButton(W, H - 50); }},
+      {"single player", [] { return Game.Menu == 1; }, [] { ClickButton(W, H - 50); }},
+  };
+  std::vector<Step> toLevel = toLevelChoice;
+  toLevel.push_back(IntoLevel1());
+  const auto inLevel = [] { return Game.Auswahl == 1; };
+  struct Case {
+    const char* what;
+    std::vector<Step> to;
+    std::function<bool()> ready;  // then the hand starts
+    Hand hand;
+    std::function<void()> check;
+  };
+  const std::vector<Case> cases = {
+      {"Escape, a click between the pause options, Escape, a quick click builds", toLevel,
+       inLevel, join({escape(0), click(20, W, kFree, 1), escape(31), click(40, W, kFree, 2)}),
+       inLevelWith(200, 1)},
+      {"the same with the last click 0.6 s after Escape", toLevel, inLevel,
+       join({escape(0), click(20, W, kFree, 1), escape(31), click(67, W, kFree, 1)}),
+       inLevelWith(200, 1)},
+      {"a click on the floor, then a quick click on the free cell above builds", toLevel, inLevel,
+       join({click(0, W, kFloor, 1), click(9, W, kFree, 2)}), inLevelWith(200, 1)},
+      {"a click beside a button, then a quick click on it", {},
+       [] { return Game.Menu == 0; },
+       join({click(0, W, H - 38, 1), click(9, W, H - 60, 2)}),
+       [] {
+         EXPECT_EQ(Game.Menu, 1);
+         EXPECT_EQ(Game.Auswahl, 0);
+       }},
+      {"resumed by the button, paused by Escape, a quick click on the button resumes", toLevel,
+       inLevel,
+       join({escape(0), click(20, W, kResume, 1), escape(31), click(40, W, kResume, 2)}),
+       inLevelWith(300, 0)},
+      // What the filter is for: these second presses would buy a turret.
+      {"a double-click on the resume button", toLevel, inLevel,
+       join({escape(0), click(20, W, kResume, 1), click(29, W, kResume, 2)}),
+       inLevelWith(300, 0)},
+      {"a double-click on Level1", toLevelChoice, [] { return Game.Menu == 3; },
+       join({click(0, W - 200, H - 75, 1), click(9, W - 200, H - 75, 2)}), inLevelWith(300, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    qtest::ResetSession();
+    int frame = -1;  // the hand's clock; -1 until it starts
+    std::vector<Step> steps = c.to;
+    steps.push_back({"ready", c.ready, [&frame] { frame = 0; }});
+    int last = 0;
+    for (const Act& a : c.hand) last = std::max(last, a.frame);
+    Script script(steps, 3000);
+    script.everyFrame = [&] {
+      if (frame < 0) return;
+      for (const Act& a : c.hand) {
+        if (a.frame == frame) a.act();
+      }
+      if (frame == last + 30) {
+        c.check();
+        Game.Ende = 1;
+      }
+      ++frame;
+    };
+    RunScript(script);
+    platform::CloseDisplay();
+  }
+}

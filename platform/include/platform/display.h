@@ -32,7 +32,9 @@ void SetAppTitle(const std::string& title);
 void OpenDisplay(int width, int height, int depth = 0, int hz = 0, int flags = 0);
 bool TryOpenDisplay(int width, int height, int depth, int hz, int flags, std::string& error);
 
-// Close the display if one is open (images and fonts stay usable).
+// Close the display if one is open (images and fonts stay usable). A mouse button still held over
+// it is let go first (up to 2 s): its release would otherwise reach no window, and the first
+// click on the next display would not be heard.
 void CloseDisplay();
 
 bool DisplayIsOpen();

@@ -135,6 +135,29 @@ void BareXServer::Click(int button) const {
   XSync(x_, False);
 }
 
+void BareXServer::Press(int button) const {
+  XTestFakeButtonEvent(x_, static_cast<unsigned>(button), True, CurrentTime);
+  XSync(x_, False);
+}
+
+void BareXServer::Release(int button) const {
+  XTestFakeButtonEvent(x_, static_cast<unsigned>(button), False, CurrentTime);
+  XSync(x_, False);
+}
+
+void BareXServer::ReleaseAfter(int ms, int button) const {
+  // NOTE: XTEST's delay holds back this connection's requests only, not the program's.
+  XTestFakeButtonEvent(x_, static_cast<unsigned>(button), False, static_cast<unsigned long>(ms));
+  XFlush(x_);
+}
+
+void BareXServer::TapKey(const std::string& keysym) const {
+  const KeyCode key = XKeysymToKeycode(x_, XStringToKeysym(keysym.c_str()));
+  XTestFakeKeyEvent(x_, key, True, CurrentTime);
+  XTestFakeKeyEvent(x_, key, False, CurrentTime);
+  XSync(x_, False);
+}
+
 bool BareXServer::WindowBox(const std::string& title, Box& box) const {
   XSync(x_, False);
   auto* const previous = XSetErrorHandler(IgnoreXError);

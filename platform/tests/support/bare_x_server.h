@@ -55,6 +55,14 @@ class BareXServer {
   // has taken the events when these return.
   void MovePointer(int x, int y) const;
   void Click(int button = 1) const;
+  // Presses / releases `button`; the server has taken it when these return.
+  void Press(int button = 1) const;
+  void Release(int button = 1) const;
+  // Has the server release `button` `ms` from now, while this returns at once: a hand that lets
+  // go while the program goes on.
+  void ReleaseAfter(int ms, int button = 1) const;
+  // Presses and releases the key X names `keysym` ("Escape", "a", ...).
+  void TapKey(const std::string& keysym) const;
   // Where the shown top-level window titled exactly `title` is on the screen; false while the
   // server has none.
   bool WindowBox(const std::string& title, Box& box) const;

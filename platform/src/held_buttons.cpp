@@ -1,0 +1,24 @@
+// Mouse buttons held while the window they were pressed over goes away.
+#include "internal.h"
+
+namespace platform::internal {
+
+// NOTE: X hands a button's release to the window that got its press. Once that window is gone the
+// release reaches nobody, SDL goes on counting the button as held and passes over its next press
+// as no change: the player's first click on the new display would not be heard. So the window
+// stays until the buttons held over it are up, as SDL sees them come up there. A player who holds
+// on longer than this is not kept waiting for ever.
+void LetHeldButtonsUp() {
+  constexpr Uint64 kLongestWaitMs = 2000;
+  const Uint64 start = SDL_GetTicks64();
+  for (;;) {
+    // Asked before pumping: a release the system reports has then reached SDL's queue too.
+    const Uint32 reallyHeld = SDL_GetGlobalMouseState(nullptr, nullptr);
+    SDL_PumpEvents();
+    if ((SDL_GetMouseState(nullptr, nullptr) & reallyHeld) == 0) return;
+    if (SDL_GetTicks64() - start >= kLongestWaitMs) return;
+    SDL_Delay(1);
+  }
+}
+
+}  // namespace platform::internal
