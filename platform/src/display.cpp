@@ -231,6 +231,12 @@ void SetClsColor(int r, int g, int b) {
   g_clsB = static_cast<uint8_t>(b < 0 ? 0 : b > 255 ? 255 : b);
 }
 
+void GetClsColor(int& r, int& g, int& b) {
+  r = g_clsR;
+  g = g_clsG;
+  b = g_clsB;
+}
+
 void Cls() {
   if (!g_renderer) return;
   SyncOutputSize();

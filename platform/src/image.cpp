@@ -151,6 +151,16 @@ Image CreateImage(int width, int height, int frames, int flags) {
               std::move(rects));
 }
 
+void UpdateImage(const Image& image, const Pixmap& pixmap) {
+  ImageData& d = Need(image, "UpdateImage");
+  if (!pixmap || pixmap.width != d.picture.width || pixmap.height != d.picture.height) {
+    Fatal("UpdateImage: \"" + image.path + "\" is " + std::to_string(d.picture.width) + " x " +
+          std::to_string(d.picture.height) + ", the pixmap " + std::to_string(pixmap.width) +
+          " x " + std::to_string(pixmap.height));
+  }
+  d.picture.Replace(*pixmap.pixels);
+}
+
 void SetImageHandle(const Image& image, double x, double y) {
   ImageData& d = Need(image, "SetImageHandle");
   d.hx = x;

@@ -235,6 +235,17 @@ void KeptCopies::ForRenderer(unsigned generation) {
   ForgetAll();
 }
 
+void KeptCopies::DropAll() {
+  if (gen_ == g_rendererGeneration && internal::Renderer()) {
+    while (!copies_.empty()) DropAt(copies_.size() - 1, true);
+  } else {
+    ForgetAll();  // their textures died with their renderer
+  }
+  DropPending();
+  DropScaled();
+  HandBack();
+}
+
 void KeptCopies::Hold(int64_t bytes) {
   bytes_ += bytes;
   Count(bytes);

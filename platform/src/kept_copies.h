@@ -146,6 +146,10 @@ class KeptCopies {
   // The renderer generation the textures are made for: copies of an older renderer are forgotten
   // (their textures died with it).
   void ForRenderer(unsigned generation);
+  // Drops every copy, the pending and the last scaled one: the picture's pixels changed. Copies
+  // dropped before they paid for themselves count as dropped unused; what was asked for lately
+  // stays noted.
+  void DropAll();
   // The most copies this picture keeps, and remembers as asked for once.
   void SetMost(size_t most);
 

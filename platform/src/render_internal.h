@@ -84,6 +84,10 @@ class Picture {
   // blend of the drawing state applied; nullptr without a renderer or with an empty viewport.
   SDL_Texture* Prepare();
 
+  // New pixels, as many as argb holds: the plain texture takes them in place, the mask variant
+  // and the kept copies go (made again when asked for).
+  void Replace(const std::vector<uint32_t>& pixels);
+
   // On SDL's software renderer, draws region src of the prepared texture t as
   // SDL_RenderCopyExF(r, t, &src, &dst, angle, &centre, flip) would (SDL_RenderCopyF when angle
   // is 0 and flip none), from a copy made once and kept: turned and scaled, or tinted, or both.

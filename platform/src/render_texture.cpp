@@ -83,6 +83,21 @@ SDL_Texture* Picture::Make(bool mask) {
   return t;
 }
 
+void Picture::Replace(const std::vector<uint32_t>& pixels) {
+  std::copy(pixels.begin(), pixels.end(), argb.begin());
+  if (gen_ == g_rendererGeneration && internal::Renderer()) {
+    if (tex_[0] && SDL_UpdateTexture(tex_[0], nullptr, argb.data(), width * 4) != 0) {
+      SDL_DestroyTexture(tex_[0]);
+      tex_[0] = nullptr;
+    }
+    if (tex_[1]) SDL_DestroyTexture(tex_[1]);
+    tex_[1] = nullptr;
+  } else {
+    tex_[0] = tex_[1] = nullptr;  // gone with their renderer
+  }
+  copies_.DropAll();
+}
+
 SDL_Texture* Picture::Prepare() {
   SDL_Renderer* r = internal::Renderer();
   const DrawState& s = g_state;

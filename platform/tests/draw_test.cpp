@@ -302,6 +302,21 @@ TEST_F(VirtualDisplay, OriginShiftsEveryDrawingPosition) {
   EXPECT_EQ(Pixel(15, 30), 0xFF000000u);
 }
 
+TEST_F(VirtualDisplay, TheClearColourIsClampedAsItIsSetAndTold) {
+  const struct {
+    int r, g, b;
+    uint32_t filled;
+  } cases[] = {{12, 200, 99, 0xFF0CC863u}, {300, -5, 128, 0xFFFF0080u}, {0, 0, 0, 0xFF000000u}};
+  for (const auto& c : cases) {
+    SetClsColor(c.r, c.g, c.b);
+    Cls();
+    EXPECT_EQ(Pixel(3, 3), c.filled) << c.r << ", " << c.g << ", " << c.b;
+    int r = -1, g = -1, b = -1;
+    GetClsColor(r, g, b);
+    EXPECT_EQ(0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b), c.filled);
+  }
+}
+
 TEST_F(VirtualDisplay, ViewportClipsDrawingAndLimitsCls) {
   Clear(0, 0, 0);
   SetVirtualResolution(800, 600);

@@ -2,6 +2,8 @@
 // life across display reopening.
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "render_test_util.h"
 
 using namespace platform;
@@ -233,6 +235,62 @@ TEST_F(Images, CreateImageIsTransparentAndLoadImageFromPixmapKeepsValues) {
   DrawImage(fromPm, 10, 10);
   EXPECT_EQ(Pixel(10, 10), 0xFF000000u);
   EXPECT_EQ(Pixel(11, 10), 0xFF123456u);
+}
+
+// A picture redrawn every frame: what shows after UpdateImage is the new pixels, however it is
+// drawn, whatever copies of the old ones were made before.
+TEST_F(Images, UpdateImageShowsTheNewPixelsInEveryWayOfDrawing) {
+  struct Way {
+    const char* what;
+    int blend;
+    double scale;
+    int r, g, b;
+  };
+  const Way ways[] = {
+      {"as it is", ALPHABLEND, 1, 255, 255, 255},
+      {"scaled", ALPHABLEND, 3, 255, 255, 255},
+      {"scaled and tinted", ALPHABLEND, 2, 255, 128, 255},
+      {"masked", MASKBLEND, 1, 255, 255, 255},
+      {"unblended and scaled", SOLIDBLEND, 2, 255, 255, 255},
+  };
+  const auto solid = [](uint32_t argb) {
+    Pixmap p = CreatePixmap(6, 4);
+    std::fill(p.pixels->begin(), p.pixels->end(), argb);
+    return p;
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.what);
+    Image picture = LoadImage(solid(0xFF2040A0), FILTEREDIMAGE);
+    SetBlend(way.blend);
+    SetScale(way.scale, way.scale);
+    SetColor(way.r, way.g, way.b);
+    const auto drawn = [&] {
+      Clear(0, 0, 0);
+      DrawImage(picture, 20, 20);
+      return Pixel(23, 22);
+    };
+    // Drawn a few times first, so that copies of the old pixels are kept where they would be.
+    for (int frame = 0; frame < 3; ++frame) drawn();
+    const uint32_t before = drawn();
+    UpdateImage(picture, solid(0xFF60C010));
+    const uint32_t after = drawn();
+    EXPECT_NE(after, before);
+    Image fresh = LoadImage(solid(0xFF60C010), FILTEREDIMAGE);
+    Clear(0, 0, 0);
+    DrawImage(fresh, 20, 20);
+    EXPECT_EQ(after, Pixel(23, 22)) << "the same as a picture loaded with them";
+    SetScale(1, 1);
+    SetColor(255, 255, 255);
+  }
+  SetBlend(ALPHABLEND);
+}
+
+TEST_F(Images, UpdateImageRefusesAnotherSize) {
+  Image picture = rtest::SolidImage(4, 4, 0xFFFFFFFF);
+  EXPECT_EXIT(UpdateImage(picture, CreatePixmap(2, 4)), ::testing::ExitedWithCode(1),
+              "UpdateImage: .* is 4 x 4, the pixmap 2 x 4");
+  EXPECT_EXIT(UpdateImage(Image(), CreatePixmap(2, 4)), ::testing::ExitedWithCode(1),
+              "never loaded");
 }
 
 }  // namespace

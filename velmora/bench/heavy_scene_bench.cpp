@@ -3,8 +3,9 @@
 // carriers with their fighters) and 150 enemies of eight colours, a third of them glowing.
 // After a warm-up, 600 frames of 16 ms: the world update and the drawing (clear, map drawing,
 // present) are timed apart; the counters give their median and 95th percentile in milliseconds.
-// The stress rows put 500 enemies and 150 towers on the same map. A second benchmark times the
-// frame in which 100 enemies die at once (a thousand particles).
+// The stress rows put 500 enemies and 150 towers on the same map; the scrolling rows move the view
+// every frame, as a held arrow key does. A second benchmark times the frame in which 100 enemies
+// die at once (a thousand particles).
 //
 // Run from anywhere: it works in the game's run folder. Without DISPLAY it uses the dummy video
 // driver; the renderer is always SDL's software one.
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -38,6 +40,9 @@ constexpr double FRAME_MS = 16;
 constexpr int WARM_UP_FRAMES = 60;
 constexpr int MEASURED_FRAMES = 600;
 constexpr double VULCAN_STAGGER_MS = 2400;  // as if built one after another
+// The scrolling rows circle round the middle of the maze: this far, this many radians a frame.
+constexpr double SCROLL_REACH = 150;
+constexpr double SCROLL_TURN = 0.02;
 
 bool StartDisplay(benchmark::State& state, int width, int height) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -131,7 +136,13 @@ void BM_HeavySceneFrames(benchmark::State& state) {
     std::vector<double> update, draw, frame;
     double magnetic = 0;
     size_t shots = 0, particles = 0;
+    const float middleX = map->offset_x, middleY = map->offset_y;
     for (int i = 0; i < MEASURED_FRAMES; ++i) {
+      if (state.range(4) != 0) {
+        // As under a held arrow key: a new, fractional offset every frame.
+        map->offset_x = middleX + static_cast<float>(SCROLL_REACH * std::sin(i * SCROLL_TURN));
+        map->offset_y = middleY + static_cast<float>(SCROLL_REACH * std::cos(i * SCROLL_TURN));
+      }
       double u = 0, d = 0;
       Frame(*map, u, d);
       update.push_back(u);
@@ -158,12 +169,15 @@ void BM_HeavySceneFrames(benchmark::State& state) {
   }
   platform::CloseDisplay();
 }
-// Display width and height, enemies, towers.
+// Display width and height, enemies, towers, whether the view scrolls.
 BENCHMARK(BM_HeavySceneFrames)
-    ->ArgNames({"w", "h", "enemies", "towers"})
-    ->Args({800, 600, heavyscene::ENEMIES, 44})
-    ->Args({1024, 768, heavyscene::ENEMIES, 44})
-    ->Args({800, 600, heavyscene::STRESS_ENEMIES, heavyscene::STRESS_TOWERS})
+    ->ArgNames({"w", "h", "enemies", "towers", "scroll"})
+    ->Args({800, 600, heavyscene::ENEMIES, 44, 0})
+    ->Args({1024, 768, heavyscene::ENEMIES, 44, 0})
+    ->Args({800, 600, heavyscene::STRESS_ENEMIES, heavyscene::STRESS_TOWERS, 0})
+    ->Args({1024, 768, heavyscene::STRESS_ENEMIES, heavyscene::STRESS_TOWERS, 0})
+    ->Args({800, 600, heavyscene::ENEMIES, 44, 1})
+    ->Args({1024, 768, heavyscene::ENEMIES, 44, 1})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -49,18 +49,24 @@ void DrawImageLine(const platform::Image& image, double x1, double y1, double x2
   const double length = std::sqrt(dx * dx + dy * dy);
   const double ux = dx / length, uy = dy / length;
   platform::SetRotation(platform::ATan2(ux, -uy));
-  const int step = platform::ImageHeight(image);
   const int n = platform::ToInt(length);
-  if (step > 0) {
-    const TDrawReach reach(image);
-    for (int64_t d = step; d < n; d += step) {
-      const double x = x1 + d * ux, y = y1 + d * uy;
-      if (reach.reaches(x, y)) platform::DrawImage(image, x, y, 0);
-    }
-  } else if (!image && n > 0) {
+  if (image) {
+    DrawImageSteps(image, x1, y1, ux, uy, n);
+  } else if (n > 0) {
     platform::DrawImage(image, x1, y1, 0);  // a picture that failed to load: the platform names it
   }
   platform::SetRotation(0);
+}
+
+void DrawImageSteps(const platform::Image& image, double x, double y, double ux, double uy,
+                    int n) {
+  const int step = platform::ImageHeight(image);
+  if (step <= 0) return;
+  const TDrawReach reach(image);
+  for (int64_t d = step; d < n; d += step) {
+    const double px = x + d * ux, py = y + d * uy;
+    if (reach.reaches(px, py)) platform::DrawImage(image, px, py, 0);
+  }
 }
 
 double distance(double x1, double y1, double x2, double y2) {

@@ -26,6 +26,12 @@ void setIntColor(uint32_t color);
 // rotation at 0.
 void DrawImageLine(const platform::Image& image, double x1, double y1, double x2, double y2);
 
+// Frame 0 of image, as the drawing state stands, at (x, y) + d (ux, uy) for d = h, 2h, ... below
+// n, where h is the image's height (nothing when it has none); copies that cannot reach the
+// viewport are left out.
+void DrawImageSteps(const platform::Image& image, double x, double y, double ux, double uy,
+                    int n);
+
 double distance(double x1, double y1, double x2, double y2);
 
 }  // namespace velmora

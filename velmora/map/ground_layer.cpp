@@ -57,28 +57,6 @@ TGroundLayer::Box TGroundLayer::mapBox(const TTileMap& map) {
   return box;
 }
 
-const platform::Pixmap* TGroundLayer::tilePixels(const TTileMap& map, int kind) {
-  const auto k = static_cast<size_t>(kind);
-  if (!pixelsRead_[k]) {
-    pixelsRead_[k] = true;
-    const platform::Image& image = map.baseTiles[k];
-    platform::Pixmap pixels = platform::LoadPixmap(image.Path());
-    // Only pictures whose every pixel is clear or opaque: those blend into nothing but themselves.
-    // Opaque black is left out too, since a picture without opacity loses it to the mask.
-    bool plain = pixels && pixels.Width() == TTileMap::TILE_W &&
-                 pixels.Height() == TTileMap::TILE_H && image.Frames() == 1 &&
-                 image.Width() == pixels.Width() && image.Height() == pixels.Height() &&
-                 platform::ImageHandleX(image) == 0 && platform::ImageHandleY(image) == 0;
-    for (size_t i = 0; plain && i < pixels.pixels->size(); ++i) {
-      const uint32_t argb = (*pixels.pixels)[i];
-      const uint32_t alpha = argb >> 24;
-      plain = (alpha == 0 || alpha == 255) && argb != 0xFF000000u;
-    }
-    pixels_[k] = plain ? pixels : platform::Pixmap();
-  }
-  return pixels_[k] ? &pixels_[k] : nullptr;
-}
-
 bool TGroundLayer::stillShows(const TTileMap& map, const Box& view) const {
   if (!composed_ || map.RSIZE != rsize_ || map.LSIZE != lsize_) return false;
   for (size_t i = 0; i < pictures_.size(); ++i) {
@@ -105,10 +83,7 @@ void TGroundLayer::compose(const TTileMap& map, const Box& view) {
   blocks_.clear();
   serves_ = false;
   kinds_.clear();
-  for (size_t i = 0; i < pictures_.size(); ++i) {
-    if (pictures_[i].data != map.baseTiles[i].data) pixelsRead_[i] = false;
-    pictures_[i] = map.baseTiles[i];
-  }
+  pictures_ = map.baseTiles;
   box_ = mapBox(map);
   if (static_cast<int64_t>(box_.x1 - box_.x0) * (box_.y1 - box_.y0) > WHOLE_MAP_PIXELS) {
     box_.x0 = std::max(box_.x0, view.x0 - MARGIN);
@@ -123,7 +98,7 @@ void TGroundLayer::compose(const TTileMap& map, const Box& view) {
     const int kind = map.base(l, r);
     kinds_.push_back(kind);
     if (!serves) return;
-    const platform::Pixmap* tile = kind >= 0 && kind < 7 ? tilePixels(map, kind) : nullptr;
+    const platform::Pixmap* tile = tiles_.pixels(map, kind);
     if (!tile) {
       serves = false;
       return;

@@ -3,12 +3,13 @@
 // map's size changes, or the view leaves it. The tile under the mouse is darkened over it.
 // It is used only where it gives the very pixels that drawing tile by tile gives: a display that
 // shows virtual units 1:1 from a whole-pixel origin, no scale or rotation set, and tile pictures
-// that are opaque or clear in every pixel and meet without overlapping. Elsewhere the map keeps
-// the ground of a resting view (resting_ground.h) or draws its tiles one by one.
+// that are opaque or clear in every pixel (plain_tiles.h) and meet without overlapping. A display
+// that scales has a ground of its own (scaled_ground.h).
 #pragma once
 #include <array>
 #include <vector>
 
+#include "map/plain_tiles.h"
 #include "platform/image.h"
 #include "platform/pixmap.h"
 
@@ -37,7 +38,6 @@ class TGroundLayer {
   static Box mapBox(const TTileMap& map);
   bool stillShows(const TTileMap& map, const Box& view) const;
   void compose(const TTileMap& map, const Box& view);
-  const platform::Pixmap* tilePixels(const TTileMap& map, int kind);
 
   // The picture in square blocks: a block wholly opaque is copied without blending, which costs
   // a fraction of a blended copy; a block with nothing in it is not kept.
@@ -54,8 +54,7 @@ class TGroundLayer {
   int rsize_ = -1, lsize_ = -1;
   std::vector<int> kinds_;  // the tile numbers composed, l outer, r inner, over box_'s tiles
   std::array<platform::Image, 7> pictures_;  // the tile pictures composed (compared by identity)
-  std::array<platform::Pixmap, 7> pixels_;         // their pixels, read once
-  std::array<bool, 7> pixelsRead_{};
+  TPlainTiles tiles_;
   bool composed_ = false;
   int compositions_ = 0;
 };

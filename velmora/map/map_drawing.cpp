@@ -28,30 +28,17 @@ void TTileMap::visibleColumns(int d, float ox, int& rMin, int& rMax) const {
 }
 
 void TTileMap::drawTiles(int ml, int mr, int x0, int y0, int x1, int y1) {
-  // Diagonals from the top of the screen down; within one, r rises from left to right.
-  const double ox = offset_x, oy = offset_y;
-  int dStart = 0, dEnd = 0;
-  visibleDiagonals(offset_y, dStart, dEnd);
-  for (int d = dStart; d < dEnd; ++d) {
-    int rMin = 0, rMax = 0;
-    visibleColumns(d, offset_x, rMin, rMax);
-    for (int r = rMin; r <= rMax; ++r) {
-      const int l = d - r;
-      if (l < 0 || l >= LSIZE || r >= RSIZE) continue;
-      // Whole pixels, truncated toward zero.
-      const int px = platform::ToInt(((r - l - 1) * 64 + 800) * 0.5 + ox);
-      const int py = platform::ToInt(((l + r - 1) * 32 + 600) * 0.5 + oy);
-      const platform::Image& tile = baseTiles[static_cast<size_t>(base(l, r))];
-      if (px >= x1 || py >= y1 || px + tile.Width() <= x0 || py + tile.Height() <= y0) continue;
-      if (l == ml && r == mr) {
-        platform::SetColor(128, 128, 128);
-        platform::DrawImage(tile, px, py, 0);
-        platform::SetColor(255, 255, 255);
-      } else {
-        platform::DrawImage(tile, px, py, 0);
-      }
+  forEachVisibleTile([&](int l, int r, int px, int py) {
+    const platform::Image& tile = baseTiles[static_cast<size_t>(base(l, r))];
+    if (px >= x1 || py >= y1 || px + tile.Width() <= x0 || py + tile.Height() <= y0) return;
+    if (l == ml && r == mr) {
+      platform::SetColor(128, 128, 128);
+      platform::DrawImage(tile, px, py, 0);
+      platform::SetColor(255, 255, 255);
+    } else {
+      platform::DrawImage(tile, px, py, 0);
     }
-  }
+  });
 }
 
 void TTileMap::draw() {
@@ -64,9 +51,8 @@ void TTileMap::draw() {
   getLRforXY(static_cast<float>(platform::MouseX()), static_cast<float>(platform::MouseY()), ml,
              mr);
 
-  // The kept ground moves with the view on a display shown 1:1; elsewhere it serves a view at rest.
   if (!keepGround ||
-      (!groundLayer_.draw(*this, ml, mr) && !restingGround_.draw(*this, ml, mr))) {
+      (!groundLayer_.draw(*this, ml, mr) && !scaledGround_.draw(*this, ml, mr))) {
     drawTiles(ml, mr, std::numeric_limits<int>::min(), std::numeric_limits<int>::min(),
               std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
   }

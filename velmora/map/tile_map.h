@@ -11,8 +11,9 @@
 
 #include "map/grid.h"
 #include "map/ground_layer.h"
-#include "map/resting_ground.h"
+#include "map/scaled_ground.h"
 #include "platform/image.h"
+#include "platform/math.h"
 
 namespace velmora {
 
@@ -77,8 +78,9 @@ class TTileMap {
   int leftThroughTolleranceAbsolute = 10;      // negative: off
   float leftThroughTolleranceRelative = -1.0f; // negative: off
   bool gameover = false;
-  // Draw the ground from a kept picture where that gives the same pixels (ground_layer.h,
-  // resting_ground.h); off, every tile is drawn one by one.
+  // Draw the ground from a kept picture: on a display shown 1:1 where that gives the same pixels
+  // as drawing tile by tile (ground_layer.h), on one that scales as the 800 x 600 frame scaled
+  // (scaled_ground.h). Off, every tile is drawn one by one.
   bool keepGround = true;
 
   // Loads the tile pictures and empties every global list of the last level.
@@ -126,8 +128,13 @@ class TTileMap {
   // The visible tiles one by one, back to front, the tile (ml, mr) at half brightness; only
   // those whose box meets the rectangle [x0, x1) x [y0, y1) of the 800 x 600 area.
   void drawTiles(int ml, int mr, int x0, int y0, int x1, int y1);
+  // Calls fn(l, r, px, py) for the visible tiles in drawing order: diagonals from the top of the
+  // screen down and, within one, r rising from left to right; (px, py) is the tile's box corner
+  // on the screen, truncated toward zero to whole pixels.
+  template <class Fn>
+  void forEachVisibleTile(Fn fn) const;
   const TGroundLayer& groundLayer() const { return groundLayer_; }
-  const TRestingGround& restingGround() const { return restingGround_; }
+  const TScaledGround& scaledGround() const { return scaledGround_; }
 
   // The diagonals (l + r) whose tiles can reach the screen at the vertical offset: dStart up to
   // dEnd - 1. draw() visits these.
@@ -153,7 +160,24 @@ class TTileMap {
   // The depth-sorted drawables of the last draw, kept to reuse their storage.
   std::vector<std::shared_ptr<TTileMapDrawObject>> drawables_;
   TGroundLayer groundLayer_;
-  TRestingGround restingGround_;
+  TScaledGround scaledGround_;
 };
+
+template <class Fn>
+void TTileMap::forEachVisibleTile(Fn fn) const {
+  const double ox = offset_x, oy = offset_y;
+  int dStart = 0, dEnd = 0;
+  visibleDiagonals(offset_y, dStart, dEnd);
+  for (int d = dStart; d < dEnd; ++d) {
+    int rMin = 0, rMax = 0;
+    visibleColumns(d, offset_x, rMin, rMax);
+    for (int r = rMin; r <= rMax; ++r) {
+      const int l = d - r;
+      if (l < 0 || l >= LSIZE || r >= RSIZE) continue;
+      fn(l, r, platform::ToInt(((r - l - 1) * 64 + 800) * 0.5 + ox),
+         platform::ToInt(((l + r - 1) * 32 + 600) * 0.5 + oy));
+    }
+  }
+}
 
 }  // namespace velmora

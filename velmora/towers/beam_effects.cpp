@@ -2,11 +2,9 @@
 #include "towers/beam_effects.h"
 
 #include <cmath>
-#include <cstdint>
 
 #include "enemies/enemy.h"
 #include "framework/color_helpers.h"
-#include "framework/draw_reach.h"
 #include "platform/draw.h"
 #include "platform/math.h"
 
@@ -84,15 +82,7 @@ void TPoisonEffect::drawSpecialImageLine(const platform::Image& image, double x1
   const double twiceLength = 2 * std::sqrt(dx * dx + dy * dy);
   const double ux = dx / twiceLength, uy = dy / twiceLength;
   platform::SetRotation(twiceLength);
-  const int step = platform::ImageHeight(image);
-  const int n = platform::ToInt(twiceLength);
-  if (step > 0) {
-    const TDrawReach reach(image);
-    for (int64_t i = step; i < n; i += step) {
-      const double x = x1 + i * ux, y = y1 + i * uy;
-      if (reach.reaches(x, y)) platform::DrawImage(image, x, y, 0);
-    }
-  }
+  DrawImageSteps(image, x1, y1, ux, uy, platform::ToInt(twiceLength));
   platform::SetRotation(0);
 }
 

@@ -49,8 +49,9 @@ int DisplayHeight();
 int DisplayPixelWidth();
 int DisplayPixelHeight();
 
-// Colour that Cls fills with (default black).
+// Colour that Cls fills with (default black); each channel clamped to 0..255.
 void SetClsColor(int r, int g, int b);
+void GetClsColor(int& r, int& g, int& b);
 
 // Fill the current viewport with the clear colour (the rest of the back buffer is kept).
 void Cls();

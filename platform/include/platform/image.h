@@ -47,6 +47,12 @@ Image LoadImage(const Pixmap& pixmap, int flags = DEFAULTIMAGEFLAGS);
 // A blank (fully transparent) image of width x height with the given frame count.
 Image CreateImage(int width, int height, int frames = 1, int flags = DEFAULTIMAGEFLAGS);
 
+// Replace every pixel of an image (all its frames) with those of a pixmap of its whole size, in
+// place: a picture that changes every frame keeps its memory and its texture instead of costing
+// new ones, and copies kept of its old pixels (scaled, turned, tinted) are dropped. Fatal for a
+// null image or a pixmap of another size.
+void UpdateImage(const Image& image, const Pixmap& pixmap);
+
 // Handle: the point of the image that lands on the drawing position.
 void SetImageHandle(const Image& image, double x, double y);
 void MidHandleImage(const Image& image);
