@@ -63,8 +63,9 @@ void Pass(int from, int to) {
     getsockopt(client, SOL_SOCKET, SO_PEERCRED, &peer, &size);
     if (std::find(seen.begin(), seen.end(), peer.pid) == seen.end()) {
       seen.push_back(peer.pid);
-      close(client);
+      // Counted before the client can learn of it: the test reads the count once the game ends.
       (void)!write(counts, "t", 1);
+      close(client);
       continue;
     }
     const int upstream = ConnectToServer(server);
