@@ -70,6 +70,11 @@ platform::Event* TProgramManager::_EventHook(int id, platform::Event* event, voi
         event->y = toVirtual(event->y, g->scale, g->resolutionOffset[1],
                              TProgramSettings::GFX_HEIGHT);
       }
+      // Every move, whichever screen it reaches: a screen's buttons that appear under a pointer
+      // which then rests must know it is there, though its moves went to the screen before (or
+      // to a GUI that did not listen while it was being left).
+      TGuiObject::MouseX = event->x;
+      TGuiObject::MouseY = event->y;
       break;
     case platform::EVENT_APPSUSPEND:
       platform::DebugLog("AppSuspend");

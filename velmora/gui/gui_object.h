@@ -18,7 +18,8 @@ class TGuiObject {
   static int EVENT_BUTTONCLICKED;
   static int EVENT_MOUSEOVER;
   static int EVENT_MOUSELEFT;
-  // The last mouse position a GUI object received, in virtual units; one pair for all objects.
+  // The pointer in virtual units, one pair for all objects: from every mouse move the program
+  // manager sees, and from every move a GUI object receives.
   static int MouseX;
   static int MouseY;
 
