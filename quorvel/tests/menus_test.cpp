@@ -48,6 +48,15 @@ class Menus : public ::testing::Test {
   static Step IntoLevel1() {
     return {"level choice", [] { return Game.Menu == 3; }, [] { ClickButton(W - 200, H - 50); }};
   }
+  // Checks that the level runs unpaused with this money and this many towers.
+  static auto InLevelUnpausedWith(int32_t money, size_t towers) {
+    return [money, towers] {
+      EXPECT_EQ(Game.Auswahl, 1);
+      EXPECT_EQ(Game.Pause, 0);
+      EXPECT_EQ(Game.Turmlist.Count(), towers);
+      EXPECT_EQ(Game.Geld, money);
+    };
+  }
   std::unique_ptr<qtest::GameFolder> folder_;
 };
 
@@ -122,14 +131,6 @@ TEST_F(Menus, APressNothingTookDoesNotActLater) {
                            [] { ClickButton(W, H - 50); }};
   const Step levelStarted{"level started", [] { return Game.Auswahl == 1; },
                           [] { pt::PressKey(platform::KEY_ESCAPE); }};
-  const auto inLevelUnpausedWith = [](int32_t money, size_t towers) {
-    return [money, towers] {
-      EXPECT_EQ(Game.Auswahl, 1);
-      EXPECT_EQ(Game.Pause, 0);
-      EXPECT_EQ(Game.Turmlist.Count(), towers);
-      EXPECT_EQ(Game.Geld, money);
-    };
-  };
   const std::vector<Case> cases = {
       {"a click on empty space, then the pointer onto End Game",
        {{"main menu", [] { return Game.Menu == 0; },
@@ -144,16 +145,16 @@ TEST_F(Menus, APressNothingTookDoesNotActLater) {
         {"paused", [] { return Game.Pause == 1; },
          [] { pt::Click(platform::MOUSE_LEFT, 400, 250); }},
         after(3, [] { pt::PressKey(platform::KEY_ESCAPE); })},
-       inLevelUnpausedWith(300, 0)},
+       InLevelUnpausedWith(300, 0)},
       {"Escape on the level choice, then Level1",
        {toSinglePlayer, toLevelChoice,
         {"level choice", [] { return Game.Menu == 3; }, [] { pt::PressKey(platform::KEY_ESCAPE); }},
         after(3, [] { ClickButton(W - 200, H - 50); })},
-       inLevelUnpausedWith(300, 0)},
+       InLevelUnpausedWith(300, 0)},
       {"Escape in the main menu reaches no level either",
        {{"main menu", [] { return Game.Menu == 0; }, [] { pt::PressKey(platform::KEY_ESCAPE); }},
         after(2, [] { ClickButton(W, H - 50); }), toLevelChoice, IntoLevel1()},
-       inLevelUnpausedWith(300, 0)},
+       InLevelUnpausedWith(300, 0)},
       {"a click over End Game still ends the game",
        {{"main menu", [] { return Game.Menu == 0; }, [] { ClickButton(W, H + 150); }}},
        nullptr},
@@ -161,7 +162,7 @@ TEST_F(Menus, APressNothingTookDoesNotActLater) {
        {toSinglePlayer, toLevelChoice, IntoLevel1(),
         {"level started", [] { return Game.Auswahl == 1; },
          [] { pt::Click(platform::MOUSE_LEFT, 400, 250); }}},
-       inLevelUnpausedWith(200, 1)},
+       InLevelUnpausedWith(200, 1)},
       {"a right click on a level button is used up",
        {toSinglePlayer, toLevelChoice,
         {"level choice", [] { return Game.Menu == 3; }, [] { ClickButton(W - 200, H - 50, 2); }},
@@ -458,14 +459,6 @@ TEST_F(Menus, APressIsDroppedOnlyWhenThePressBeforeItInItsRunChangedThePage) {
     for (const Hand& part : parts) all.insert(all.end(), part.begin(), part.end());
     return all;
   };
-  const auto inLevelWith = [](int32_t money, size_t towers) {
-    return [money, towers] {
-      EXPECT_EQ(Game.Auswahl, 1);
-      EXPECT_EQ(Game.Pause, 0);
-      EXPECT_EQ(Game.Turmlist.Count(), towers);
-      EXPECT_EQ(Game.Geld, money);
-    };
-  };
   // On Level1 at 800 x 600: a free cell under the spot between the pause options, the floor 20
   // pixels below it, and "Spiel fortsetzen" above, itself over a free cell.
   constexpr int kFree = 250, kFloor = 270, kResume = H - 125;
@@ -486,12 +479,12 @@ TEST_F(Menus, APressIsDroppedOnlyWhenThePressBeforeItInItsRunChangedThePage) {
   const std::vector<Case> cases = {
       {"Escape, a click between the pause options, Escape, a quick click builds", toLevel,
        inLevel, join({escape(0), click(20, W, kFree, 1), escape(31), click(40, W, kFree, 2)}),
-       inLevelWith(200, 1)},
+       InLevelUnpausedWith(200, 1)},
       {"the same with the last click 0.6 s after Escape", toLevel, inLevel,
        join({escape(0), click(20, W, kFree, 1), escape(31), click(67, W, kFree, 1)}),
-       inLevelWith(200, 1)},
+       InLevelUnpausedWith(200, 1)},
       {"a click on the floor, then a quick click on the free cell above builds", toLevel, inLevel,
-       join({click(0, W, kFloor, 1), click(9, W, kFree, 2)}), inLevelWith(200, 1)},
+       join({click(0, W, kFloor, 1), click(9, W, kFree, 2)}), InLevelUnpausedWith(200, 1)},
       {"a click beside a button, then a quick click on it", {},
        [] { return Game.Menu == 0; },
        join({click(0, W, H - 38, 1), click(9, W, H - 60, 2)}),
@@ -502,13 +495,13 @@ TEST_F(Menus, APressIsDroppedOnlyWhenThePressBeforeItInItsRunChangedThePage) {
       {"resumed by the button, paused by Escape, a quick click on the button resumes", toLevel,
        inLevel,
        join({escape(0), click(20, W, kResume, 1), escape(31), click(40, W, kResume, 2)}),
-       inLevelWith(300, 0)},
+       InLevelUnpausedWith(300, 0)},
       // What the filter is for: these second presses would buy a turret.
       {"a double-click on the resume button", toLevel, inLevel,
        join({escape(0), click(20, W, kResume, 1), click(29, W, kResume, 2)}),
-       inLevelWith(300, 0)},
+       InLevelUnpausedWith(300, 0)},
       {"a double-click on Level1", toLevelChoice, [] { return Game.Menu == 3; },
-       join({click(0, W - 200, H - 75, 1), click(9, W - 200, H - 75, 2)}), inLevelWith(300, 0)},
+       join({click(0, W - 200, H - 75, 1), click(9, W - 200, H - 75, 2)}), InLevelUnpausedWith(300, 0)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
