@@ -12,11 +12,14 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -527,71 +530,107 @@ TEST_F(BareXDisplay, AnXServerThatTurnsAwayTheFirstConnectionStillShowsTheGame) 
   }
 }
 
-// A game whose X server goes away (a remote connection dropped, the server ended) ends at once
+// The sockets of this process connected to X display `display` (":N").
+std::vector<int> XConnectionsTo(const std::string& display) {
+  const std::string path = "/tmp/.X11-unix/X" + display.substr(1);
+  std::vector<int> found;
+  for (int fd = 3; fd < 1024; ++fd) {
+    sockaddr_un peer{};
+    socklen_t length = sizeof peer;
+    if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0) continue;
+    if (peer.sun_family != AF_UNIX || length <= offsetof(sockaddr_un, sun_path)) continue;
+    // Abstract (a leading NUL) or in the file system.
+    const char* name = peer.sun_path[0] == 0 ? peer.sun_path + 1 : peer.sun_path;
+    if (path == name) found.push_back(fd);
+  }
+  return found;
+}
+
+// A game whose X display goes away (a remote connection dropped, the server ended) ends at once
 // with one line naming the display, instead of waiting for ever at full speed on the dead
-// connection as it closes its window.
+// connection as it closes its window, or dying of the broken pipe without a word when the loss
+// shows first as a write that fails.
 TEST(BareXServerGone, TheGameEndsWithOneLine) {
-  xvfbtest::BareXServer server;
-  std::string why;
-  if (!server.Start(640, 480, why)) GTEST_SKIP() << why;
-  const std::string display = server.Display();
-  int ready[2], report[2];
-  ASSERT_EQ(pipe(ready), 0);
-  ASSERT_EQ(pipe(report), 0);
-  const pid_t game = fork();
-  ASSERT_GE(game, 0);
-  if (game == 0) {
-    close(ready[0]);
-    close(report[0]);
-    dup2(report[1], STDERR_FILENO);
-    CloseDisplay();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    setenv("DISPLAY", display.c_str(), 1);
-    OpenDisplay(320, 240, 0);
-    Cls();
-    Flip(false);
-    (void)!write(ready[1], "r", 1);
-    for (;;) {  // a game's frames, until the display goes
+  const struct {
+    const char* what;
+    bool cut;  // the game's own connection cut for writing; else the server ends
+  } cases[] = {
+      {"the server ends", false},
+      {"the connection is cut as the game writes to it", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    xvfbtest::BareXServer server;
+    std::string why;
+    if (!server.Start(640, 480, why)) GTEST_SKIP() << why;
+    const std::string display = server.Display();
+    int ready[2], report[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t game = fork();
+    ASSERT_GE(game, 0);
+    if (game == 0) {
+      close(ready[0]);
+      close(report[0]);
+      dup2(report[1], STDERR_FILENO);
+      CloseDisplay();
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      signal(SIGPIPE, SIG_DFL);  // as a game starts
+      setenv("SDL_VIDEODRIVER", "x11", 1);
+      setenv("SDL_RENDER_DRIVER", "software", 1);
+      setenv("DISPLAY", display.c_str(), 1);
+      const std::vector<int> before = XConnectionsTo(display);  // the test's own, inherited
+      OpenDisplay(320, 240, 0);
       Cls();
       Flip(false);
+      if (c.cut) {
+        for (const int fd : XConnectionsTo(display)) {
+          if (std::find(before.begin(), before.end(), fd) == before.end()) shutdown(fd, SHUT_WR);
+        }
+      }
+      (void)!write(ready[1], "r", 1);
+      for (int frame = 0;; ++frame) {  // a game's frames, each new, until the display goes
+        SetClsColor(frame % 256, 0, 0);
+        Cls();
+        Flip(false);
+      }
     }
-  }
-  close(ready[1]);
-  close(report[1]);
-  // Waits at most `ms` for `fd` to have something (or its end) to read.
-  const auto readable = [](int fd, int ms) {
-    pollfd p{fd, POLLIN, 0};
-    return poll(&p, 1, ms) == 1;
-  };
-  char byte = 0;
-  const bool drawing = readable(ready[0], 20000) && read(ready[0], &byte, 1) == 1;
-  close(ready[0]);
-  server.Stop();
-  int status = -1;
-  const auto until = Clock::now() + std::chrono::seconds(20);
-  while (waitpid(game, &status, WNOHANG) == 0) {
-    if (Clock::now() > until) {
-      kill(game, SIGKILL);
-      waitpid(game, &status, 0);
-      status = -1;
-      break;
+    close(ready[1]);
+    close(report[1]);
+    // Waits at most `ms` for `fd` to have something (or its end) to read.
+    const auto readable = [](int fd, int ms) {
+      pollfd p{fd, POLLIN, 0};
+      return poll(&p, 1, ms) == 1;
+    };
+    char byte = 0;
+    const bool drawing = readable(ready[0], 20000) && read(ready[0], &byte, 1) == 1;
+    close(ready[0]);
+    if (!c.cut) server.Stop();
+    int status = -1;
+    const auto until = Clock::now() + std::chrono::seconds(20);
+    while (waitpid(game, &status, WNOHANG) == 0) {
+      if (Clock::now() > until) {
+        kill(game, SIGKILL);
+        waitpid(game, &status, 0);
+        status = -1;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::string said;
+    char buffer[512];
+    while (readable(report[0], 0)) {
+      const ssize_t n = read(report[0], buffer, sizeof buffer);
+      if (n <= 0) break;
+      said.append(buffer, static_cast<size_t>(n));
+    }
+    close(report[0]);
+    ASSERT_TRUE(drawing) << "the game never drew on the server: " << said;
+    ASSERT_NE(status, -1) << "the game did not end once its display went away";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
+    EXPECT_NE(said.find("The X display \"" + display + "\" went away"), std::string::npos)
+        << said;
   }
-  std::string said;
-  char buffer[512];
-  while (readable(report[0], 0)) {
-    const ssize_t n = read(report[0], buffer, sizeof buffer);
-    if (n <= 0) break;
-    said.append(buffer, static_cast<size_t>(n));
-  }
-  close(report[0]);
-  ASSERT_TRUE(drawing) << "the game never drew on the server: " << said;
-  ASSERT_NE(status, -1) << "the game did not end once its display went away";
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
-  EXPECT_NE(said.find("The X display \"" + display + "\" went away"), std::string::npos) << said;
 }
 
 // A button pressed over one display and let go only after the display reopened (a click on a
