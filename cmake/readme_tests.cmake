@@ -1,6 +1,6 @@
 # Included at the end of the top CMakeLists.txt: a test per README that what it shows in code works
 # when copied into a shell at the repository root (scripts/check-readme.sh), and a test that every
-# test name carries its component's prefix. A README belongs to the component of its folder; the
+# test name carries its component's prefix, and one of ./play. A README belongs to the component of its folder; the
 # top one goes with the platform, the generators' with assetgen.
 
 # The programs the build makes, so that a README may name one that a partial build has not made.
@@ -62,3 +62,7 @@ add_test(NAME platform.Readme.TheCheckFindsBrokenPathsAndCommands
 set_tests_properties(platform.Readme.TheCheckFindsBrokenPathsAndCommands PROPERTIES
   PASS_REGULAR_EXPRESSION
   "md:3: no such path from the repository root: tests/\n[^\n]*md:3: ctest without --test-dir build[^\n]*\n[^\n]*md:3: no such path from the repository root: build/voltline/bench/voltline_bench\n[^\n]*md:6: (no test matches|not checked, some test programs are not built:) -R '\\^nosuchcomponent\\\\\\.'\n[^\n]*md:7: ./play nosuchgame: the build makes no game nosuchgame\n[^\n]*md:10: a script that is not executable: scripts/check-readme-fixture-script\n")
+
+# ./play refuses a mistyped game before it installs or builds anything.
+add_test(NAME platform.Launcher.PlayNamesAMistypedGameBeforeBuilding
+         COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/check-play.sh)
