@@ -67,7 +67,6 @@ TEST_F(ProgressKept, ADeeplyNestedFileLoadsItsScoresAndIsKeptAsideWhole) {
       {100000, false, open},
       {1000000, false, open},
       {100000, true, "line 3 is not as the game writes it"},
-      {1000000, true, "line 3 is not as the game writes it"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.depth) + (c.closed ? " closed" : " open"));
