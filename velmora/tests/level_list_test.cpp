@@ -50,6 +50,20 @@ TEST(LevelList, EntriesComeFromTheFirstElementsLevelEntryChildren) {
   }
 }
 
+// Nested deeper than any stack allows one call per element, and closed again.
+TEST(LevelList, EntriesBesideADeepNestingStillCount) {
+  GameFolder folder;
+  std::string open, close;
+  for (int i = 0; i < 1000000; ++i) {
+    open += "<a>";
+    close += "</a>";
+  }
+  folder.write(LEVELLIST_FILE, "<levels>\n<levelentry id=\"a\" file=\"level/a.xml\"/>\n" + open +
+                                   close + "\n<levelentry id=\"b\" file=\"level/b.xml\"/>\n</levels>\n");
+  TLevelEntry::Init();
+  EXPECT_EQ(entries(), "a,,level/a.xml, | b,,level/b.xml,");
+}
+
 TEST(GamePaths, OnlyRelativePathsInsideTheGamesFolderPass) {
   const std::vector<std::pair<std::string, bool>> cases = {
       {"level/level1.xml", true},  {"level\\map1.png", true},  {"a..b/c..", true},

@@ -231,6 +231,27 @@ TEST_F(LevelLoadingTest, ACutOffLevelFileStillLoadsWhatItHolds) {
   EXPECT_EQ(TPath::list.Count(), 1u);
 }
 
+// Nested deeper than a walk by one call per element survives: at the top, inside a wave, in an
+// included file, and left open at the end. What lies beside the nesting still loads.
+TEST_F(LevelLoadingTest, ANestingDeeperThanAnyStackLoadsWhatLiesBesideIt) {
+  std::string open, close;
+  for (int i = 0; i < 100000; ++i) {
+    open += "<a>";
+    close += "</a>";
+  }
+  scratch.map("map.png", {"###"});
+  scratch.text("deep.xml", open + close + "<path name=\"q\" startx=\"0\" starty=\"0\" endx=\"1\" endy=\"0\"/>" + open);
+  const std::string level = scratch.text(
+      "level.xml", "<level map=\"" + scratch.file("map.png") + "\" startcredits=\"50\">\n" + open +
+                       close + "\n<path name=\"p\" startx=\"0\" starty=\"0\" endx=\"2\" endy=\"0\"/>\n" +
+                       "<wave displayname=\"w\">" + open + close + "</wave>\n<include path=\"" +
+                       scratch.file("deep.xml") + "\"/>\n" + open);
+  map->loadLevel(level);
+  EXPECT_EQ(map->credits, 50);
+  EXPECT_EQ(TPath::list.Count(), 2u);
+  EXPECT_EQ(TWave::list.Count(), 1u);
+}
+
 TEST_F(LevelLoadingTest, LevelsTheGameCannotPlayEndWithOneLineNamingTheFile) {
   const std::string kind =
       "<enemy name=\"grub\" image=\"res/enemy_grub.png\" hp=\"10\" speed=\"0.001\"/>\n";

@@ -11,6 +11,7 @@
 
 #include "game_run.h"
 #include "game_screen_play.h"
+#include "progress_fixture.h"
 #include "test_support.h"
 #include "xml/level_list.h"
 #include "xml/progress.h"
@@ -23,27 +24,7 @@ using testsupport::GameRun;
 using testsupport::readFile;
 using testsupport::writeFile;
 
-class ProgressFile : public ::testing::Test {
- protected:
-  void SetUp() override {
-    TLevelScore::levelscores.Clear();
-    TProgressManager::progressfile = dir_.file("save/progress.xml");
-  }
-  void TearDown() override {
-    TLevelScore::levelscores.Clear();
-    TProgressManager::progressfile = "save/progress.xml";
-  }
-  std::string path() const { return TProgressManager::progressfile; }
-  // The map as "id=score/name" in key order.
-  static std::string scores() {
-    std::string out;
-    for (const auto& [id, entry] : TLevelScore::levelscores) {
-      out += (out.empty() ? "" : " ") + id + "=" + std::to_string(entry->score) + "/" + entry->playername;
-    }
-    return out;
-  }
-  testsupport::TempDir dir_;
-};
+class ProgressFile : public testsupport::ProgressFolder {};
 
 const std::string kSaved =
     "<progress>\r\n"
@@ -166,8 +147,9 @@ TEST_F(ProgressFile, ASaveThatCannotBeMadeSaysWhyAndKeepsTheScores) {
   const std::vector<Case> cases = {
       {"save is a plain file", [&] { writeFile(dir_.file("save"), "a file, not a folder"); },
        path() + ".tmp", "Not a directory"},
+      // It may hold what the player has: never replaced.
       {"progress.xml is a folder", [&] { std::filesystem::create_directories(path()); }, path(),
-       "Is a directory"},
+       "it is a folder"},
       {"progress.xml.tmp is a folder",
        [&] { std::filesystem::create_directories(path() + ".tmp"); }, path() + ".tmp",
        "Is a directory"},
@@ -287,11 +269,14 @@ TEST(ProgressSave, AWinKeepsADamagedFileAsideWithTheScoresItCouldRead) {
   };
   const std::string l1 = entry("l1", "100"), l2 = entry("l2", "300"), l3 = entry("l3", "500");
   const std::string end = "</progress>\r\n";
+  const std::string won = "\t<levelscore id=\"w\" playername=\"Player\" score=\"0\"/>\r\n";
   auto saved = [&](const std::string& l2score, bool withL3) {
-    return "<progress>\r\n" + l1 + entry("l2", l2score) + (withL3 ? l3 : "") +
-           "\t<levelscore id=\"w\" playername=\"Player\" score=\"0\"/>\r\n" + end;
+    return "<progress>\r\n" + l1 + entry("l2", l2score) + (withL3 ? l3 : "") + won + end;
   };
   const std::string open = "its elements do not close as one document";
+  const std::string notAsWritten = "line 3 is not as the game writes it";
+  std::string deepNest;
+  for (int i = 0; i < 100000; ++i) deepNest += "<a>";
   auto beyond = [](const std::string& text) {
     return "level \"l2\": score \"" + text + "\" lies outside -2147483648 to 2147483647";
   };
@@ -327,6 +312,24 @@ TEST(ProgressSave, AWinKeepsADamagedFileAsideWithTheScoresItCouldRead) {
       {"the smallest score an int holds",
        "<progress>\r\n" + l1 + entry("l2", "-2147483648") + l3 + end, "1234", "",
        saved("-2147483648", true)},
+      // Read without a word by the forgiving reader, but not as the game wrote it.
+      {"a score's closing quote lost",
+       "<progress>\r\n" + l1 + "\t<levelscore id=\"l2\" playername=\"P\" score=\"300/>\r\n" +
+           l3 + end,
+       "124", notAsWritten, "<progress>\r\n" + l1 + l3 + won + end},
+      {"a misspelt attribute",
+       "<progress>\r\n" + l1 + "\t<levelscore id=\"l2\" playername=\"P\" scroe=\"300\"/>\r\n" +
+           l3 + end,
+       "1234", notAsWritten, saved("0", true)},
+      {"a misspelt element",
+       "<progress>\r\n" + l1 + "\t<levelscroe id=\"l2\" playername=\"P\" score=\"300\"/>\r\n" +
+           l3 + end,
+       "124", notAsWritten, "<progress>\r\n" + l1 + l3 + won + end},
+      {"junk in a number", "<progress>\r\n" + l1 + entry("l2", "300abc") + l3 + end, "1234",
+       notAsWritten, saved("300", true)},
+      {"nested deeper than any stack",
+       "<progress>\r\n" + l1 + deepNest, "12", open,
+       "<progress>\r\n" + l1 + won + end},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

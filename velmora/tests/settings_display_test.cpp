@@ -25,7 +25,11 @@ struct SettingsCase {
 };
 
 TEST(ProgramSettings, ReadsTheProgramElementAndFallsBackToAWindow) {
+  std::string deeper;  // nested deeper than any stack allows one call per element
+  for (int i = 0; i < 1000000; ++i) deeper += "<a>";
+  const std::string deep = "<program gfxwidth=\"1024\" gfxheight=\"768\" playername=\"Di\">" + deeper;
   const std::vector<SettingsCase> cases = {
+      {"nested a million deep", deep.c_str(), 1024, 768, true, "Di"},
       {"as shipped", "<program gfxwidth=\"800\" gfxheight=\"600\" fullscreen=\"0\" playername=\"Ann\"/>",
        800, 600, true, "Ann"},
       {"full screen", "<program gfxwidth=\"1024\" gfxheight=\"768\" fullscreen=\"1\"/>", 1024, 768,

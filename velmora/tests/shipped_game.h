@@ -3,10 +3,15 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game_screen_play.h"
 #include "gui/gui_image_button.h"
@@ -14,11 +19,34 @@
 
 namespace velmora::testplay {
 
-// Levels 1 .. n-1 already won, so level n is open.
+// Levels 1 .. n-1 already won, so level n is open; as the game writes it, so a win keeps no
+// copy of it aside.
 inline std::string progressUpTo(int n) {
-  std::string xml = "<progress>\n";
-  for (int i = 1; i < n; ++i) xml += "\t<levelscore id=\"l" + std::to_string(i) + "\" score=\"1\"/>\n";
-  return xml + "</progress>\n";
+  std::string xml = "<progress>\r\n";
+  for (int i = 1; i < n; ++i) {
+    xml += "\t<levelscore id=\"l" + std::to_string(i) + "\" playername=\"Player\" score=\"1\"/>\r\n";
+  }
+  return xml + "</progress>\r\n";
+}
+
+// Runs a program found on PATH with its arguments as they are: no shell between, so a space, a
+// quote or a ";" in a file name stays part of that one argument. True when it exited with 0.
+inline bool runProgram(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return false;
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The whole X screen into a PNG file.
+inline bool captureScreen(const std::string& file) {
+  return runProgram({"import", "-window", "root", file});
 }
 
 // The shipped game's levels copied next to the scratch copy of res/, the levels before level n
@@ -71,7 +99,7 @@ inline LevelResult playFromTheSelection(int n, bool buildTowers, GameRun& run,
   if (!shots.empty()) {
     player.moment = [&](const std::string& what) {
       const std::string file = shots + "/level" + std::to_string(n) + "_" + what + ".png";
-      if (std::system(("import -window root " + file).c_str()) != 0) ADD_FAILURE() << file;
+      if (!captureScreen(file)) ADD_FAILURE() << file;
     };
   }
   return player.play();

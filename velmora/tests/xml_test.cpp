@@ -322,12 +322,27 @@ TEST_F(XmlFiles, RandomAndTruncatedInputNeverHangsOrCrashes) {
   }
 }
 
-TEST_F(XmlFiles, DeeplyNestedInputIsReadAndReleased) {
-  std::string bytes;
-  for (int i = 0; i < 50000; ++i) bytes += "<a>";
-  const auto node = read(bytes);
-  ASSERT_NE(node, nullptr);
-  EXPECT_EQ(node->name, "a");  // the innermost open element
+// Far deeper than any stack allows one call per element: read, written and released, open at
+// the end or closed again.
+TEST_F(XmlFiles, DeeplyNestedInputIsReadWrittenAndReleased) {
+  for (const int depth : {100000, 1000000}) {
+    for (const bool closed : {false, true}) {
+      SCOPED_TRACE(std::to_string(depth) + (closed ? " closed" : " open"));
+      std::string bytes;
+      for (int i = 0; i < depth; ++i) bytes += "<a>";
+      if (closed) {
+        for (int i = 0; i < depth; ++i) bytes += "</a>";
+      }
+      platform::Stream stream = open(bytes);
+      const TXMLDocument document = TXMLReader::Read(stream);
+      EXPECT_EQ(document.closesAsOne(), closed);
+      EXPECT_EQ(document.open->name, closed ? "" : "a");  // the innermost open element
+      if (depth > 100000) continue;  // the indentation alone would be 5e11 tabs
+      platform::Stream sink = platform::WriteFile("/dev/null");
+      TXMLWriter::WriteXML(*document.root, sink, 0);
+      EXPECT_TRUE(sink.Close());
+    }
+  }
 }
 
 }  // namespace

@@ -1,15 +1,10 @@
-// Reading and writing the progress file.
+// Keeping the scores in memory, loading them, and saving them without ever losing the old file.
 #include "xml/progress.h"
-
-#include <climits>
-#include <vector>
 
 #include "framework/messages.h"
 #include "platform/error.h"
 #include "platform/stream.h"
-#include "platform/text.h"
-#include "xml/xml_reader.h"
-#include "xml/xml_writer.h"
+#include "xml/progress_text.h"
 
 namespace velmora {
 
@@ -30,76 +25,6 @@ std::shared_ptr<TLevelScore> TLevelScore::get(const std::string& id) {
   return levelscores.ValueForKey(id);
 }
 
-namespace {
-
-struct ReadScore {
-  std::string id;
-  int score = 0;
-  std::string playername;
-};
-
-// What a progress file holds: the scores that count, and why the file is not one the game
-// wrote (empty when it is).
-struct ProgressContent {
-  std::vector<ReadScore> scores;
-  std::string damage;
-};
-
-// Every levelscore element below the node, in document order, but not one the file ends in the
-// middle of: its id or score may be cut short.
-void collectScores(const TXMLNode& node, const TXMLDocument& read,
-                   std::vector<const TXMLNode*>& found) {
-  for (const auto& element : node.children) {
-    if (!element) continue;
-    if (element->name == "levelscore" && element != read.cutOff) found.push_back(element.get());
-    collectScores(*element, read, found);
-  }
-}
-
-ProgressContent readProgress(platform::Stream& stream) {
-  const TXMLDocument read = TXMLReader::Read(stream);
-  stream.Close();
-  ProgressContent content;
-  const std::shared_ptr<TXMLNode> top = read.root->children.First();
-  if (!read.closesAsOne()) {
-    content.damage = "its elements do not close as one document";
-  } else if (!top || top->name != "progress") {
-    content.damage = "holds no progress element";
-  } else if (read.root->children.Count() > 1) {
-    content.damage = "holds elements after its progress element";
-  }
-
-  // As written, the entries are the first element's levelscore children. In a damaged file the
-  // nesting may be wrong (an entry left open takes the next one in), so every entry found counts.
-  std::vector<const TXMLNode*> entries;
-  if (content.damage.empty()) {
-    for (const auto& element : top->children) {
-      if (element && element->name == "levelscore") entries.push_back(element.get());
-    }
-  } else {
-    collectScores(*read.root, read, entries);
-  }
-  for (const TXMLNode* element : entries) {
-    ReadScore s{element->getValue("id"), 0, element->getValue("playername")};
-    // Never wrapped into another number: a score beyond an int keeps the nearest one it holds,
-    // and the file counts as damaged, so that a save keeps the original aside.
-    const std::string text = element->getValue("score");
-    long long value = 0;
-    const bool whole = platform::TextToLongChecked(text, value);
-    const bool fits = whole && value >= INT_MIN && value <= INT_MAX;
-    s.score = static_cast<int>(value < INT_MIN ? INT_MIN : value > INT_MAX ? INT_MAX : value);
-    if (!fits && content.damage.empty()) {
-      content.damage = "level " + quotedText(s.id) + ": score " + quotedText(text) +
-                       " lies outside " + std::to_string(INT_MIN) + " to " +
-                       std::to_string(INT_MAX);
-    }
-    content.scores.push_back(std::move(s));
-  }
-  return content;
-}
-
-}  // namespace
-
 void TProgressManager::Load() {
   platform::Stream stream = platform::ReadFile(progressfile);
   if (!stream) return;
@@ -113,90 +38,122 @@ namespace {
 // Names tried for a damaged progress file kept aside: .damaged, then .damaged2 and so on.
 constexpr int MAX_KEPT_COPIES = 100;
 
+// Why a step of a save failed, and the file it failed on.
+struct Failure {
+  std::string why, file;
+};
+
 std::string folderOf(const std::string& path) {
   const std::string mapped = platform::MapPath(path);
   const size_t slash = mapped.find_last_of('/');
   return slash == std::string::npos ? std::string() : mapped.substr(0, slash);
 }
 
-// Why the file is not one the game wrote and could write over (empty when it is, or when it
-// cannot be read at all: then there is nothing to keep), with its bytes.
-std::string damageOf(const std::string& path, std::string& bytes) {
-  if (!platform::LoadBytes(path, bytes)) return "";  // none, or a folder: nothing to keep
-  platform::Stream stream = platform::ReadFile(path);
-  if (!stream) return "";
-  return readProgress(stream).damage;
+// What lies at the progress file's name before a save: nothing (no bytes), or a file read
+// whole, with why it is not one the game wrote itself (empty when it is).
+struct OldFile {
+  std::string bytes;
+  std::string damage;
+};
+
+// False when something lies there that cannot be read: it may hold all the player has, so no save
+// may replace it.
+bool readOldFile(const std::string& file, OldFile& old, Failure& failure) {
+  platform::Stream stream = platform::ReadFile(file);
+  if (!stream) {
+    if (!platform::FileExists(file)) return true;
+    failure = {stream.Error(), file};
+    return false;
+  }
+  const int64_t size = stream.Size();
+  old.bytes = stream.ReadBytes(static_cast<size_t>(size));
+  if (static_cast<int64_t>(old.bytes.size()) != size) {
+    failure = {"it cannot be read to its end", file};
+    return false;
+  }
+  stream.Seek(0);
+  old.damage = damageOf(stream, old.bytes);
+  return true;
+}
+
+// Writes the bytes to a new file, closed and checked; on failure nothing of it is left.
+bool writeWhole(const std::string& bytes, const std::string& file, Failure& failure) {
+  platform::Stream stream = platform::WriteFileChecked(file);
+  if (!stream) {
+    failure = {stream.Error(), file};
+    return false;
+  }
+  stream.WriteString(bytes);
+  const std::string writeError = stream.Error();  // a failed write's reason, before closing
+  if (stream.Close()) return true;
+  failure = {writeError.empty() ? "the disk did not take it" : writeError, file};
+  platform::DeleteFile(file);
+  return false;
 }
 
 // A damaged progress file may still hold more than the game could read from it: before a save
-// writes over it, it moves aside to the first free name (a copy with the same bytes kept
-// earlier already does), and the player is told why and where it went. False, with the reason
-// and the file it failed on, when it could not be kept; the save must not go on then.
-bool keepDamagedFileAside(const std::string& file, std::string& why, std::string& failed) {
-  std::string bytes;
-  const std::string damage = damageOf(file, bytes);
-  if (damage.empty()) return true;
+// replaces it, a copy goes to the first free name (a copy with the same bytes kept earlier
+// already does), put on disk whole before the save goes on. `keptAs` names where the bytes are
+// kept, `made` the copy this call made (empty when an earlier copy holds them).
+bool keepCopy(const std::string& file, const std::string& bytes, std::string& keptAs,
+              std::string& made, Failure& failure) {
   for (int n = 1; n <= MAX_KEPT_COPIES; ++n) {
-    const std::string kept = file + ".damaged" + (n > 1 ? std::to_string(n) : std::string());
-    std::string keptBytes;
-    const bool taken = platform::FileExists(kept);
-    if (taken && !(platform::LoadBytes(kept, keptBytes) && keptBytes == bytes)) continue;
-    if (!taken && !platform::ReplaceFile(file, kept, &why, &failed)) return false;
-    warn(platform::FileError(file, damage + "; it is kept as " + platform::MapPath(kept)));
+    const std::string name = file + ".damaged" + (n > 1 ? std::to_string(n) : std::string());
+    if (platform::FileExists(name)) {
+      std::string held;
+      if (!platform::LoadBytes(name, held) || held != bytes) continue;
+      keptAs = name;
+      return true;
+    }
+    const std::string temporary = name + ".tmp";
+    if (!writeWhole(bytes, temporary, failure)) return false;
+    if (!platform::ReplaceFile(temporary, name, &failure.why, &failure.file)) {
+      platform::DeleteFile(temporary);
+      return false;
+    }
+    keptAs = made = name;
     return true;
   }
-  why = "a damaged copy cannot be kept aside: " + std::to_string(MAX_KEPT_COPIES) +
-        " are kept already";
-  failed = file;
+  failure = {"a damaged copy cannot be kept aside: " + std::to_string(MAX_KEPT_COPIES) +
+                 " are kept already",
+             file};
   return false;
 }
 
-// Writes the tree to a temporary file beside the progress file and swaps it in; false with the
-// reason and the file that failed when any step fails, the old file then unchanged.
-bool writeProgress(const TXMLNode& progress, const std::string& file, std::string& why,
-                   std::string& failed) {
+// The new text goes to a temporary file beside the progress file first; only when it is whole
+// is a damaged old file copied aside, and only then is the new one renamed over the old. Until
+// that last step the old file stays at its name, whatever fails.
+bool writeProgress(const std::string& text, const std::string& file, Failure& failure) {
   const std::string folder = folderOf(file);
   if (!folder.empty()) platform::MakeDirectory(folder);
-  if (!keepDamagedFileAside(file, why, failed)) return false;
+  OldFile old;
+  if (!readOldFile(file, old, failure)) return false;
   const std::string temporary = file + ".tmp";
-  platform::Stream stream = platform::WriteFileChecked(temporary);
-  if (!stream) {
-    why = stream.Error();
-    failed = temporary;
+  if (!writeWhole(text, temporary, failure)) return false;
+  std::string keptAs, made;
+  if (!old.damage.empty() && !keepCopy(file, old.bytes, keptAs, made, failure)) {
+    platform::DeleteFile(temporary);
     return false;
   }
-  TXMLWriter::WriteXML(progress, stream, 0);
-  const std::string writeError = stream.Error();  // a failed write's reason, before closing
-  if (!stream.Close()) {
-    why = writeError.empty() ? "the disk did not take it" : writeError;
-    failed = temporary;
-  } else if (platform::ReplaceFile(temporary, file, &why, &failed)) {
-    return true;
+  if (!platform::ReplaceFile(temporary, file, &failure.why, &failure.file)) {
+    platform::DeleteFile(temporary);
+    if (!made.empty()) platform::DeleteFile(made);  // the old file is still there to be kept
+    return false;
   }
-  platform::DeleteFile(temporary);
-  return false;
+  if (!old.damage.empty()) {
+    warn(platform::FileError(file, old.damage + "; it is kept as " + platform::MapPath(keptAs)));
+  }
+  return true;
 }
 
 }  // namespace
 
 bool TProgressManager::save() {
-  TXMLNode progress;
-  progress.name = "progress";
-  for (const auto& [id, entry] : TLevelScore::levelscores) {
-    if (!entry) continue;
-    auto element = std::make_shared<TXMLNode>();
-    element->name = "levelscore";
-    element->setValue("id", entry->id);
-    element->setValue("score", platform::IntToText(entry->score));
-    element->setValue("playername", entry->playername);
-    progress.children.AddLast(element);
-  }
-
-  std::string why, failed;
-  if (writeProgress(progress, progressfile, why, failed)) return true;
+  Failure failure;
+  if (writeProgress(progressText(TLevelScore::levelscores), progressfile, failure)) return true;
   // The win still counts for this run: the scores stay in memory. The line names the file that
-  // failed, which may be the temporary one beside the progress file.
-  warn(platform::FileError(failed, "cannot save the progress", why) +
+  // failed, which may be a temporary one beside the progress file.
+  warn(platform::FileError(failure.file, "cannot save the progress", failure.why) +
        "; the scores hold for this run only");
   return false;
 }

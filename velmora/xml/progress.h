@@ -31,18 +31,21 @@ class TProgressManager {
   static std::string progressfile;  // "save/progress.xml"
 
   // Merges the file's scores into the map (entries of other levels stay). A missing file is
-  // normal and changes nothing; so does one that holds no element. From a damaged file (below)
-  // every entry found counts, wherever the broken nesting put it, except one cut off in its tag;
-  // a score beyond an int reads as the nearest int.
+  // normal and changes nothing; so does one that holds no element or cannot be read. From a
+  // damaged file (below) every entry found counts, wherever the broken nesting put it and however
+  // deep, except one cut off in its tag; a score beyond an int reads as the nearest int.
   static void Load();
   // Rewrites the file from the map without ever losing it: the new content goes to a temporary
-  // file beside it, which is closed and checked and only then swapped in. A missing folder is
-  // made. A damaged file there (its elements do not close as one document, it holds no progress
-  // element or more than one top element, or a score beyond an int) is not written over but kept
-  // aside as progress.xml.damaged (the first free one of .damaged, .damaged2, ...), with a line
-  // on standard error saying why. On any failure the old file stays as it was, the scores stay in
-  // memory, a line on standard error names the file and the reason, and false is returned; the
-  // game goes on either way.
+  // file beside it, which is closed and checked; then a damaged old file is copied aside; only
+  // then is the new file renamed over the old. A missing folder is made. A damaged file is one
+  // the game would not have written itself, byte for byte, for the scores read from it (its
+  // elements do not close as one document, it holds no progress element or more than one top
+  // element, a score beyond an int, or any other byte than the game writes); it is kept as
+  // progress.xml.damaged (the first free one of .damaged, .damaged2, ..., or one that holds the
+  // same bytes already), with a line on standard error saying why. A file there that cannot be
+  // read is never replaced: the save fails. On any failure the old file stays as it was at its
+  // name, nothing is kept aside, the scores stay in memory, a line on standard error names the
+  // file and the reason, and false is returned; the game goes on either way.
   static bool save();
 };
 
