@@ -4,6 +4,7 @@
 // long, it costs no more than a small one.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -130,6 +131,7 @@ TEST_F(LongThinCopies, CostNoMoreThanTheScreenAndShowNothing) {
       {"(8e6, 1e-6) turned -90", -90, 8e6, 1e-6},
       {"(1e-6, 1e7) unturned", 0, 1e-6, 1e7},
       {"(1e7, 1e-6) unturned", 0, 1e7, 1e-6},
+      {"(1e-6, 1e7) turned a whole turn", 360, 1e-6, 1e7},
       {"smoothed, (0.01, 1000) turned 45", 45, 0.01, 1000, {ALPHABLEND, 255, 255, 255, 1}, 1},
       {"tinted and faded", 30, 1e-6, 2000, {ALPHABLEND, 255, 100, 40, 0.5}},
       {"under light blend", 30, 1e-6, 2000, {LIGHTBLEND, 90, 200, 255, 0.7}},
@@ -175,7 +177,7 @@ TEST_F(LongThinCopies, CostNoMoreThanTheScreenAndShowNothing) {
             return (px & 0xFFFFFFu) != 0x808080u;
           });
           // Turned or mirrored, each draw is one SDL would make too large.
-          const bool left = c.rotation == 0 && c.sx > 0 && c.sy > 0;
+          const bool left = std::fmod(c.rotation, 360) == 0 && c.sx > 0 && c.sy > 0;
           const bool cut = render::ClippedCopies() > before;
           return !changed && cut != left;
         },
