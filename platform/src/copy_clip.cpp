@@ -285,7 +285,9 @@ bool DrawClippedCopy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, const
   SDL_Rect region{0, 0, 0, 0};
   if (!SDL_IntersectRect(&src, &whole, &region)) return false;
   const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
-  if (w <= 0 || h <= 0) return false;
+  if (w < 0 || h < 0) return false;
+  // Under a pixel across or down: SDL scales the region to no pixels at all.
+  const bool thin = w == 0 || h == 0;
   const bool turned = SoftwareRendererTurns(angle, flip);
   const int64_t largest = LargestSoftwareCopy();
   SDL_Rect box{0, 0, w, h};  // what SDL makes, relative to the destination's whole pixel
@@ -307,11 +309,20 @@ bool DrawClippedCopy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, const
     // About a centre further off, the box's corners may leave the range of an int.
     if (std::fabs(centre.x) <= kLargestSide && std::fabs(centre.y) <= kLargestSide) {
       box = SoftwareTurnBox(w, h, angle, centre);
-      if (std::max(int64_t{w} * h, int64_t{box.w} * box.h) <= largest) return false;
+      // NOTE: SDL makes the turned box two rows taller than it is and walks every row of it. A
+      // thin copy's box may be a line of no height or no width: those rows, or that walk, are
+      // all it costs.
+      const int64_t made =
+          thin ? (int64_t{box.w} + 1) * (int64_t{box.h} + 2) : int64_t{box.w} * box.h;
+      if (std::max(int64_t{w} * h, made) <= largest) return false;
     }
   }
   // Too large for SDL: what of it lands on the screen, or nothing.
   ++g_clippedCopies;
+  // NOTE: SDL turns a thin copy's region of no pixels into a box that reads none of them: every
+  // pixel transparent black, which changes nothing under any blend (under shade blend SDL keys
+  // the box out). It draws nothing, however large the box.
+  if (thin) return true;
   float scaleX = 1, scaleY = 1;
   SDL_RenderGetScale(r, &scaleX, &scaleY);
   if (SDL_GetRenderTarget(r) || scaleX != 1 || scaleY != 1) return true;

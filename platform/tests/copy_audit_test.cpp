@@ -2,7 +2,7 @@
 // fractions of pixels, scaled, mirrored and turned or not, in viewports, under every blend, white
 // and coloured, opaque and faded, smoothed and not, each drawn three times in a row as a game
 // draws a frame after another, must give every time the pixels they give with kept copies off;
-// and a copy too large for SDL must give them cut.
+// and a copy too large for SDL must give them cut, a thin one (under a pixel one way) too.
 #include <cstdint>
 #include <random>
 #include <sstream>
@@ -81,6 +81,19 @@ class RandomDraws {
       d.view.h = Int(1, 150 - d.view.y);
     }
     d.virtualScreen = Int(0, 4) == 0;
+    return d;
+  }
+
+  // As Next, but under a pixel one way (now and then just over) and up to `longest` times grown
+  // the other; mostly turned.
+  RandomCopy NextThin(double longest) {
+    RandomCopy d = Next(3);
+    const int turn = Int(0, 3);
+    d.c.rotation = turn == 0 ? 0 : turn == 1 ? 90.0 * Int(-5, 5) : Real(-400, 400);
+    const double thin = Real(0.0005, 0.08), other = Real(0.3, longest);
+    const bool across = Int(0, 1) == 0;
+    (across ? d.c.sx : d.c.sy) = Int(0, 6) == 0 ? -thin : thin;
+    (across ? d.c.sy : d.c.sx) = Int(0, 6) == 0 ? -other : other;
     return d;
   }
 
@@ -168,6 +181,34 @@ TEST_F(CopyAudit, CutCopiesGiveSdlsPixelsInEveryFrame) {
     render::SetLargestSoftwareCopy(INT64_MAX);
     const std::vector<uint32_t> sdls = DrawOnce(pictures, d);
     // With the limit low, most of them are too large for SDL; kept copies on or off.
+    render::SetLargestSoftwareCopy(2000);
+    const uint64_t before = render::ClippedCopies();
+    for (int frame = 0; frame <= 3; ++frame) {
+      render::UseTransformedCopies(frame > 0);
+      const std::vector<uint32_t> drawn = DrawOnce(pictures, d);
+      size_t first = 0;
+      const size_t differ = Differing(sdls, drawn, first);
+      EXPECT_EQ(differ, 0u) << (frame ? "frame " + std::to_string(frame) : "kept copies off")
+                            << ", " << Where(sdls, drawn, first);
+      failures += differ != 0;
+    }
+    cut += render::ClippedCopies() > before;
+  }
+  EXPECT_GT(cut, kDraws / 3) << "too few copies cut to tell";
+}
+
+TEST_F(CopyAudit, ThinCopiesGiveSdlsPixelsInEveryFrame) {
+  // SDL turns such a copy into a box as long as its long side: most are cut below the limit.
+  const std::vector<Image> pictures = Pictures();
+  RandomDraws draws(4099u);
+  constexpr int kDraws = 2000;
+  int failures = 0, cut = 0;
+  for (int i = 0; i < kDraws && failures < 10; ++i) {
+    const RandomCopy d = draws.NextThin(40);
+    SCOPED_TRACE("draw " + std::to_string(i) + ": " + Describe(d));
+    render::UseTransformedCopies(false);
+    render::SetLargestSoftwareCopy(INT64_MAX);
+    const std::vector<uint32_t> sdls = DrawOnce(pictures, d);
     render::SetLargestSoftwareCopy(2000);
     const uint64_t before = render::ClippedCopies();
     for (int frame = 0; frame <= 3; ++frame) {
