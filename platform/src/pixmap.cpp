@@ -1,6 +1,8 @@
 // Pixmaps: CPU pixel arrays loaded from PNG with exact values, created blank, or grabbed from the
 // back buffer. Depends on png.cpp and, for GrabPixmap, on the renderer (SDL_RenderReadPixels).
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "internal.h"
 #include "platform/error.h"
@@ -73,21 +75,26 @@ Pixmap GrabPixmap(int x, int y, int width, int height) {
   int dw = 0, dh = 0;
   SDL_GetRendererOutputSize(r, &dw, &dh);
   // Only the part inside the display is read; the rest stays transparent black.
-  const int x0 = std::max(x, 0), y0 = std::max(y, 0);
-  const int x1 = std::min(x + width, dw), y1 = std::min(y + height, dh);
+  // NOTE: in 64 bits: a rectangle near the end of an int reaches past it.
+  const int64_t x0 = std::max<int64_t>(x, 0), y0 = std::max<int64_t>(y, 0);
+  const int64_t x1 = std::min<int64_t>(int64_t{x} + width, dw);
+  const int64_t y1 = std::min<int64_t>(int64_t{y} + height, dh);
   if (x1 <= x0 || y1 <= y0) return p;
-  SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
-  uint32_t* first = p.pixels->data() + static_cast<size_t>(y0 - y) * width + (x0 - x);
-  if (SDL_RenderReadPixels(r, &rect, SDL_PIXELFORMAT_ARGB8888, first, width * 4) != 0) {
+  const SDL_Rect rect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+                      static_cast<int>(y1 - y0)};
+  // Read as rows of the screen's part, whose pitch fits an int however wide the pixmap.
+  std::vector<uint32_t> part(static_cast<size_t>(rect.w) * rect.h);
+  if (SDL_RenderReadPixels(r, &rect, SDL_PIXELFORMAT_ARGB8888, part.data(), rect.w * 4) != 0) {
     p.error = SDL_GetError();
     p.pixels.reset();
     p.width = p.height = 0;
     return p;
   }
   // NOTE: the back buffer is opaque; some renderers hand back an undefined alpha byte.
-  for (int row = y0; row < y1; ++row) {
-    uint32_t* line = p.pixels->data() + static_cast<size_t>(row - y) * width + (x0 - x);
-    for (int i = 0; i < rect.w; ++i) line[i] |= 0xFF000000u;
+  for (int row = 0; row < rect.h; ++row) {
+    const uint32_t* from = part.data() + static_cast<size_t>(row) * rect.w;
+    uint32_t* to = p.pixels->data() + static_cast<size_t>(y0 - y + row) * width + (x0 - x);
+    for (int i = 0; i < rect.w; ++i) to[i] = from[i] | 0xFF000000u;
   }
   return p;
 }
