@@ -2,7 +2,8 @@
 // back buffer. Depends on png.cpp and, for GrabPixmap, on the renderer (SDL_RenderReadPixels).
 #include <algorithm>
 #include <cstdint>
-#include <vector>
+#include <limits>
+#include <string>
 
 #include "internal.h"
 #include "platform/error.h"
@@ -64,6 +65,12 @@ uint32_t ReadPixel(const Pixmap& pixmap, int x, int y) { return pixmap.Read(x, y
 void WritePixel(Pixmap& pixmap, int x, int y, uint32_t argb) { pixmap.Write(x, y, argb); }
 
 Pixmap GrabPixmap(int x, int y, int width, int height) {
+  // NOTE: SDL takes the bytes from one row to the next as an int.
+  if (width > std::numeric_limits<int>::max() / 4) {
+    Pixmap wide;
+    wide.error = "wider than " + std::to_string(std::numeric_limits<int>::max() / 4) + " pixels";
+    return wide;
+  }
   Pixmap p = CreatePixmap(width, height);
   SDL_Renderer* r = internal::Renderer();
   if (!p) return p;
@@ -82,9 +89,8 @@ Pixmap GrabPixmap(int x, int y, int width, int height) {
   if (x1 <= x0 || y1 <= y0) return p;
   const SDL_Rect rect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
                       static_cast<int>(y1 - y0)};
-  // Read as rows of the screen's part, whose pitch fits an int however wide the pixmap.
-  std::vector<uint32_t> part(static_cast<size_t>(rect.w) * rect.h);
-  if (SDL_RenderReadPixels(r, &rect, SDL_PIXELFORMAT_ARGB8888, part.data(), rect.w * 4) != 0) {
+  uint32_t* first = p.pixels->data() + static_cast<size_t>(y0 - y) * width + (x0 - x);
+  if (SDL_RenderReadPixels(r, &rect, SDL_PIXELFORMAT_ARGB8888, first, width * 4) != 0) {
     p.error = SDL_GetError();
     p.pixels.reset();
     p.width = p.height = 0;
@@ -92,9 +98,8 @@ Pixmap GrabPixmap(int x, int y, int width, int height) {
   }
   // NOTE: the back buffer is opaque; some renderers hand back an undefined alpha byte.
   for (int row = 0; row < rect.h; ++row) {
-    const uint32_t* from = part.data() + static_cast<size_t>(row) * rect.w;
-    uint32_t* to = p.pixels->data() + static_cast<size_t>(y0 - y + row) * width + (x0 - x);
-    for (int i = 0; i < rect.w; ++i) to[i] = from[i] | 0xFF000000u;
+    uint32_t* line = first + static_cast<size_t>(row) * width;
+    for (int i = 0; i < rect.w; ++i) line[i] |= 0xFF000000u;
   }
   return p;
 }

@@ -1,9 +1,11 @@
 // Pixmaps: exact loading, creation, pixel access and grabbing the back buffer.
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <string>
 
 #include "render_test_util.h"
+#include "watched_child.h"
 
 using namespace platform;
 using rtest::TempPath;
@@ -100,6 +102,14 @@ TEST_F(Grab, RectanglesNearTheEndsOfAnIntReadWhatLiesOnTheDisplay) {
       }
     }
   }
+  // Rows of four bytes a pixel whose length leaves an int are refused, before taking memory.
+  const rtest::Watched wide = rtest::RunWatched(
+      [] {
+        const Pixmap grab = GrabPixmap(0, 0, INT_MAX / 4 + 1, 1);
+        return !grab && grab.Error().find("wider than") != std::string::npos;
+      },
+      64 * 1024, std::chrono::seconds(8));
+  EXPECT_TRUE(wide.finished) << wide.failure;
 }
 
 TEST(GrabWithoutDisplay, GivesANullPixmap) {
