@@ -349,7 +349,7 @@ TEST_F(FarShapes, ExtremeViewportsAndVirtualResolutionsClipToTheDisplay) {
     const std::vector<uint32_t> screen = Screen();
     EXPECT_EQ(std::count(screen.begin(), screen.end(), kWhite), width_ * height_);
   }
-  // One larger than an int keeps a viewport as large as an int.
+  // GetViewport says INT_MAX for a side longer than an int holds.
   SetVirtualResolution(1.7e308, 1e10);
   int x, y, w, h;
   GetViewport(x, y, w, h);
