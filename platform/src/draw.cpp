@@ -34,8 +34,7 @@ void UpdateViewTransform() {
     return v > 0 ? static_cast<int>(std::min(std::round(v), most)) : 0;
   };
   const int x0 = edge(s.vpX * s.kx, w), y0 = edge(s.vpY * s.ky, h);
-  const int x1 = edge((static_cast<double>(s.vpX) + s.vpW) * s.kx, w);
-  const int y1 = edge((static_cast<double>(s.vpY) + s.vpH) * s.ky, h);
+  const int x1 = edge((s.vpX + s.vpW) * s.kx, w), y1 = edge((s.vpY + s.vpH) * s.ky, h);
   s.clip = SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
   if (SDL_Renderer* r = internal::Renderer()) {
     // NOTE: SDL takes an empty rect as "no clipping"; every drawing routine and Cls skip their
@@ -233,9 +232,8 @@ void SetVirtualResolution(double width, double height) {
   g_state.virtW = width;
   g_state.virtH = height;
   g_state.vpX = g_state.vpY = 0;
-  constexpr double kMostInt = std::numeric_limits<int>::max();
-  g_state.vpW = static_cast<int>(std::min(std::ceil(width), kMostInt));
-  g_state.vpH = static_cast<int>(std::min(std::ceil(height), kMostInt));
+  g_state.vpW = std::ceil(width);
+  g_state.vpH = std::ceil(height);
   UpdateViewTransform();
 }
 double VirtualResolutionWidth() { return g_state.virtW; }
@@ -251,17 +249,27 @@ void GetOrigin(double& x, double& y) {
 }
 
 void SetViewport(int x, int y, int width, int height) {
+  // NOTE: a side of INT_MAX is as long as an int can say: it reaches on to the end of a virtual
+  // screen wider than that, so that a viewport given back by GetViewport is the one it was.
+  const auto side = [](int v) {
+    return v == std::numeric_limits<int>::max() ? HUGE_VAL : std::max(0, v);
+  };
   g_state.vpX = x;
   g_state.vpY = y;
-  g_state.vpW = std::max(0, width);
-  g_state.vpH = std::max(0, height);
+  g_state.vpW = side(width);
+  g_state.vpH = side(height);
   UpdateViewTransform();
 }
 void GetViewport(int& x, int& y, int& width, int& height) {
-  x = g_state.vpX;
-  y = g_state.vpY;
-  width = g_state.vpW;
-  height = g_state.vpH;
+  // Whole units within the range of an int; wider sides say INT_MAX.
+  const auto units = [](double v) {
+    constexpr double kLeast = std::numeric_limits<int>::min(), kMost = std::numeric_limits<int>::max();
+    return static_cast<int>(std::clamp(v, kLeast, kMost));
+  };
+  x = units(g_state.vpX);
+  y = units(g_state.vpY);
+  width = units(g_state.vpW);
+  height = units(g_state.vpH);
 }
 
 void DrawRect(double x, double y, double width, double height) {

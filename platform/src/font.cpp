@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "font_internal.h"
 #include "internal.h"
@@ -124,10 +125,12 @@ void BuildAtlas(FontData& font, const std::vector<RenderedGlyph>& rendered, int 
     const RenderedGlyph& g = rendered[code];
     Glyph& out = font.glyphs[code];
     out.advance = g.advance;
+    if (g.advance < 0) font.penOnlyForward = false;
     if (g.w == 0 || g.h == 0) continue;
     out.src = SDL_Rect{at[code].x, at[code].y, g.w, g.h};
     out.left = g.left;
     out.top = ascent - g.top;
+    font.leastLeft = std::min(font.leastLeft, g.left);
     for (int gy = 0; gy < g.h; ++gy) {
       uint32_t* row = font.atlas.argb.data() + static_cast<size_t>(at[code].y + gy) * width + at[code].x;
       for (int gx = 0; gx < g.w; ++gx) {
@@ -221,30 +224,48 @@ void DrawText(const std::string& text, double x, double y) {
   const render::DrawState& s = render::g_state;
   const double px = (x + s.ox) * s.kx, py = (y + s.oy) * s.ky;  // where the text handle lands
   const double fx = s.sx * s.kx, fy = s.sy * s.ky;
-  int pen = 0;
+  const SDL_Rect& clip = s.clip;
+  // NOTE: the pen of a long text runs far past the range of an int; glyphs wholly off the
+  // viewport are skipped, and so is the rest of a text once it has left past the right edge.
   if (s.sinr == 0 && s.cosr == 1 && fx == 1 && fy == 1) {
     // The common case: whole pixels, one copy per glyph (what CopyRegion does, hoisted).
     if (!render::PixelSafe(px - s.hx) || !render::PixelSafe(py - s.hy)) return;
-    const int bx = static_cast<int>(std::floor(px - s.hx + 0.5));
-    const int by = static_cast<int>(std::floor(py - s.hy + 0.5));
+    const int64_t bx = static_cast<int64_t>(std::floor(px - s.hx + 0.5));
+    const int64_t by = static_cast<int64_t>(std::floor(py - s.hy + 0.5));
+    const int64_t right = int64_t{clip.x} + clip.w, bottom = int64_t{clip.y} + clip.h;
+    int64_t pen = 0;
     for (unsigned char c : text) {
       const Glyph& g = f.glyphs[c];
-      if (g.src.w > 0) {
-        const SDL_Rect dst{bx + pen + g.left, by + g.top, g.src.w, g.src.h};
+      const int64_t left = bx + pen + g.left, top = by + g.top;
+      if (g.src.w > 0 && left < right && left + g.src.w > clip.x && top < bottom &&
+          top + g.src.h > clip.y) {
+        const SDL_Rect dst{static_cast<int>(left), static_cast<int>(top), g.src.w, g.src.h};
         SDL_RenderCopy(r, t, &g.src, &dst);
       }
       pen += g.advance;
+      if (f.penOnlyForward && bx + pen + f.leastLeft >= right) return;
     }
     return;
   }
   const RoundedTurn turn;
   // Turned glyphs are kept turned; unturned ones, scaled or mirrored, stay with SDL as ever.
   render::Picture* const kept = s.sinr != 0 || s.cosr != 1 ? &f.atlas : nullptr;
+  double pen = 0;
   for (unsigned char c : text) {
     const Glyph& g = f.glyphs[c];
     if (g.src.w > 0) {
       // Each glyph is placed like an image whose handle is the text handle.
-      render::CopyRegion(r, t, g.src, px, py, s.hx - (pen + g.left), s.hy - g.top, fx, fy, kept);
+      const double hx = s.hx - (pen + g.left), hy = s.hy - g.top;
+      // The circle around the glyph, widened by a pixel or two for smoothing and by what SDL's
+      // float arithmetic may move a glyph drawn far from its handle.
+      const double lx = (g.src.w / 2.0 - hx) * fx, ly = (g.src.h / 2.0 - hy) * fy;
+      const double cx = px + lx * s.cosr - ly * s.sinr, cy = py + lx * s.sinr + ly * s.cosr;
+      const double reach = std::hypot(g.src.w * fx, g.src.h * fy) / 2 + 2 +
+                           1e-6 * (std::fabs(lx) + std::fabs(ly) + std::fabs(px) + std::fabs(py));
+      // NOTE: written so that NaN goes on to CopyRegion, which draws it nowhere, as ever.
+      const bool off = cx + reach < clip.x || cx - reach > clip.x + clip.w ||
+                       cy + reach < clip.y || cy - reach > clip.y + clip.h;
+      if (!off) render::CopyRegion(r, t, g.src, px, py, hx, hy, fx, fy, kept);
     }
     pen += g.advance;
   }
@@ -252,9 +273,10 @@ void DrawText(const std::string& text, double x, double y) {
 
 double TextWidth(const std::string& text) {
   const FontData& f = Current();
-  int width = 0;
+  // NOTE: in 64 bits, so that a text wider than an int measures its width, not a wrapped one.
+  int64_t width = 0;
   for (unsigned char c : text) width += f.glyphs[c].advance;
-  return width;
+  return static_cast<double>(width);
 }
 
 double TextHeight(const std::string& text) {

@@ -15,6 +15,10 @@ struct FontData {
   Glyph glyphs[256];      // by code (Latin-1)
   int size = 0;
   int lineHeight = 0;
+  // The least `left` of any glyph that draws, and whether no glyph moves the pen back: past the
+  // screen's right edge by that much, the rest of a text draws nothing there.
+  int leastLeft = 0;
+  bool penOnlyForward = true;
 };
 
 namespace render {

@@ -2,6 +2,8 @@
 // with the drawing state. Depends on png.cpp for decoding and render_texture.cpp for textures.
 // A failed load gives a null Image that remembers path and reason; drawing it is fatal.
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "internal.h"
 #include "platform/draw.h"
@@ -121,10 +123,11 @@ Image LoadAnimImage(const std::string& path, int cellWidth, int cellHeight, int 
   if (!Decode(path, flags, png, error)) return Failed(path, error);
   const int columns = png.width / cellWidth, rows = png.height / cellHeight;
   if (static_cast<long long>(firstCell) + cellCount > static_cast<long long>(columns) * rows) {
+    const long long cells = static_cast<long long>(firstCell) + cellCount;
     return Failed(path, "picture of " + std::to_string(png.width) + " x " +
                             std::to_string(png.height) + " holds fewer than " +
-                            std::to_string(firstCell + cellCount) + " cells of " +
-                            std::to_string(cellWidth) + " x " + std::to_string(cellHeight));
+                            std::to_string(cells) + " cells of " + std::to_string(cellWidth) +
+                            " x " + std::to_string(cellHeight));
   }
   std::vector<SDL_Rect> frames;
   frames.reserve(cellCount);
@@ -144,6 +147,10 @@ Image LoadImage(const Pixmap& pixmap, int flags) {
 
 Image CreateImage(int width, int height, int frames, int flags) {
   if (width <= 0 || height <= 0 || frames <= 0) return Failed("", "bad image size");
+  // The frames lie side by side on one sheet, whose width is an int.
+  if (int64_t{width} * frames > std::numeric_limits<int>::max()) {
+    return Failed("", "frames too wide to lie side by side");
+  }
   std::vector<SDL_Rect> rects;
   for (int i = 0; i < frames; ++i) rects.push_back(SDL_Rect{i * width, 0, width, height});
   return Make("", flags, width * frames, height,

@@ -1,6 +1,9 @@
 // Pixmaps: CPU pixel arrays loaded from PNG with exact values, created blank, or grabbed from the
 // back buffer. Depends on png.cpp and, for GrabPixmap, on the renderer (SDL_RenderReadPixels).
 #include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
 
 #include "internal.h"
 #include "platform/error.h"
@@ -62,6 +65,12 @@ uint32_t ReadPixel(const Pixmap& pixmap, int x, int y) { return pixmap.Read(x, y
 void WritePixel(Pixmap& pixmap, int x, int y, uint32_t argb) { pixmap.Write(x, y, argb); }
 
 Pixmap GrabPixmap(int x, int y, int width, int height) {
+  // NOTE: SDL takes the bytes from one row to the next as an int.
+  if (width > std::numeric_limits<int>::max() / 4) {
+    Pixmap wide;
+    wide.error = "wider than " + std::to_string(std::numeric_limits<int>::max() / 4) + " pixels";
+    return wide;
+  }
   Pixmap p = CreatePixmap(width, height);
   SDL_Renderer* r = internal::Renderer();
   if (!p) return p;
@@ -73,10 +82,13 @@ Pixmap GrabPixmap(int x, int y, int width, int height) {
   int dw = 0, dh = 0;
   SDL_GetRendererOutputSize(r, &dw, &dh);
   // Only the part inside the display is read; the rest stays transparent black.
-  const int x0 = std::max(x, 0), y0 = std::max(y, 0);
-  const int x1 = std::min(x + width, dw), y1 = std::min(y + height, dh);
+  // NOTE: in 64 bits: a rectangle near the end of an int reaches past it.
+  const int64_t x0 = std::max<int64_t>(x, 0), y0 = std::max<int64_t>(y, 0);
+  const int64_t x1 = std::min<int64_t>(int64_t{x} + width, dw);
+  const int64_t y1 = std::min<int64_t>(int64_t{y} + height, dh);
   if (x1 <= x0 || y1 <= y0) return p;
-  SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
+  const SDL_Rect rect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+                      static_cast<int>(y1 - y0)};
   uint32_t* first = p.pixels->data() + static_cast<size_t>(y0 - y) * width + (x0 - x);
   if (SDL_RenderReadPixels(r, &rect, SDL_PIXELFORMAT_ARGB8888, first, width * 4) != 0) {
     p.error = SDL_GetError();
@@ -85,8 +97,8 @@ Pixmap GrabPixmap(int x, int y, int width, int height) {
     return p;
   }
   // NOTE: the back buffer is opaque; some renderers hand back an undefined alpha byte.
-  for (int row = y0; row < y1; ++row) {
-    uint32_t* line = p.pixels->data() + static_cast<size_t>(row - y) * width + (x0 - x);
+  for (int row = 0; row < rect.h; ++row) {
+    uint32_t* line = first + static_cast<size_t>(row) * width;
     for (int i = 0; i < rect.w; ++i) line[i] |= 0xFF000000u;
   }
   return p;

@@ -26,7 +26,8 @@ struct DrawState {
   double hx = 0, hy = 0;  // shape/text handle
   double virtW = 0, virtH = 0;
   double ox = 0, oy = 0;           // origin
-  int vpX = 0, vpY = 0, vpW = 0, vpH = 0;  // viewport, virtual units
+  // Viewport, virtual units: kept in double, as a virtual screen may be far wider than an int.
+  double vpX = 0, vpY = 0, vpW = 0, vpH = 0;
   int outW = 0, outH = 0;          // pixels the renderer really covers
   double kx = 1, ky = 1;           // output pixels per virtual unit
   SDL_Rect clip{0, 0, 0, 0};       // viewport in display pixels

@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "render_test_util.h"
@@ -348,7 +349,7 @@ TEST_F(FarShapes, ExtremeViewportsAndVirtualResolutionsClipToTheDisplay) {
     const std::vector<uint32_t> screen = Screen();
     EXPECT_EQ(std::count(screen.begin(), screen.end(), kWhite), width_ * height_);
   }
-  // One larger than an int keeps a viewport as large as an int.
+  // GetViewport says INT_MAX for a side longer than an int holds.
   SetVirtualResolution(1.7e308, 1e10);
   int x, y, w, h;
   GetViewport(x, y, w, h);
@@ -362,6 +363,63 @@ TEST_F(FarShapes, ExtremeViewportsAndVirtualResolutionsClipToTheDisplay) {
     EXPECT_EQ(VirtualResolutionWidth(), 800);
     EXPECT_EQ(VirtualResolutionHeight(), 600);
   }
+}
+
+// A virtual screen wider or taller than an int still spans the whole window: Cls and a rectangle
+// as large as the virtual screen fill every pixel, with the viewport as a virtual resolution sets
+// it and as GetViewport gives it back to SetViewport.
+TEST_F(FarShapes, VirtualResolutionsPastAnIntFillTheWholeWindow) {
+  struct Huge {
+    const char* name;
+    double w, h;
+  };
+  const Huge kSizes[] = {
+      {"just past an int wide", 2147483649.0, 480},   {"just past an int high", 640, 2147483649.0},
+      {"four billion each way", 4e9, 4e9},             {"a trillion wide", 1e12, 480},
+      {"a trillion high, fractional", 640.5, 1.5e12}, {"1e300 each way", 1e300, 1e300},
+      {"the largest doubles", 1.7e308, 1.7e308},
+  };
+  const auto keepViewport = [] {};
+  const auto viewportGivenBack = [] {
+    int x, y, w, h;
+    GetViewport(x, y, w, h);
+    SetViewport(x, y, w, h);
+  };
+  const auto wholeIntViewport = [] { SetViewport(0, 0, INT_MAX, INT_MAX); };
+  const std::pair<const char*, std::function<void()>> kViewports[] = {
+      {"as the virtual resolution set it", keepViewport},
+      {"given back by GetViewport", viewportGivenBack},
+      {"as large as an int says", wholeIntViewport},
+  };
+  const auto lit = [](const std::vector<uint32_t>& screen) {
+    return std::count(screen.begin(), screen.end(), kWhite);
+  };
+  for (const Huge& size : kSizes) {
+    for (const auto& [viewportName, setViewport] : kViewports) {
+      SCOPED_TRACE(std::string(size.name) + ", viewport " + viewportName);
+      SetVirtualResolution(width_, height_);
+      Clear(0, 0, 0);
+      SetVirtualResolution(size.w, size.h);
+      setViewport();
+      Clear(255, 255, 255);
+      EXPECT_EQ(lit(Screen()), width_ * height_) << "Cls";
+
+      SetVirtualResolution(width_, height_);
+      Clear(0, 0, 0);
+      SetVirtualResolution(size.w, size.h);
+      setViewport();
+      SetColor(255, 255, 255);
+      DrawRect(0, 0, size.w, size.h);
+      EXPECT_EQ(lit(Screen()), width_ * height_) << "DrawRect";
+    }
+  }
+  // Half of such a screen's viewport is half the window.
+  SetVirtualResolution(width_, height_);
+  Clear(0, 0, 0);
+  SetVirtualResolution(4e9, 480);
+  SetViewport(0, 0, 2000000000, 480);
+  Clear(255, 255, 255);
+  EXPECT_EQ(lit(Screen()), 320 * height_);
 }
 
 }  // namespace

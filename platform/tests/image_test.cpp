@@ -4,7 +4,14 @@
 
 #include <algorithm>
 
+#include <chrono>
+#include <climits>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "render_test_util.h"
+#include "watched_child.h"
 
 using namespace platform;
 using rtest::TempPath;
@@ -56,6 +63,36 @@ TEST_F(Images, FramesAreCutRowByRowFromTheFirstCell) {
   EXPECT_FALSE(tooMany);
   EXPECT_FALSE(tooMany.Error().empty());
   EXPECT_EXIT(DrawImage(anim, 0, 0, 3), ::testing::ExitedWithCode(1), "frame 3");
+}
+
+// Frames and cells counted past the end of an int are refused with a reason, at once and without
+// taking memory for them.
+TEST_F(Images, FramesAndCellsPastAnIntAreRefusedWithAReason) {
+  WritePng(TempPath("cells.png"), 8, 8, std::vector<uint32_t>(64, 0xFF102030u));
+  struct Case {
+    const char* name;
+    std::function<Image()> load;
+    const char* reason;
+  } const kCases[] = {
+      {"two frames each half an int wide", [] { return CreateImage(INT_MAX / 2 + 1, 1, 2); },
+       "too wide"},
+      {"32768 frames 65536 wide", [] { return CreateImage(65536, 1, 32768); }, "too wide"},
+      {"the cell after the last an int counts",
+       [] { return LoadAnimImage(TempPath("cells.png"), 4, 4, INT_MAX, 1); }, "2147483648 cells"},
+      {"as many cells again",
+       [] { return LoadAnimImage(TempPath("cells.png"), 4, 4, INT_MAX - 1, INT_MAX); },
+       "4294967293 cells"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const rtest::Watched watched = rtest::RunWatched(
+        [&] {
+          const Image image = c.load();
+          return !image && image.Error().find(c.reason) != std::string::npos;
+        },
+        64 * 1024, std::chrono::seconds(8));
+    EXPECT_TRUE(watched.finished) << watched.failure;
+  }
 }
 
 TEST_F(Images, HandlesAndAutoMidHandle) {

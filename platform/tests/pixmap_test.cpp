@@ -1,5 +1,11 @@
 // Pixmaps: exact loading, creation, pixel access and grabbing the back buffer.
+#include <chrono>
+#include <climits>
+#include <cstdint>
+#include <string>
+
 #include "render_test_util.h"
+#include "watched_child.h"
 
 using namespace platform;
 using rtest::TempPath;
@@ -60,6 +66,50 @@ TEST_F(Grab, GrabPixmapReadsTheBackBufferInDisplayPixels) {
   Pixmap edge = GrabPixmap(195, 145, 10, 10);
   EXPECT_EQ(edge.Read(0, 0), 0xFF000000u);
   EXPECT_EQ(edge.Read(9, 9), 0u);
+}
+
+// A rectangle reaching past either end of an int reads the part on the display and leaves the
+// rest transparent, as one nearer the display does.
+TEST_F(Grab, RectanglesNearTheEndsOfAnIntReadWhatLiesOnTheDisplay) {
+  Clear(10, 20, 30);
+  SetBlend(SOLIDBLEND);
+  SetColor(200, 100, 50);
+  DrawRect(0, 0, 7, 5);
+  DrawRect(193, 146, 7, 4);
+  const Pixmap screen = GrabPixmap(0, 0, width_, height_);
+  ASSERT_TRUE(screen);
+  struct Case {
+    int x, y, w, h;
+  } const kCases[] = {
+      {INT_MAX - 5, 0, 10, 10}, {0, INT_MAX - 5, 10, 10},   {INT_MAX, INT_MAX, 1, 1},
+      {INT_MAX - 1, 3, 2, 2},   {INT_MIN, 0, 10, 10},       {0, INT_MIN, 3, 3},
+      {INT_MIN, INT_MIN, 4, 4}, {-5, -3, 10, 10},           {195, 145, 10, 10},
+      {-3, 140, 20, 20},        {INT_MIN + 1, -1, 1000, 2},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y) + ", " + std::to_string(c.w) +
+                 " x " + std::to_string(c.h));
+    const Pixmap grab = GrabPixmap(c.x, c.y, c.w, c.h);
+    ASSERT_TRUE(grab) << grab.Error();
+    ASSERT_EQ(grab.Width(), c.w);
+    ASSERT_EQ(grab.Height(), c.h);
+    for (int j = 0; j < c.h; ++j) {
+      for (int i = 0; i < c.w; ++i) {
+        const int64_t x = int64_t{c.x} + i, y = int64_t{c.y} + j;
+        const bool on = x >= 0 && y >= 0 && x < width_ && y < height_;
+        const uint32_t wanted = on ? screen.Read(int(x), int(y)) : 0u;
+        ASSERT_EQ(grab.Read(i, j), wanted) << i << ", " << j;
+      }
+    }
+  }
+  // Rows of four bytes a pixel whose length leaves an int are refused, before taking memory.
+  const rtest::Watched wide = rtest::RunWatched(
+      [] {
+        const Pixmap grab = GrabPixmap(0, 0, INT_MAX / 4 + 1, 1);
+        return !grab && grab.Error().find("wider than") != std::string::npos;
+      },
+      64 * 1024, std::chrono::seconds(8));
+  EXPECT_TRUE(wide.finished) << wide.failure;
 }
 
 TEST(GrabWithoutDisplay, GivesANullPixmap) {

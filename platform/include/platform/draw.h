@@ -51,6 +51,8 @@ void SetOrigin(double x, double y);
 void GetOrigin(double& x, double& y);
 
 // Viewport: clip rectangle in virtual units, NOT shifted by the origin; also limits Cls.
+// A width or height of INT_MAX reaches to the end of however wide a virtual screen; GetViewport
+// says INT_MAX for a side longer than an int holds (one a virtual resolution set).
 void SetViewport(int x, int y, int width, int height);
 void GetViewport(int& x, int& y, int& width, int& height);
 

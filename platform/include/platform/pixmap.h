@@ -36,7 +36,9 @@ int PixmapHeight(const Pixmap& pixmap);
 uint32_t ReadPixel(const Pixmap& pixmap, int x, int y);
 void WritePixel(Pixmap& pixmap, int x, int y, uint32_t argb);
 
-// Copy a rectangle of the back buffer (display pixels, before Flip) into a new pixmap.
+// Copy a rectangle of the back buffer (display pixels, before Flip) into a new pixmap; what lies
+// off the display stays 0. A null pixmap (with Error()) without a display, for a bad size, and for
+// one wider than INT_MAX / 4 pixels, whose rows SDL cannot step.
 Pixmap GrabPixmap(int x, int y, int width, int height);
 
 }  // namespace platform
