@@ -720,7 +720,7 @@ TEST_F(BareXDisplay, AButtonLetGoAfterTheDisplayReopenedLeavesTheNextClickHeard)
 
     OpenDisplay(c.newW, c.newH, c.newDepth);
     if (g_hand.waits == 0) server_.Release();
-    ASSERT_EQ(g_hand.waits, 1) << "the display reopened without a button held over it";
+    ASSERT_EQ(g_hand.waits, 1) << "the display reopened without waiting for the button held over it";
     Flip(false);
     ASSERT_TRUE(PumpUntil([&] { return server_.WindowBox(kTitle, window); }));
     EXPECT_TRUE(PumpUntil([] { return !MouseDown(MOUSE_LEFT); })) << "the release never came";
