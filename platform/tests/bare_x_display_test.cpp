@@ -454,7 +454,7 @@ TEST_F(BareXDisplay, OpenGlDrawnByTheProcessorGivesWayToTheSoftwareRendererUnles
     EXPECT_EQ(DisplayPixelWidth(), c.depth ? kScreenW : 800);
     EXPECT_EQ(DisplayPixelHeight(), c.depth ? kScreenH : 600);
     Box window;
-    ASSERT_TRUE(server_.WindowBox(kTitle, window));
+    ASSERT_TRUE(PumpUntil([&] { return server_.WindowBox(kTitle, window); }));
     EXPECT_EQ(window.w, c.depth ? kScreenW : 800);
     EXPECT_EQ(window.h, c.depth ? kScreenH : 600);
     const int lastX = window.x + window.w - 1, lastY = window.y + window.h - 1;
@@ -720,7 +720,8 @@ TEST_F(BareXDisplay, AButtonLetGoAfterTheDisplayReopenedLeavesTheNextClickHeard)
 
     OpenDisplay(c.newW, c.newH, c.newDepth);
     if (g_hand.waits == 0) server_.Release();
-    ASSERT_EQ(g_hand.waits, 1) << "the display reopened without waiting for the button held over it";
+    ASSERT_EQ(g_hand.waits, 1)
+        << "the display reopened without waiting for the button held over it";
     Flip(false);
     ASSERT_TRUE(PumpUntil([&] { return server_.WindowBox(kTitle, window); }));
     EXPECT_TRUE(PumpUntil([] { return !MouseDown(MOUSE_LEFT); })) << "the release never came";
