@@ -144,9 +144,9 @@ bool TryOpenDisplay(int width, int height, int depth, int hz, int flags, std::st
   if (!atExitSet) {
     atExitSet = true;
     // NOTE: registered after SDL was initialised, so it runs before any SDL_Quit at exit, and
-    // pictures destroyed after it see a stale generation and leave their textures alone.
-    // NOTE: a program that ends is not kept waiting for buttons held over its window: there is
-    // no next display for their releases.
+    // pictures destroyed after it see a stale generation and leave their textures alone. A
+    // program that ends is not kept waiting for buttons held over its window: no display comes
+    // after it to hear their releases.
     std::atexit([] { CloseWindow(false); });
   }
   if (width <= 0 || height <= 0) {
