@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -26,6 +27,8 @@ constexpr char kAnswered = '\0';
 constexpr int kEndedEarly = 70;
 
 void EndAtOnce() { _exit(kEndedEarly); }
+
+ChildAnswer::MakeChild g_makeChild = nullptr;  // nullptr: fork(2)
 
 // In the child only: where its answer goes.
 int g_answerFd = -1;
@@ -98,12 +101,19 @@ bool WriteAll(int fd, const std::string& text) {
 
 }  // namespace
 
+void ChildAnswer::MakeChildrenWith(MakeChild makeChild) { g_makeChild = makeChild; }
+
 bool ChildAnswer::Start(const std::function<std::string()>& ask) {
   Abandon();
+  failure_.clear();
   int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) return false;
+  if (pipe2(fds, O_CLOEXEC) != 0) {
+    failure_ = "no pipe could be made for its answer (" + std::string(std::strerror(errno)) + ")";
+    return false;
+  }
   const pid_t asker = getpid();
-  const pid_t pid = fork();
+  const pid_t pid = g_makeChild ? g_makeChild() : fork();
+  const int forkError = errno;
   if (pid == 0) {
     close(fds[0]);
     AnswerAndEnd(ask, fds[1], asker);
@@ -111,6 +121,7 @@ bool ChildAnswer::Start(const std::function<std::string()>& ask) {
   close(fds[1]);
   if (pid < 0) {
     close(fds[0]);
+    failure_ = "no process could be started (fork: " + std::string(std::strerror(forkError)) + ")";
     return false;
   }
   pid_ = pid;

@@ -26,8 +26,12 @@ class ChildAnswer {
   // Forks a child that runs `ask` and hands back what it returns. The child's standard streams
   // go to /dev/null, and it ends through _exit (or a signal) whatever `ask` does, exit() included,
   // so the exit handlers, destructors and stdio buffers it shares with this process never run
-  // in it. False when no child could be made. A question still open is abandoned first.
+  // in it. False when no child could be made, with what failed in Failure(). A question still
+  // open is abandoned first.
   bool Start(const std::function<std::string()>& ask);
+  // Why the last Start made no child ("no process could be started (fork: ...)"); empty after
+  // one that did.
+  const std::string& Failure() const { return failure_; }
   // Whether a child was started and its answer not yet taken.
   bool Asked() const { return pid_ > 0; }
   // The child's whole answer once it has given it, or nullopt when it failed, died or did not
@@ -41,9 +45,15 @@ class ChildAnswer {
   // within a moment (stuck in a driver call), the next time a question is asked or abandoned.
   void Abandon();
 
+  // For tests: children are made by `makeChild` instead of fork(2) (nullptr: fork again), as a
+  // system out of processes makes them.
+  using MakeChild = pid_t (*)();
+  static void MakeChildrenWith(MakeChild makeChild);
+
  private:
   pid_t pid_ = -1;
   int fd_ = -1;  // the reading end of the child's answer
+  std::string failure_;
   std::chrono::milliseconds reapWait_;
 };
 

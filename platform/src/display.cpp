@@ -53,6 +53,13 @@ void Destroy() {
   render::ForgetCopiesOfOldRenderers();
 }
 
+// Closes the display, if one is open; `letHeldButtonsUp`: first waits for the buttons held over
+// it, for a display that may open after it.
+void CloseWindow(bool letHeldButtonsUp) {
+  if (g_window && letHeldButtonsUp) internal::LetHeldButtonsUp();
+  if (g_window || g_renderer) Destroy();
+}
+
 // SDL falls back to a driver without a screen (off-screen, dummy) when it reaches no display,
 // and the game would then run unseen. Those stand-ins serve only when asked for by name in
 // SDL_VIDEODRIVER, as the tests do; otherwise the program ends saying which display it could
@@ -137,8 +144,10 @@ bool TryOpenDisplay(int width, int height, int depth, int hz, int flags, std::st
   if (!atExitSet) {
     atExitSet = true;
     // NOTE: registered after SDL was initialised, so it runs before any SDL_Quit at exit, and
-    // pictures destroyed after it see a stale generation and leave their textures alone.
-    std::atexit([] { CloseDisplay(); });
+    // pictures destroyed after it see a stale generation and leave their textures alone. A
+    // program that ends is not kept waiting for buttons held over its window: no display comes
+    // after it to hear their releases.
+    std::atexit([] { CloseWindow(false); });
   }
   if (width <= 0 || height <= 0) {
     error = "no size";
@@ -214,10 +223,7 @@ void OpenDisplay(int width, int height, int depth, int hz, int flags) {
   }
 }
 
-void CloseDisplay() {
-  if (g_window) internal::LetHeldButtonsUp();
-  if (g_window || g_renderer) Destroy();
-}
+void CloseDisplay() { CloseWindow(true); }
 
 bool DisplayIsOpen() { return g_renderer != nullptr; }
 int DisplayWidth() { return g_width; }

@@ -2,6 +2,11 @@
 #include "internal.h"
 
 namespace platform::internal {
+namespace {
+void (*g_onHeldButtonWait)() = nullptr;
+}  // namespace
+
+void OnHeldButtonWait(void (*call)()) { g_onHeldButtonWait = call; }
 
 // NOTE: X hands a button's release to the window that got its press. Once that window is gone the
 // release reaches nobody, SDL goes on counting the button as held and passes over its next press
@@ -11,11 +16,16 @@ namespace platform::internal {
 void LetHeldButtonsUp() {
   constexpr Uint64 kLongestWaitMs = 2000;
   const Uint64 start = SDL_GetTicks64();
+  bool waited = false;
   for (;;) {
     // Asked before pumping: a release the system reports has then reached SDL's queue too.
     const Uint32 reallyHeld = SDL_GetGlobalMouseState(nullptr, nullptr);
     SDL_PumpEvents();
     if ((SDL_GetMouseState(nullptr, nullptr) & reallyHeld) == 0) return;
+    if (!waited) {
+      waited = true;
+      if (g_onHeldButtonWait) g_onHeldButtonWait();
+    }
     if (SDL_GetTicks64() - start >= kLongestWaitMs) return;
     SDL_Delay(1);
   }

@@ -26,6 +26,9 @@ void EndWhenTheXDisplayIsLost();
 // saw pressed over it are released, so that SDL sees their releases. Pumps SDL only: the events
 // stay queued for the next PumpSystemEvents.
 void LetHeldButtonsUp();
+// held_buttons.cpp, for tests: `call` runs each time LetHeldButtonsUp finds a button held and
+// waits for it (nullptr: nothing runs).
+void OnHeldButtonWait(void (*call)());
 
 // events.cpp: add the polled-input hook (priority 0) to the chain the first time only.
 void InstallPolledInputHook();

@@ -34,6 +34,7 @@ ChildAnswer g_question;
 ChildAnswer::Clock::time_point g_probeDeadline;
 std::string g_askedAbout;  // the renderer named when the probe was asked; empty: SDL's default
 std::optional<ProbedRenderer> g_probed;  // nullopt: the probe gave no answer
+std::string g_probeNotStarted;  // what kept the probe from starting; empty: nothing
 bool g_toldWhy = false;  // the line about a named renderer that cannot start, once per probe
 int g_probesMade = 0;
 
@@ -175,6 +176,8 @@ SDL_Renderer* MakeChosenRenderer(SDL_Window* window, const std::string& chosen) 
     if (SDL_Renderer* r = MakeNamedRenderer(window, chosen, why)) return r;
   } else if (g_probed) {
     why = g_probed->why;
+  } else if (!g_probeNotStarted.empty()) {
+    why = "it could not be tried, as " + g_probeNotStarted;
   } else if (ChildAnswer::Clock::now() >= g_probeDeadline) {
     why = "it did not start within " + std::to_string(kNamedProbeTime.count()) + " s";
   } else {
@@ -212,6 +215,7 @@ void StartRendererProbe() {
   g_question.Abandon();
   g_probe = Probe::kNone;
   g_probed.reset();
+  g_probeNotStarted.clear();
   g_toldWhy = false;
   g_askedAbout = ChosenRenderer();
   if (IsSoftware(g_askedAbout) || OnlyStandInsAskedFor(SDL_GetHint(SDL_HINT_VIDEODRIVER))) return;
@@ -222,6 +226,7 @@ void StartRendererProbe() {
   ++g_probesMade;
   // A probe that cannot even be started answers "no usable OpenGL".
   g_probe = g_question.Start(AskSdlForItsRenderer) ? Probe::kAsked : Probe::kAnswered;
+  g_probeNotStarted = g_question.Failure();
   // NOTE: without an X or Wayland display SDL drives the graphics device itself (the console),
   // and only one process at a time can: the game's video waits for the probe's answer there.
   if (!NamesADisplayServer()) TakeProbeAnswer();

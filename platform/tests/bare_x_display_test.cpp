@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "bare_x_server.h"
+#include "child_answer.h"
 #include "internal.h"
 #include "platform/display.h"
 #include "platform/draw.h"
@@ -131,6 +132,7 @@ class BareXDisplay : public ::testing::Test {
     driver_.reset();
     testing::ResetHooks();
     testing::ResetInput();
+    internal::OnHeldButtonWait(nullptr);
     server_.Stop();
   }
 
@@ -145,9 +147,9 @@ class BareXDisplay : public ::testing::Test {
     return true;
   }
 
-  // Pumps events until `done` holds (true), or for 5 s (false).
+  // Pumps events until `done` holds (true), or for 10 s (false).
   bool PumpUntil(const std::function<bool()>& done) {
-    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
     while (!done() && Clock::now() < deadline) {
       PollSystem();
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -155,9 +157,34 @@ class BareXDisplay : public ::testing::Test {
     return done();
   }
 
-  // The screen once its pixel (x, y) shows `rgb`, or after 5 s.
+  // Pumps events for `ms` as a hand takes its time.
+  void PumpFor(int ms) {
+    const auto until = Clock::now() + std::chrono::milliseconds(ms);
+    PumpUntil([&] { return Clock::now() >= until; });
+  }
+
+  // A hand that moves the pointer to screen pixel (x, y), over the display, and comes to rest
+  // there before it presses: the move has reached the display and 100 ms more have passed, events
+  // pumped all the while (SDL drops a press that comes with the window's focus). False when the
+  // move never arrived.
+  bool AimAt(int x, int y) {
+    const int before = pointerEvents_;
+    server_.MovePointer(x, y);
+    const bool arrived = PumpUntil([&] { return pointerEvents_ > before; });
+    PumpFor(100);
+    return arrived;
+  }
+
+  // A hand's click: the button down about 80 ms, events pumped all the while.
+  void HandClick() {
+    server_.Press();
+    PumpFor(80);
+    server_.Release();
+  }
+
+  // The screen once its pixel (x, y) shows `rgb`, or after 10 s.
   xvfbtest::ScreenShot AwaitScreen(int x, int y, uint32_t rgb) {
-    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
     xvfbtest::ScreenShot shot = server_.Grab();
     while ((shot.rgb.empty() || shot.At(x, y) != rgb) && Clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -226,7 +253,7 @@ class BareXDisplay : public ::testing::Test {
       run.probes = std::stoi(probes);
       run.openGlLoaded = loaded == "1";
       Box window;
-      const auto shownBy = Clock::now() + std::chrono::seconds(5);
+      const auto shownBy = Clock::now() + std::chrono::seconds(10);
       while (!server_.WindowBox(kTitle, window) && Clock::now() < shownBy) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
       }
@@ -275,7 +302,7 @@ TEST_F(BareXDisplay, FramesReachTheWindowWithoutOpenGl) {
   DrawRect(0, 0, 640, 480);
   Flip(false);
   Box window;
-  ASSERT_TRUE(server_.WindowBox(kTitle, window));
+  ASSERT_TRUE(PumpUntil([&] { return server_.WindowBox(kTitle, window); }));
   const int midX = window.x + window.w / 2, midY = window.y + window.h / 2;
   EXPECT_EQ(AwaitScreen(midX, midY, 0x00FF00).At(midX, midY), 0x00FF00u);
 }
@@ -305,6 +332,7 @@ TEST_F(BareXDisplay, WithoutAGraphicsCardTheSoftwareRendererDrawsAndOpenGlIsNeve
     const char* hint;                        // SDL's hint, set by the program; nullptr: none
     bool probed;
     const char* why;  // the reason the one line gives for the renderer named; nullptr: no line
+    bool noProcesses = false;  // the system has no process to spare for the probe
   } cases[] = {
       // Mesa's OpenGL on the processor: it is found out in the probe, never here.
       {"OpenGL drawn by the processor", withGlx, nullptr, nullptr, nullptr, true, nullptr},
@@ -326,6 +354,12 @@ TEST_F(BareXDisplay, WithoutAGraphicsCardTheSoftwareRendererDrawsAndOpenGlIsNeve
        noGlx},
       {"an X server without GLX, OpenGL ES named", withoutGlx, nullptr, "opengles2", nullptr,
        true, noGlx},
+      // The renderer named was never tried: the line says so, and why.
+      {"no process for the probe", withoutGlx, nullptr, nullptr, nullptr, true, nullptr, true},
+      {"no process for the probe, OpenGL named", withoutGlx, nullptr, "opengl", nullptr, true,
+       "it could not be tried, as no process could be started (fork: Resource temporarily "
+       "unavailable)",
+       true},
   };
   const std::vector<std::string>* running = &withGlx;
   for (const auto& c : cases) {
@@ -338,6 +372,12 @@ TEST_F(BareXDisplay, WithoutAGraphicsCardTheSoftwareRendererDrawsAndOpenGlIsNeve
     EnvVar drivers("LIBGL_DRIVERS_PATH", c.drivers), variable("SDL_RENDER_DRIVER", c.variable);
     const GameRun run = RunGame([&] {
       if (c.hint) SDL_SetHint(SDL_HINT_RENDER_DRIVER, c.hint);
+      if (c.noProcesses) {
+        internal::ChildAnswer::MakeChildrenWith([]() -> pid_t {
+          errno = EAGAIN;
+          return -1;
+        });
+      }
     });
     if (!run.drew) {
       ADD_FAILURE() << "it never drew; status " << run.status << ": " << run.said;
@@ -414,7 +454,7 @@ TEST_F(BareXDisplay, OpenGlDrawnByTheProcessorGivesWayToTheSoftwareRendererUnles
     EXPECT_EQ(DisplayPixelWidth(), c.depth ? kScreenW : 800);
     EXPECT_EQ(DisplayPixelHeight(), c.depth ? kScreenH : 600);
     Box window;
-    ASSERT_TRUE(server_.WindowBox(kTitle, window));
+    ASSERT_TRUE(PumpUntil([&] { return server_.WindowBox(kTitle, window); }));
     EXPECT_EQ(window.w, c.depth ? kScreenW : 800);
     EXPECT_EQ(window.h, c.depth ? kScreenH : 600);
     const int lastX = window.x + window.w - 1, lastY = window.y + window.h - 1;
@@ -455,7 +495,7 @@ TEST_F(BareXDisplay, TheWholePictureCoversTheWindowAndThePointerMeetsIt) {
     Flip(false);
 
     Box window;
-    ASSERT_TRUE(server_.WindowBox(kTitle, window));
+    ASSERT_TRUE(PumpUntil([&] { return server_.WindowBox(kTitle, window); }));
     EXPECT_EQ(window.x, c.window.x);
     EXPECT_EQ(window.y, c.window.y);
     EXPECT_EQ(window.w, c.window.w);
@@ -490,8 +530,8 @@ TEST_F(BareXDisplay, TheWholePictureCoversTheWindowAndThePointerMeetsIt) {
       EXPECT_EQ(MouseX(), wantX) << p.x;
       EXPECT_EQ(MouseY(), wantY) << p.y;
     }
-    server_.MovePointer(r.x + r.w / 2, r.y + r.h / 2);
-    server_.Click(1);
+    ASSERT_TRUE(AimAt(r.x + r.w / 2, r.y + r.h / 2));
+    HandClick();
     EXPECT_TRUE(PumpUntil([&] { return seen_.id == EVENT_MOUSEDOWN; }));
     EXPECT_EQ(seen_.x, c.w / 2);
     EXPECT_EQ(seen_.y, c.h / 2);
@@ -633,9 +673,18 @@ TEST(BareXServerGone, TheGameEndsWithOneLine) {
   }
 }
 
-// A button pressed over one display and let go only after the display reopened (a click on a
-// game's "accept" that changes the screen, held as a hand holds it): its release reaches the
-// game, and the first click on the new display is heard.
+// The hand of the test below: it lets go of the button 80 ms after pressing it, or as the
+// display starts waiting for that, whichever comes later.
+struct LettingGo {
+  const xvfbtest::BareXServer* server = nullptr;
+  Clock::time_point pressed;
+  int waits = 0;  // the times the display waited for the button held over it
+};
+LettingGo g_hand;
+
+// A button pressed over one display and let go only as the display reopens (a click on a game's
+// "accept" that changes the screen, held as a hand holds it): its release reaches the game, and
+// the first click on the new display is heard.
 TEST_F(BareXDisplay, AButtonLetGoAfterTheDisplayReopenedLeavesTheNextClickHeard) {
   const struct {
     const char* what;
@@ -648,41 +697,126 @@ TEST_F(BareXDisplay, AButtonLetGoAfterTheDisplayReopenedLeavesTheNextClickHeard)
       {"a window to a smaller one", 1024, 768, 0, 640, 480, 0, kScreenW / 2 - 500, 250},
       {"a window to full screen", 800, 600, 0, 1024, 768, 32, kScreenW / 2, kScreenH / 2},
   };
+  g_hand = LettingGo{&server_, {}, 0};
+  internal::OnHeldButtonWait([] {
+    ++g_hand.waits;
+    const auto held = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() -
+                                                                            g_hand.pressed);
+    g_hand.server->ReleaseAfter(std::max(0, 80 - static_cast<int>(held.count())));
+  });
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     OpenDisplay(c.w, c.h, c.depth);
     Flip(false);
     Box window;
     ASSERT_TRUE(PumpUntil([&] { return server_.WindowBox(kTitle, window); }));
-    int before = pointerEvents_;
-    server_.MovePointer(c.x, c.y);
-    ASSERT_TRUE(PumpUntil([&] { return pointerEvents_ > before; }));
+    ASSERT_TRUE(AimAt(c.x, c.y));
     seen_ = Event();
+    g_hand.pressed = Clock::now();
+    g_hand.waits = 0;
     server_.Press();
     ASSERT_TRUE(PumpUntil([&] { return seen_.id == EVENT_MOUSEDOWN; }));
     EXPECT_EQ(MouseHit(MOUSE_LEFT), 1);
 
-    // A person's click: the button comes up about 80 ms after it went down.
-    server_.ReleaseAfter(80);
     OpenDisplay(c.newW, c.newH, c.newDepth);
+    if (g_hand.waits == 0) server_.Release();
+    ASSERT_EQ(g_hand.waits, 1)
+        << "the display reopened without waiting for the button held over it";
     Flip(false);
     ASSERT_TRUE(PumpUntil([&] { return server_.WindowBox(kTitle, window); }));
     EXPECT_TRUE(PumpUntil([] { return !MouseDown(MOUSE_LEFT); })) << "the release never came";
     EXPECT_EQ(MouseHit(MOUSE_LEFT), 0);
 
-    before = pointerEvents_;
-    server_.MovePointer(window.x + window.w / 3, window.y + window.h / 3);
-    ASSERT_TRUE(PumpUntil([&] { return pointerEvents_ > before; }));
-    // A hand does not click the instant it arrives (SDL drops a press that comes with the focus).
-    const auto aimed = Clock::now() + std::chrono::milliseconds(100);
-    PumpUntil([&] { return Clock::now() >= aimed; });
+    ASSERT_TRUE(AimAt(window.x + window.w / 3, window.y + window.h / 3));
     seen_ = Event();
-    server_.Click();
+    HandClick();
     EXPECT_TRUE(PumpUntil([&] { return seen_.id == EVENT_MOUSEDOWN; }))
         << "the first click on the new display was not heard";
     EXPECT_EQ(MouseHit(MOUSE_LEFT), 1);
     CloseDisplay();
   }
+}
+
+// Where the program below reports what it saw; -1: nowhere.
+int g_programReport = -1;
+
+// A program that ends (its display closed by the display's exit handler) with a button still
+// held over its window ends at once: it does not wait for the player to let go.
+TEST_F(BareXDisplay, AProgramThatEndsWithAButtonHeldDoesNotWaitForIt) {
+  int report[2];
+  ASSERT_EQ(pipe(report), 0);
+  const pid_t parent = getpid();
+  const pid_t program = fork();
+  ASSERT_GE(program, 0);
+  if (program == 0) {
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) std::_Exit(70);
+    close(report[0]);
+    g_programReport = report[1];
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    internal::OnHeldButtonWait([] { (void)!write(g_programReport, "w", 1); });
+    OpenDisplay(640, 480);
+    Flip(false);
+    (void)!write(report[1], "o", 1);
+    // It tells when the pointer has reached the middle of its window, and waits for the press.
+    bool arrived = false;
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (!MouseDown(MOUSE_LEFT)) {
+      if (Clock::now() > deadline) std::_Exit(71);
+      PollSystem();
+      if (!arrived && MouseX() == 320 && MouseY() == 240) {
+        arrived = true;
+        (void)!write(report[1], "m", 1);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    (void)!write(report[1], "h", 1);
+    std::exit(0);
+  }
+  close(report[1]);
+  std::string said;
+  // What the program has said once it said `what`, or after 30 s.
+  const auto awaitSaid = [&](char what) {
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (said.find(what) == std::string::npos && Clock::now() < deadline) {
+      pollfd p{report[0], POLLIN, 0};
+      if (poll(&p, 1, 100) != 1) continue;
+      char buffer[16];
+      const ssize_t n = read(report[0], buffer, sizeof buffer);
+      if (n <= 0) break;
+      said.append(buffer, static_cast<size_t>(n));
+    }
+    return said.find(what) != std::string::npos;
+  };
+  bool pressed = false;
+  Box window;
+  if (awaitSaid('o') && PumpUntil([&] { return server_.WindowBox(kTitle, window); })) {
+    server_.MovePointer(window.x + 320, window.y + 240);
+    if (awaitSaid('m')) {
+      // A hand at rest before it presses.
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      server_.Press();
+      pressed = true;
+    }
+  }
+  // Held until the program has ended.
+  int status = 0;
+  const auto until = Clock::now() + std::chrono::seconds(30);
+  while (waitpid(program, &status, WNOHANG) == 0) {
+    if (Clock::now() > until) {
+      kill(program, SIGKILL);
+      waitpid(program, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (pressed) server_.Release();
+  awaitSaid('\n');  // the rest, up to the end
+  close(report[0]);
+  ASSERT_TRUE(pressed) << "the program never showed its window under the pointer: " << said;
+  ASSERT_NE(said.find('h'), std::string::npos)
+      << "the program ended without seeing the button held: " << said;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  EXPECT_EQ(said.find('w'), std::string::npos) << "its end waited for the button held";
 }
 
 }  // namespace

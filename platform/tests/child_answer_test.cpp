@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -156,6 +157,27 @@ TEST(ChildAnswer, ANewQuestionOrTheEndOfTheAskerEndsTheChildStillAsked) {
   EXPECT_EQ(never.Take(ChildAnswer::Clock::now() + 1s), std::nullopt) << "nothing was asked";
   // Outside a child there is no one to answer: the asker goes on.
   ChildAnswer::AnswerNow("not a child");
+}
+
+// A system out of processes: the question says what failed, and leaves nothing open.
+TEST(ChildAnswer, NoProcessToAskInIsSaid) {
+  const size_t descriptors = OpenDescriptors();
+  ChildAnswer::MakeChildrenWith([]() -> pid_t {
+    errno = EAGAIN;
+    return -1;
+  });
+  ChildAnswer question;
+  const bool started = question.Start([] { return std::string("never"); });
+  ChildAnswer::MakeChildrenWith(nullptr);
+  EXPECT_FALSE(started);
+  EXPECT_FALSE(question.Asked());
+  EXPECT_EQ(question.Failure(),
+            "no process could be started (fork: " + std::string(std::strerror(EAGAIN)) + ")");
+  EXPECT_EQ(OpenDescriptors(), descriptors);
+  // The next question that gets its process carries no old failure.
+  ASSERT_TRUE(question.Start([] { return std::string("yes"); }));
+  EXPECT_EQ(question.Failure(), "");
+  EXPECT_EQ(question.Take(ChildAnswer::Clock::now() + 10s), "yes");
 }
 
 }  // namespace

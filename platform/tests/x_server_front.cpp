@@ -10,8 +10,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -38,19 +40,54 @@ int ConnectToServer(const std::string& server) {
   return -1;
 }
 
+// One connection passed through: the client's socket and the server's, closed once both
+// directions have ended.
+struct Passage {
+  int client, upstream;
+  Passage(int c, int u) : client(c), upstream(u) {}
+  ~Passage() {
+    close(client);
+    close(upstream);
+  }
+  Passage(const Passage&) = delete;
+  Passage& operator=(const Passage&) = delete;
+};
+
 // Copies one direction until its end, then ends that direction on the other side too.
-void Pass(int from, int to) {
+// NOTE: send, not write: a side that has gone must fail this copy alone, not raise SIGPIPE in
+// the front and end every connection through it.
+void Pass(const std::shared_ptr<Passage> passage, bool fromClient) {
+  const int from = fromClient ? passage->client : passage->upstream;
+  const int to = fromClient ? passage->upstream : passage->client;
   char buffer[65536];
   for (;;) {
     const ssize_t n = read(from, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     for (ssize_t done = 0; done < n;) {
-      const ssize_t w = write(to, buffer + done, static_cast<size_t>(n - done));
-      if (w <= 0) return;
+      const ssize_t w = send(to, buffer + done, static_cast<size_t>(n - done), MSG_NOSIGNAL);
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) {
+        // Nothing more can go there: what still comes from `from` is not read either.
+        shutdown(from, SHUT_RD);
+        return;
+      }
       done += w;
     }
   }
   shutdown(to, SHUT_WR);
+}
+
+// In the front's process: every descriptor it inherited but `keep` and `counts` closed, so that
+// none of the test's pipes or connections is held open by the front.
+void CloseInherited(int keep, int counts) {
+  std::vector<int> fds;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    fds.push_back(std::stoi(entry.path().filename().string()));
+  }
+  for (const int fd : fds) {
+    if (fd > STDERR_FILENO && fd != keep && fd != counts) close(fd);
+  }
 }
 
 [[noreturn]] void Serve(int listener, const std::string& server, int counts) {
@@ -74,8 +111,9 @@ void Pass(int from, int to) {
       continue;
     }
     (void)!write(counts, "p", 1);
-    std::thread(Pass, client, upstream).detach();
-    std::thread(Pass, upstream, client).detach();
+    const auto passage = std::make_shared<Passage>(client, upstream);
+    std::thread(Pass, passage, true).detach();
+    std::thread(Pass, passage, false).detach();
   }
 }
 
@@ -112,7 +150,8 @@ bool XServerFront::Start(const std::string& server, std::string& why) {
   const pid_t pid = fork();
   if (pid == 0) {
     if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(1);
-    close(pipeFds[0]);
+    CloseInherited(listener, pipeFds[1]);
+    signal(SIGPIPE, SIG_IGN);  // a test that stopped reading the counts must not end the front
     Serve(listener, server, pipeFds[1]);
   }
   close(listener);

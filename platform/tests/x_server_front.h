@@ -23,6 +23,8 @@ class XServerFront {
   // Connections turned away and passed through so far.
   int TurnedAway();
   int PassedOn();
+  // The front's process; -1 while it is not running.
+  pid_t Pid() const { return pid_; }
 
  private:
   void ReadCounts();

@@ -1,7 +1,9 @@
 // The real program on a bare X server (Xvfb, no window manager) of 1920 x 1200, with the real
 // pointer and keyboard: in full screen the whole menu is on the screen and the pointer hits
 // "Options" where the player sees it; a click on the window the options page reopens is heard,
-// and so is a quick click after the pause, whose click count SDL makes.
+// and so is a quick click after the pause, whose click count SDL makes. The test's hand aims as
+// a person's does: it presses only once the game has shown that the pointer reached the button,
+// and 100 ms after that (SDL drops a press that comes with the window's focus).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +13,8 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "bare_x_server.h"
 #include "platform/font.h"
@@ -75,8 +79,10 @@ class BareXFullScreen : public ::testing::Test {
 
   static std::string Program() { return qtest::StartFolder() + "/quorvel"; }
 
-  // The game started at width x height, in full screen or in a window.
-  void StartGame(int width, int height, bool fullScreen = true) {
+  // The game started at width x height, in full screen or in a window, with `env` added to its
+  // environment.
+  void StartGame(int width, int height, bool fullScreen = true,
+                 const std::vector<std::pair<std::string, std::string>>& env = {}) {
     folder_ = std::make_unique<qtest::GameFolder>(width, height);
     quorvel::Settings settings;
     settings.width = uint16_t(width);
@@ -88,6 +94,7 @@ class BareXFullScreen : public ::testing::Test {
     launch.argv = {Program()};
     launch.folder = folder_->Path();
     x_.ShowOnIt(launch);
+    launch.setEnv.insert(launch.setEnv.end(), env.begin(), env.end());
     launch.output = folder_->Path() + "/output.txt";
     ASSERT_TRUE(game_.Start(launch));
   }
@@ -105,6 +112,25 @@ class BareXFullScreen : public ::testing::Test {
   }
 
   std::string GameOutput() const { return qtest::ReadBytes(folder_->Path() + "/output.txt"); }
+
+  // A hand that moves the pointer to screen pixel (x, y), on a button, and rests there before it
+  // presses: the button has lit up red under it (the game has seen the pointer there), and 100 ms
+  // have passed since. False when it never lit.
+  bool AimAtButton(int x, int y) {
+    x_.MovePointer(x, y);
+    ScreenShot shot;
+    const bool lit = Await([&](const ScreenShot& s) {
+      int red = 0;
+      for (int sy = std::max(0, y - 25); sy < std::min(y + 25, s.height); ++sy) {
+        for (int sx = std::max(0, x - 60); sx < std::min(x + 60, s.width); ++sx) {
+          red += Red(s.At(sx, sy));
+        }
+      }
+      return red > 20;
+    }, shot);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return lit;
+  }
 
   xvfbtest::BareXServer x_;
   std::unique_ptr<qtest::GameFolder> folder_;
@@ -171,6 +197,7 @@ TEST_F(BareXFullScreen, TheWholeMenuIsOnTheScreenAndOptionsIsHitWhereItIsDrawn) 
       << "\"Options\" is not lit under the pointer";
   EXPECT_EQ(redIn(shot, 1), 0);
   EXPECT_EQ(redIn(shot, 3), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // a hand at rest before it presses
 
   // A click there opens the options page: its size and blood settings stand left and right of
   // the middle, in a row that the main page leaves empty.
@@ -222,7 +249,7 @@ TEST_F(BareXFullScreen, TheFirstClickAfterLeavingFullScreenIsHeard) {
            LitIn(s, b.x + b.w / 2 + 100, y0, b.x + b.w, y1);
   };
   const auto click = [&](int x, int y) {
-    x_.MovePointer(x, y);
+    ASSERT_TRUE(AimAtButton(x, y)) << "nothing lit under the pointer at " << x << ", " << y;
     x_.Click();
   };
   ScreenShot shot;
@@ -231,7 +258,7 @@ TEST_F(BareXFullScreen, TheFirstClickAfterLeavingFullScreenIsHeard) {
 
   int x = 0, y = 0;
   onScreen(W, H + 50, x, y);
-  click(x, y);  // "Options"
+  ASSERT_NO_FATAL_FAILURE(click(x, y));  // "Options"
   ASSERT_TRUE(Await([&](const ScreenShot& s) { return optionsPage(s, window); }, shot));
 
   // "Yes" under "Fullscreen:" turns into the narrower "No".
@@ -248,14 +275,24 @@ TEST_F(BareXFullScreen, TheFirstClickAfterLeavingFullScreenIsHeard) {
     return right - left;
   };
   const int yesWidth = toggleInk(x_.Grab());
-  click(x, y);
+  ASSERT_NO_FATAL_FAILURE(click(x, y));
   ASSERT_TRUE(Await([&](const ScreenShot& s) { return toggleInk(s) < yesWidth - 10; }, shot))
       << "full screen was not switched off";
 
   onScreen(W, H + 200, x, y);  // "Accept Changes", below where the window will end
-  x_.MovePointer(x, y);
+  ASSERT_TRUE(AimAtButton(x, y)) << "\"Accept Changes\" is not lit under the pointer";
+  // Held about 80 ms, and at least until the game has taken the press: it saves the settings
+  // just before it reopens the display, so the button is still down as the full screen goes.
+  const std::string config = folder_->Path() + "/Config.cfg";
+  const auto pressed = Clock::now();
   x_.Press();
-  x_.ReleaseAfter(80);
+  const auto saved = [&] { return quorvel::ReadSettings(config).mode == 0; };
+  while (!saved() && Clock::now() < pressed + std::chrono::seconds(20)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  std::this_thread::sleep_until(pressed + std::chrono::milliseconds(80));
+  x_.Release();
+  ASSERT_TRUE(saved()) << "the press on \"Accept Changes\" was not taken";
   ASSERT_TRUE(Await([&](const ScreenShot& s) { return windowShown(s) && window.w == kW; }, shot))
       << "no window after leaving full screen";
   ASSERT_EQ(window.h, kH);
@@ -269,6 +306,7 @@ TEST_F(BareXFullScreen, TheFirstClickAfterLeavingFullScreenIsHeard) {
     LitIn(s, backX - 50, backY - 25, backX + 50, backY + 25, &red);
     return red > 50;
   }, shot)) << "\"Back\" is not lit under the pointer";
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // a hand at rest before it presses
   x_.Click();
   const auto mainPage = [&](const ScreenShot& s) {
     return !optionsPage(s, window) &&
@@ -281,9 +319,13 @@ TEST_F(BareXFullScreen, TheFirstClickAfterLeavingFullScreenIsHeard) {
 // A quick click just after the pause, as SDL counts it (the second of a double-click with the
 // click on the pause overlay): Escape, a click where no option is, Escape, and 0.15 s later a
 // click on a free cell builds there.
+// NOTE: SDL counts two presses as quick by the times its event pump takes them, which a busy
+// machine can stretch past its double-click time (0.5 s). The game is given a minute for it, so
+// the two presses in one spot form a run of quick clicks however the machine runs; the clicks
+// before them lie far apart, so that none continues a run.
 TEST_F(BareXFullScreen, AQuickClickJustAfterThePauseBuilds) {
   constexpr int kW = 800, kH = 600, W = kW / 2, H = kH / 2;
-  ASSERT_NO_FATAL_FAILURE(StartGame(kW, kH, false));
+  ASSERT_NO_FATAL_FAILURE(StartGame(kW, kH, false, {{"SDL_MOUSE_DOUBLE_CLICK_TIME", "60000"}}));
   Box window;
   ScreenShot shot;
   ASSERT_TRUE(Await([&](const ScreenShot& s) {
@@ -293,21 +335,23 @@ TEST_F(BareXFullScreen, AQuickClickJustAfterThePauseBuilds) {
   ASSERT_EQ(window.w, kW);
   // Display units to the screen.
   const auto at = [&](int x, int y) { x_.MovePointer(window.x + x, window.y + y); };
+  const auto click = [&](int x, int y) {
+    ASSERT_TRUE(AimAtButton(window.x + x, window.y + y))
+        << "nothing lit under the pointer at " << x << ", " << y;
+    x_.Click();
+  };
   const auto litAt = [&](const ScreenShot& s, int x0, int y0, int x1, int y1) {
     return LitIn(s, window.x + x0, window.y + y0, window.x + x1, window.y + y1);
   };
-  // Each page by a row only it shows; the clicks lie far apart, so that none continues a run.
-  at(W - 60, H - 75);  // "Singleplayer"
-  x_.Click();
+  // Each page by a row only it shows.
+  ASSERT_NO_FATAL_FAILURE(click(W - 60, H - 75));  // "Singleplayer"
   ASSERT_TRUE(Await([&](const ScreenShot& s) {
     return litAt(s, W - 50, H - 70, W + 50, H - 55) && !litAt(s, W - 50, H + 35, W + 50, H + 60);
   }, shot)) << "no single player page";
-  at(W + 60, H - 75);  // "Levelauswahl"
-  x_.Click();
+  ASSERT_NO_FATAL_FAILURE(click(W + 60, H - 75));  // "Levelauswahl"
   ASSERT_TRUE(Await([&](const ScreenShot& s) { return litAt(s, W - 260, H - 15, W - 140, H + 10); },
                     shot)) << "no level choice";  // by "Level2"
-  at(W - 200, H - 75);  // "Level1"
-  x_.Click();
+  ASSERT_NO_FATAL_FAILURE(click(W - 200, H - 75));  // "Level1"
   // The level's light grey, before the pointer moves on (a move in the same frame would take the
   // pointer off the button before the press is read).
   ASSERT_TRUE(Await([&](const ScreenShot& s) {
@@ -337,6 +381,8 @@ TEST_F(BareXFullScreen, AQuickClickJustAfterThePauseBuilds) {
   x_.Release();
   hold(100);
   x_.TapKey("Escape");
+  ASSERT_TRUE(Await([&](const ScreenShot& s) { return cursor(s, 0x00FF00); }, shot))
+      << "the pause did not end";
   hold(150);
   x_.Press();
   hold(80);

@@ -34,7 +34,8 @@ bool TryOpenDisplay(int width, int height, int depth, int hz, int flags, std::st
 
 // Close the display if one is open (images and fonts stay usable). A mouse button still held over
 // it is let go first (up to 2 s): its release would otherwise reach no window, and the first
-// click on the next display would not be heard.
+// click on the next display would not be heard. The display still open when the program ends is
+// closed without that wait.
 void CloseDisplay();
 
 bool DisplayIsOpen();

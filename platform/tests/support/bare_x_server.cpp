@@ -7,6 +7,9 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -130,9 +133,9 @@ void BareXServer::MovePointer(int x, int y) const {
 }
 
 void BareXServer::Click(int button) const {
-  XTestFakeButtonEvent(x_, static_cast<unsigned>(button), True, CurrentTime);
-  XTestFakeButtonEvent(x_, static_cast<unsigned>(button), False, CurrentTime);
-  XSync(x_, False);
+  Press(button);
+  std::this_thread::sleep_for(std::chrono::milliseconds(80));
+  Release(button);
 }
 
 void BareXServer::Press(int button) const {

@@ -51,9 +51,10 @@ class BareXServer {
 
   // The whole screen.
   ScreenShot Grab() const;
-  // Moves the pointer to screen pixel (x, y) / presses and releases a button (1 left); the server
-  // has taken the events when these return.
+  // Moves the pointer to screen pixel (x, y); the server has taken the move when this returns.
   void MovePointer(int x, int y) const;
+  // A hand's click on a program in another process: `button` (1 left) down, about 80 ms later up
+  // again; the server has taken both when this returns.
   void Click(int button = 1) const;
   // Presses / releases `button`; the server has taken it when these return.
   void Press(int button = 1) const;
