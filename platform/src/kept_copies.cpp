@@ -34,8 +34,9 @@ constexpr size_t kUnpaid = 64;
 constexpr uint32_t kRefuseFirst = 64;
 constexpr uint32_t kRefuseMost = 4096;
 // Drops to make room over all pictures: judged after each 256; new copies refused for 4,096 asks
-// at first (a frame or two of a busy scene), at most for 64 times as many.
-Churn g_churn{256, 4096, 4096 << 6};
+// at first (a frame or two of a busy scene), at most for 16 times as many.
+Churn NewChurn() { return Churn{256, 4096, 4096 << 4}; }
+Churn g_churn = NewChurn();
 // Freed memory goes back to the system once this much is freed in large blocks.
 // NOTE: glibc keeps large freed blocks for the process once it has freed one it had mapped for
 // itself (its mapping threshold rises to that size), so a copy of a screen made and dropped again
@@ -102,6 +103,7 @@ void FitTransformedBudget() { KeptCopies::MakeRoom(0); }
 
 void ForgetCopiesOfOldRenderers() {
   KeptCopies::ForgetOldRenderers();
+  g_churn = NewChurn();  // a new display shows a new scene
   DropWhiteTexture();
   HandBack();
 }
@@ -295,8 +297,8 @@ void KeptCopies::Hold(int64_t bytes) {
   bytes_ += bytes;
   Count(bytes);
   if (bytes_ > 0 && !listed_) {
-    // NOTE: listed as drawn at 0, the earliest it may be: weighed when it comes first.
-    listedAt_ = 0;
+    // NOTE: what it holds is in place by now, drawn no later than it will be found drawn.
+    listedAt_ = LeastRecentUse();
     Listed().emplace(listedAt_, this);
     listed_ = true;
   } else if (bytes_ == 0 && listed_) {

@@ -54,9 +54,11 @@ int64_t TransformedBytesBudget();
 // What a kept copy holds beyond its pixels: its entry in the store (a KeptCopy and its place in
 // the order of use and the index), and an SDL texture's own (the texture, its surface, the map
 // that blits it to the screen and the allocator's headers around each).
-// NOTE: measured as the heap's growth over 10,000 copies of a few pixels each, less their pixels.
-constexpr int64_t kCopyEntryBytes = 160;
-constexpr int64_t kCopyTextureBytes = 720;
+// NOTE: measured as the heap's growth over 1,200 copies of 6 x 6 turned, less their pixels:
+// about 280 bytes a copy kept as texels, 870 one kept as a texture too (a few dozen of either are
+// the keys remembered as asked for once).
+constexpr int64_t kCopyEntryBytes = 256;
+constexpr int64_t kCopyTextureBytes = 640;
 // Kept copies with a texture of their own, over all pictures: SDL's software renderer walks a list
 // of every texture it drew from each time one is destroyed, so a store churning through many
 // would cost more than the drawing it saves.
