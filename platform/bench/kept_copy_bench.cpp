@@ -6,7 +6,8 @@
 // Scenes:
 // - 2,000 pictures of 3 x 3, all at one of 64 angles a frame, the angles over and over;
 // - 1,000 of 6 x 6 and 1,000 of 16 x 16 at a new angle every frame, each drawn twice (a sprite
-//   and its shadow), so that each copy is asked for twice and made;
+//   and its shadow), so that each copy is asked for twice and made; the 16 x 16 ones also three
+//   times, so that each copy is drawn once more after it is made;
 // - 4,000 of 3 x 3 likewise.
 // The store is filled by the frames before the ones timed. Then, for pictures of 2 x 2 to 16 x 16
 // whose copies all fit and are drawn again and again, what a kept copy saves by its size.
@@ -52,24 +53,25 @@ std::vector<Image> SmallPictures(int count, int size) {
 struct Scene {
   const char* name;
   int count, size;
-  bool twice;      // each drawn twice a frame at its angle
+  int times;       // each drawn so many times a frame at its angle
   int angles;      // angles taken in turn; 0: a new one every frame
   int warmFrames;  // drawn before the ones timed
 };
 
 const Scene kScenes[] = {
-    {"2000 of 3x3 at 64 angles", 2000, 3, false, 64, 192},
-    {"1000 of 6x6 new angle, twice", 1000, 6, true, 0, 60},
-    {"1000 of 16x16 new angle, twice", 1000, 16, true, 0, 60},
-    {"4000 of 3x3 new angle, twice", 4000, 3, true, 0, 40},
+    {"2000 of 3x3 at 64 angles", 2000, 3, 1, 64, 192},
+    {"1000 of 6x6 new angle, twice", 1000, 6, 2, 0, 60},
+    {"1000 of 16x16 new angle, twice", 1000, 16, 2, 0, 60},
+    {"1000 of 16x16 new angle, 3 times", 1000, 16, 3, 0, 60},
+    {"4000 of 3x3 new angle, twice", 4000, 3, 2, 0, 40},
     // Where every copy fits and is drawn again and again: what a kept copy saves by its size.
-    {"200 of 2x2 at 16 angles", 200, 2, false, 16, 48},
-    {"200 of 3x3 at 16 angles", 200, 3, false, 16, 48},
-    {"200 of 4x4 at 16 angles", 200, 4, false, 16, 48},
-    {"200 of 6x6 at 16 angles", 200, 6, false, 16, 48},
-    {"200 of 8x8 at 16 angles", 200, 8, false, 16, 48},
-    {"200 of 12x12 at 16 angles", 200, 12, false, 16, 48},
-    {"200 of 16x16 at 16 angles", 200, 16, false, 16, 48},
+    {"200 of 2x2 at 16 angles", 200, 2, 1, 16, 48},
+    {"200 of 3x3 at 16 angles", 200, 3, 1, 16, 48},
+    {"200 of 4x4 at 16 angles", 200, 4, 1, 16, 48},
+    {"200 of 6x6 at 16 angles", 200, 6, 1, 16, 48},
+    {"200 of 8x8 at 16 angles", 200, 8, 1, 16, 48},
+    {"200 of 12x12 at 16 angles", 200, 12, 1, 16, 48},
+    {"200 of 16x16 at 16 angles", 200, 16, 1, 16, 48},
 };
 
 void DrawFrame(const Scene& scene, const std::vector<Image>& pictures, int frame) {
@@ -79,8 +81,7 @@ void DrawFrame(const Scene& scene, const std::vector<Image>& pictures, int frame
   for (size_t i = 0; i < pictures.size(); ++i) {
     SetRotation(angle + (scene.angles > 0 ? 0 : static_cast<double>(i % 7) * 0.013));
     const float x = float((i * 97) % (kWidth - 20) + 10), y = float((i * 61) % (kHeight - 20) + 10);
-    DrawImage(pictures[i], x, y);
-    if (scene.twice) DrawImage(pictures[i], x + 5, y + 5);
+    for (int k = 0; k < scene.times; ++k) DrawImage(pictures[i], x + 5.0f * k, y + 5.0f * k);
   }
   SetRotation(0);
 }

@@ -75,9 +75,11 @@ int64_t BytesHeld(const KeptCopy& copy) {
   return PixelBytes(copy) + kCopyEntryBytes + (copy.tex ? kCopyTextureBytes : 0);
 }
 
-// True for a copy dropped to make room before it paid for its making (a note of partly
-// transparent pixels, or of none, costs nothing to make).
-bool DroppedUnpaid(const KeptCopy& copy) { return copy.uses < 2 && PixelBytes(copy) > 0; }
+// True for a copy dropped before it saved SDL's drawing once (a note of partly transparent
+// pixels, or of none, costs nothing to make).
+bool DroppedUnused(const KeptCopy& copy) { return copy.uses < 2 && PixelBytes(copy) > 0; }
+// True for one dropped to make room before it paid for its making and dropping.
+bool DroppedUnpaid(const KeptCopy& copy) { return copy.uses < kPaidUses && PixelBytes(copy) > 0; }
 
 }  // namespace
 
@@ -362,7 +364,7 @@ void KeptCopies::ForgetAll() {
 
 void KeptCopies::DropAt(size_t index, bool evicted) {
   KeptCopy& dropped = copies_[index];
-  if (evicted && DroppedUnpaid(dropped)) NoteUnpaid(dropped.key);
+  if (evicted && DroppedUnused(dropped)) NoteUnpaid(dropped.key);
   if (dropped.tex) {
     SDL_DestroyTexture(dropped.tex);
     --g_copyTextures;
@@ -550,7 +552,7 @@ void KeptCopies::NoteDrawn(KeptCopy& copy) {
   NoteBakedFrom(copy);
 }
 
-void KeptCopies::NoteBakedFrom(KeptCopy& copy) { copy.uses = std::min<uint32_t>(copy.uses + 1, 2); }
+void KeptCopies::NoteBakedFrom(KeptCopy& copy) { copy.uses = std::min(copy.uses + 1, kPaidUses); }
 
 KeptCopy* KeptCopies::Insert(KeptCopy made) {
   // Make room: the least recently drawn copies go first, this picture's when it keeps the most

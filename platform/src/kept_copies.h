@@ -20,8 +20,8 @@
 //   they were made are not made for a while, longer each time it happens again: what is asked
 //   for does not fit, and making copies that are dropped unused costs more than SDL's drawing;
 // - likewise, when nearly every copy dropped to make room over all pictures (or within one
-//   picture's most) lately was never drawn again, no new copy is made for a while: the store
-//   churns, and making and dropping costs more than SDL's drawing;
+//   picture's most) lately was drawn fewer than kPaidUses times, no new copy is made for a
+//   while: the store churns, and making and dropping costs more than SDL's drawing;
 // - memory freed in large blocks by drops (and by freed pictures) goes back to the system.
 // NOTE: one render thread: the store's clock, budget and list of pictures have no lock.
 #pragma once
@@ -63,6 +63,9 @@ constexpr int64_t kCopyTextureBytes = 640;
 // of every texture it drew from each time one is destroyed, so a store churning through many
 // would cost more than the drawing it saves.
 constexpr size_t kMaxCopyTextures = 2048;
+// NOTE: making a small copy and dropping it again costs about four of SDL's turned draws, and
+// each draw from it saves about half of one.
+constexpr uint32_t kPaidUses = 8;
 // A picture drawn on fewer pixels than this (its destination's whole pixels) keeps no copy.
 constexpr int64_t kLeastKeptPixels = 16;
 // Kept copies now, over all pictures, and the bytes they hold; copies made so far.
@@ -131,7 +134,9 @@ struct KeptCopy {
   SDL_Rect at;  // offset and size of tex, texels or opacity
   bool opaque;  // every pixel of tex is opaque
   uint64_t lastUse;
-  uint32_t uses;  // times drawn or baked from since made, up to 2 (paid for by the second)
+  // Times drawn or baked from since made, up to kPaidUses: it saves SDL's drawing from the
+  // second, and has saved about what making and dropping it cost by then.
+  uint32_t uses;
   // A glyph atlas's untinted copy whose every pixel that shows is white: their opacity alone, a
   // quarter of the bytes (drawn through WhiteTexture).
   std::vector<uint8_t> opacity;
@@ -163,8 +168,9 @@ class MakingBytes {
   int64_t bytes_ = 0;
 };
 
-// Copies dropped to make room lately, and how many of them were never drawn again after they were
-// made: when nearly all of a long run were, new copies are refused a while, longer each time.
+// Copies dropped to make room lately, and how many of them had not paid for their making and
+// dropping: when nearly all of a long run had not, new copies are refused a while, longer each
+// time.
 class Churn {
  public:
   // A judgement after each `run` drops; refusals of `first` asks, doubling up to `most`.
