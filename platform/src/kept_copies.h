@@ -14,8 +14,8 @@
 // - the least recently drawn copy over all pictures goes first (the white texture among them),
 //   found without a look through all of them, at most kMaxTransformed per picture
 //   (kMaxGlyphCopies per glyph atlas), at most kMaxCopyTextures with a texture of their own;
-// - no copy is kept of a picture drawn on fewer than kLeastKeptPixels: drawing it afresh costs
-//   about what drawing a kept one does, and a copy of it would hold its texture for a few bytes;
+// - no copy is kept of a picture drawn on fewer than kLeastKeptPixels: a copy of it saves a
+//   fraction of a microsecond a draw, and holds ten times its pixels in entry and texture;
 // - copies of a key dropped twice lately before they were drawn (or baked from) again after
 //   they were made are not made for a while, longer each time it happens again: what is asked
 //   for does not fit, and making copies that are dropped unused costs more than SDL's drawing;
@@ -67,16 +67,19 @@ constexpr size_t kMaxCopyTextures = 2048;
 // each draw from it saves about half of one.
 constexpr uint32_t kPaidUses = 8;
 // A picture drawn on fewer pixels than this (its destination's whole pixels) keeps no copy.
+// NOTE: measured on pictures of 2 x 2 to 16 x 16 turned: a kept copy draws in about 0.3 us less
+// than SDL's turning whatever its size, while a copy under 4 x 4 holds under a tenth of its bytes
+// in pixels.
 constexpr int64_t kLeastKeptPixels = 16;
 // Kept copies now, over all pictures, and the bytes they hold; copies made so far.
 size_t TransformedCopies();
+uint64_t TransformedCopiesMade();
+int64_t TransformedBytes();
 // Kept copies holding a texture of their own.
 size_t TransformedCopyTextures();
 // The pictures looked at so far to find the least recently drawn copy (each holding copies is
 // looked at once, and again each time one of its copies was drawn since).
 uint64_t PicturesWeighedToMakeRoom();
-uint64_t TransformedCopiesMade();
-int64_t TransformedBytes();
 // The most TransformedBytes has been since the last ask (and starting afresh from now).
 int64_t TransformedBytesPeak();
 
