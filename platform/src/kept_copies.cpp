@@ -35,7 +35,7 @@ constexpr uint32_t kRefuseFirst = 64;
 constexpr uint32_t kRefuseMost = 4096;
 // Drops to make room over all pictures: judged after each 256; new copies refused for 4,096 asks
 // at first (a frame or two of a busy scene), at most for 16 times as many.
-Churn NewChurn() { return Churn{256, 4096, 4096 << 4}; }
+constexpr Churn NewChurn() { return Churn{256, 4096, 4096 << 4}; }
 Churn g_churn = NewChurn();
 // Freed memory goes back to the system once this much is freed in large blocks.
 // NOTE: glibc keeps large freed blocks for the process once it has freed one it had mapped for
@@ -544,7 +544,7 @@ bool KeptCopies::Refuses(const CopyKey& key) {
 void KeptCopies::NoteDrawn(KeptCopy& copy) {
   copy.lastUse = ++g_useClock;
   // NOTE: the pending copy is drawn too, outside the order of kept ones.
-  if (!copies_.empty() && &copy >= copies_.data() && &copy < copies_.data() + copies_.size()) {
+  if (!pending_ || &copy != &*pending_) {
     const auto i = static_cast<size_t>(&copy - copies_.data());
     Unlink(i);
     LinkNewest(i);

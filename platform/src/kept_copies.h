@@ -177,7 +177,8 @@ class MakingBytes {
 class Churn {
  public:
   // A judgement after each `run` drops; refusals of `first` asks, doubling up to `most`.
-  Churn(uint32_t run, uint32_t first, uint32_t most) : run_(run), first_(first), most_(most) {}
+  constexpr Churn(uint32_t run, uint32_t first, uint32_t most)
+      : run_(run), first_(first), most_(most) {}
   void NoteDropped(bool unpaid);
   // True, counting one ask, while new copies are refused.
   bool Refuses();
