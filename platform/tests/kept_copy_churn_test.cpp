@@ -1,7 +1,8 @@
 // A store of kept copies that does not fit costs no more than no store: what a copy holds beyond
 // its pixels is counted, the least recently drawn copy is found without weighing every picture,
 // copies with a texture of their own are bounded, a store or a picture churning through copies
-// drawn once each stops making them a while, and a picture drawn on a few pixels keeps none.
+// dropped before they paid for themselves stops making them a while, and a picture drawn on a few
+// pixels keeps none.
 #include <gtest/gtest.h>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -69,9 +70,14 @@ class KeptCopyChurn : public rtest::DisplayTest {
   std::vector<Image> pictures_;
 };
 
-#ifdef __GLIBC__
-int64_t HeapInUse() { return static_cast<int64_t>(mallinfo2().uordblks); }
+// Bytes the heap has handed out, or -1 where glibc's own allocator does not serve them.
+int64_t HeapInUse() {
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+  return static_cast<int64_t>(mallinfo2().uordblks);
+#else
+  return -1;
 #endif
+}
 
 // How copies are asked for, and so what they hold.
 struct Holding {
@@ -85,9 +91,7 @@ const Holding kHoldings[] = {
 };
 
 TEST_F(KeptCopyChurn, TheBytesCountedForCopiesOfAFewPixelsCoverWhatTheyTakeFromTheHeap) {
-#if defined(__SANITIZE_ADDRESS__) || !defined(__GLIBC__)
-  GTEST_SKIP() << "needs glibc's own allocator";
-#else
+  if (HeapInUse() < 0) GTEST_SKIP() << "needs glibc's own allocator";
   constexpr int kPictures = 20, kAngles = 60;
   for (const Holding& holding : kHoldings) {
     SCOPED_TRACE(holding.name);
@@ -120,7 +124,6 @@ TEST_F(KeptCopyChurn, TheBytesCountedForCopiesOfAFewPixelsCoverWhatTheyTakeFromT
     EXPECT_LE(countedNow, 2 * grown) << kept << " copies took " << grown << " bytes";
     pictures_.clear();
   }
-#endif
 }
 
 TEST_F(KeptCopyChurn, APictureDrawnOnAFewPixelsKeepsNoCopy) {
@@ -151,11 +154,11 @@ TEST_F(KeptCopyChurn, APictureDrawnOnAFewPixelsKeepsNoCopy) {
 }
 
 TEST_F(KeptCopyChurn, TheLeastRecentlyDrawnCopyGoesFirstFoundWithoutWeighingEveryPicture) {
-  // One copy of each of many pictures, drawn once more since made (so that dropping it is no
-  // churn); then every other one drawn again, in turn.
+  // One copy of each of many pictures, drawn often enough to pay for itself (so that dropping it
+  // is no churn); then every other one drawn again, in turn.
   constexpr size_t kPictures = 1500;
   AddPictures(kPictures, 8, 8);
-  DrawAllTurned(30, 3);
+  DrawAllTurned(30, static_cast<int>(render::kPaidUses) + 1);
   ASSERT_EQ(render::TransformedCopies(), kPictures);
   for (size_t i = 1; i < kPictures; i += 2) DrawTurned(i, i + 1, 30, 1);
   // New copies until the budget of textures drops 300 of them: the first 300 not drawn again.
@@ -196,11 +199,14 @@ TEST_F(KeptCopyChurn, AStoreChurningThroughCopiesDrawnOnceStopsMakingThemAWhile)
   struct Case {
     const char* name;
     int pictures, size;
+    int times;  // each picture drawn so many times a frame
   };
-  // Each picture at a new angle every frame, drawn twice: each copy is made and drawn once.
+  // Each picture at a new angle every frame, drawn twice: each copy is made and drawn once; drawn
+  // three times, it is drawn once more, still far from paying for its making and dropping.
   const Case cases[] = {
-      {"many pictures, the store full", 1000, 16},
-      {"one picture, its most copies", 1, 16},
+      {"many pictures, the store full", 1000, 16, 2},
+      {"many pictures, each copy drawn again once", 1000, 16, 3},
+      {"one picture, its most copies", 1, 16, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -213,7 +219,7 @@ TEST_F(KeptCopyChurn, AStoreChurningThroughCopiesDrawnOnceStopsMakingThemAWhile)
     std::vector<uint64_t> made;
     for (int frame = 0; frame < frames; ++frame) {
       made.push_back(render::TransformedCopiesMade());
-      DrawAllTurned(1 + 0.7 * frame);
+      DrawAllTurned(1 + 0.7 * frame, c.times);
       Cls();
     }
     made.push_back(render::TransformedCopiesMade());
