@@ -8,8 +8,8 @@
 #include <malloc.h>
 #endif
 
+#include <algorithm>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "internal.h"
