@@ -17,7 +17,9 @@ namespace platform::render {
 namespace {
 
 size_t g_copies = 0;
+size_t g_copyTextures = 0;
 uint64_t g_copiesMade = 0;
+uint64_t g_picturesWeighed = 0;
 uint64_t g_useClock = 0;
 // Bytes held by kept copies over all pictures (pending and last scaled ones, and copies in the
 // making, too), and the most since asked.
@@ -31,6 +33,10 @@ int64_t g_freedSinceHandedBack = 0;
 constexpr size_t kUnpaid = 64;
 constexpr uint32_t kRefuseFirst = 64;
 constexpr uint32_t kRefuseMost = 4096;
+// Drops to make room over all pictures: judged after each 256; new copies refused for 4,096 asks
+// at first (a frame or two of a busy scene), at most for 16 times as many.
+constexpr Churn NewChurn() { return Churn{256, 4096, 4096 << 4}; }
+Churn g_churn = NewChurn();
 // Freed memory goes back to the system once this much is freed in large blocks.
 // NOTE: glibc keeps large freed blocks for the process once it has freed one it had mapped for
 // itself (its mapping threshold rises to that size), so a copy of a screen made and dropped again
@@ -58,15 +64,28 @@ void HandBack() {
 #endif
 }
 
-// Bytes a kept copy holds: its texture's, its texels' and its opacity's.
-int64_t BytesHeld(const KeptCopy& copy) {
+// Bytes of pixels a kept copy holds: its texture's, its texels' and its opacity's.
+int64_t PixelBytes(const KeptCopy& copy) {
   return 4 * int64_t{copy.at.w} * copy.at.h * ((copy.tex ? 1 : 0) + (copy.texels.empty() ? 0 : 1)) +
          static_cast<int64_t>(copy.opacity.size());
 }
 
+// Bytes a kept copy holds in all: its pixels, its entry, and its texture's own.
+int64_t BytesHeld(const KeptCopy& copy) {
+  return PixelBytes(copy) + kCopyEntryBytes + (copy.tex ? kCopyTextureBytes : 0);
+}
+
+// True for a copy dropped before it saved SDL's drawing once (a note of partly transparent
+// pixels, or of none, costs nothing to make).
+bool DroppedUnused(const KeptCopy& copy) { return copy.uses < 2 && PixelBytes(copy) > 0; }
+// True for one dropped to make room before it paid for its making and dropping.
+bool DroppedUnpaid(const KeptCopy& copy) { return copy.uses < kPaidUses && PixelBytes(copy) > 0; }
+
 }  // namespace
 
 size_t TransformedCopies() { return g_copies; }
+size_t TransformedCopyTextures() { return g_copyTextures; }
+uint64_t PicturesWeighedToMakeRoom() { return g_picturesWeighed; }
 uint64_t TransformedCopiesMade() { return g_copiesMade; }
 int64_t TransformedBytes() { return g_bytesKept; }
 int64_t TransformedBytesPeak() {
@@ -86,6 +105,7 @@ void FitTransformedBudget() { KeptCopies::MakeRoom(0); }
 
 void ForgetCopiesOfOldRenderers() {
   KeptCopies::ForgetOldRenderers();
+  g_churn = NewChurn();  // a new display shows a new scene
   DropWhiteTexture();
   HandBack();
 }
@@ -130,6 +150,30 @@ int64_t TransformedBytesBudget() {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Churn
+
+void Churn::NoteDropped(bool unpaid) {
+  ++dropped_;
+  unpaid_ += unpaid ? 1 : 0;
+  if (dropped_ < run_) return;
+  // NOTE: seven in eight: a scene that fits drops a few copies unused as it changes.
+  if (uint64_t{unpaid_} * 8 >= uint64_t{run_} * 7) {
+    strikes_ = std::min<uint32_t>(strikes_ + 1, 32);
+    refuseFor_ = static_cast<uint32_t>(
+        std::min<uint64_t>(uint64_t{first_} << (strikes_ - 1), most_));
+  } else {
+    strikes_ = 0;
+  }
+  dropped_ = unpaid_ = 0;
+}
+
+bool Churn::Refuses() {
+  if (refuseFor_ == 0) return false;
+  --refuseFor_;
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Keys
 
 CopyKey CopyKey::Keyed(CopyKind newKind, uint32_t newTint, int newBlend) const {
@@ -171,7 +215,11 @@ bool CopyKey::Unchanged() const {
 // ---------------------------------------------------------------------------------------------
 // One picture's copies
 
-KeptCopies* KeptCopies::keepers_ = nullptr;
+KeptCopies::Keepers& KeptCopies::Listed() {
+  // NOTE: never destroyed: pictures held by statics leave it as they go at exit.
+  static Keepers* const listed = new Keepers;
+  return *listed;
+}
 
 KeptCopies::~KeptCopies() {
   // NOTE: textures of an older renderer died with it; only the current one's are ours to free.
@@ -180,6 +228,7 @@ KeptCopies::~KeptCopies() {
   }
   ForgetAll();
   DropScaled();
+  if (listed_) Listed().erase({listedAt_, this});
   HandBack();
 }
 
@@ -249,16 +298,37 @@ void KeptCopies::DropAll() {
 void KeptCopies::Hold(int64_t bytes) {
   bytes_ += bytes;
   Count(bytes);
-  const bool listed = keepers_ == this || previousKeeper_;
-  if (bytes_ > 0 && !listed) {
-    nextKeeper_ = keepers_;
-    if (keepers_) keepers_->previousKeeper_ = this;
-    keepers_ = this;
-  } else if (bytes_ == 0 && listed) {
-    (previousKeeper_ ? previousKeeper_->nextKeeper_ : keepers_) = nextKeeper_;
-    if (nextKeeper_) nextKeeper_->previousKeeper_ = previousKeeper_;
-    previousKeeper_ = nextKeeper_ = nullptr;
+  if (bytes_ > 0 && !listed_) {
+    // NOTE: what it holds is in place by now, drawn no later than it will be found drawn.
+    listedAt_ = LeastRecentUse();
+    Listed().emplace(listedAt_, this);
+    listed_ = true;
+  } else if (bytes_ == 0 && listed_) {
+    Listed().erase({listedAt_, this});
+    listed_ = false;
   }
+}
+
+void KeptCopies::LinkNewest(size_t i) {
+  const auto at = static_cast<uint32_t>(i);
+  links_[i] = Link{newest_, kNoCopy};
+  if (newest_ != kNoCopy) links_[newest_].newer = at;
+  newest_ = at;
+  if (oldest_ == kNoCopy) oldest_ = at;
+}
+
+void KeptCopies::Unlink(size_t i) {
+  const Link link = links_[i];
+  (link.older != kNoCopy ? links_[link.older].newer : oldest_) = link.newer;
+  (link.newer != kNoCopy ? links_[link.newer].older : newest_) = link.older;
+}
+
+void KeptCopies::Relink(size_t from, size_t to) {
+  const Link link = links_[from];
+  const auto at = static_cast<uint32_t>(to);
+  (link.older != kNoCopy ? links_[link.older].newer : oldest_) = at;
+  (link.newer != kNoCopy ? links_[link.newer].older : newest_) = at;
+  links_[to] = link;
 }
 
 void KeptCopies::DropScaled() {
@@ -282,33 +352,41 @@ void KeptCopies::ForgetAll() {
   seenNext_ = 0;
   DropPending();
   g_copies -= copies_.size();
-  for (const KeptCopy& copy : copies_) Hold(-BytesHeld(copy));
+  for (const KeptCopy& copy : copies_) {
+    if (copy.tex) --g_copyTextures;
+    Hold(-BytesHeld(copy));
+  }
   copies_.clear();
+  links_.clear();
+  oldest_ = newest_ = kNoCopy;
   std::fill(index_.begin(), index_.end(), 0);
 }
 
 void KeptCopies::DropAt(size_t index, bool evicted) {
   KeptCopy& dropped = copies_[index];
-  if (evicted && dropped.uses < 2 && BytesHeld(dropped) > 0) NoteUnpaid(dropped.key);
-  if (dropped.tex) SDL_DestroyTexture(dropped.tex);
+  if (evicted && DroppedUnused(dropped)) NoteUnpaid(dropped.key);
+  if (dropped.tex) {
+    SDL_DestroyTexture(dropped.tex);
+    --g_copyTextures;
+  }
   Hold(-BytesHeld(dropped));
-  // NOTE: the order of kept copies means nothing; the last one fills the gap.
+  // NOTE: the place of a kept copy in copies_ means nothing; the last one fills the gap.
   Unindex(index);
+  Unlink(index);
   const size_t last = copies_.size() - 1;
   if (index != last) {
     Reindex(last, index);
+    Relink(last, index);
     dropped = std::move(copies_.back());
   }
   copies_.pop_back();
+  links_.pop_back();
   --g_copies;
 }
 
 uint64_t KeptCopies::LeastRecentUse() const {
-  uint64_t least = UINT64_MAX;
-  for (const KeptCopy& copy : copies_) {
-    if (copy.lastUse < least && BytesHeld(copy) > 0) least = copy.lastUse;
-  }
-  if (pending_ && pending_->lastUse < least && BytesHeld(*pending_) > 0) least = pending_->lastUse;
+  uint64_t least = oldest_ != kNoCopy ? copies_[oldest_].lastUse : UINT64_MAX;
+  if (pending_ && pending_->lastUse < least) least = pending_->lastUse;
   if (!scaled_.empty() && scaledUse_ < least) least = scaledUse_;
   return least;
 }
@@ -327,29 +405,41 @@ bool KeptCopies::DropUsedAt(uint64_t use) {
     DropPending();
     return true;
   }
-  for (size_t i = 0; i < copies_.size(); ++i) {
-    if (copies_[i].lastUse == use) {
-      DropAt(i, true);
-      return true;
-    }
+  if (oldest_ != kNoCopy && copies_[oldest_].lastUse == use) {
+    g_churn.NoteDropped(DroppedUnpaid(copies_[oldest_]));
+    DropAt(oldest_, true);
+    return true;
   }
   return false;
 }
 
-bool KeptCopies::MakeRoom(int64_t bytes) {
-  if (bytes > TransformedBytesBudget()) return false;
-  while (g_bytesKept + bytes > TransformedBytesBudget()) {
+bool KeptCopies::MakeRoom(int64_t bytes, size_t textures) {
+  if (bytes > TransformedBytesBudget() || textures > kMaxCopyTextures) return false;
+  const auto fits = [bytes, textures] {
+    return g_bytesKept + bytes <= TransformedBytesBudget() &&
+           g_copyTextures + textures <= kMaxCopyTextures;
+  };
+  Keepers& listed = Listed();
+  while (!fits()) {
     // NOTE: the use clock counts every use of every copy, so the least over all pictures is the
-    // copy drawn longest ago; copies of a renderer closed since are dropped first.
-    // Each drop scans every picture holding copies: few enough today.
+    // copy drawn longest ago; copies of a renderer closed since are dropped first. A picture is
+    // listed no later than its least recent use: the first is weighed, and listed anew where a
+    // copy of it was drawn since, until the first is listed as it is.
     KeptCopies* oldest = nullptr;
     uint64_t when = UINT64_MAX;
-    for (KeptCopies* p = keepers_; p; p = p->nextKeeper_) {
+    while (!listed.empty()) {
+      const auto first = listed.begin();
+      KeptCopies* const p = first->second;
+      ++g_picturesWeighed;
       const uint64_t use = p->gen_ == g_rendererGeneration ? p->LeastRecentUse() : 0;
-      if (!oldest || use < when) {
+      if (use == first->first) {
         oldest = p;
         when = use;
+        break;
       }
+      listed.erase(first);
+      p->listedAt_ = use;
+      listed.emplace(use, p);
     }
     if (WhiteTextureLastUse() < when) {
       DropWhiteTexture();
@@ -358,17 +448,18 @@ bool KeptCopies::MakeRoom(int64_t bytes) {
     if (!oldest || !oldest->DropUsedAt(when)) break;
   }
   HandBack();
-  return g_bytesKept + bytes <= TransformedBytesBudget();
+  return fits();
 }
 
 void KeptCopies::ForgetOldRenderers() {
-  for (KeptCopies* p = keepers_; p;) {
-    KeptCopies* const next = p->nextKeeper_;  // p leaves the list once it holds nothing
+  // NOTE: a picture leaves the list once it holds nothing: the list is looked through as it was.
+  std::vector<KeptCopies*> pictures;
+  for (const auto& listed : Listed()) pictures.push_back(listed.second);
+  for (KeptCopies* p : pictures) {
     if (p->gen_ != g_rendererGeneration) {
       p->ForgetAll();
       p->DropScaled();
     }
-    p = next;
   }
 }
 
@@ -438,6 +529,7 @@ void KeptCopies::NoteUnpaid(const CopyKey& key) {
 }
 
 bool KeptCopies::Refuses(const CopyKey& key) {
+  if (g_churn.Refuses() || churn_.Refuses()) return true;
   // NOTE: matched by hash alone: two keys alike in it would at worst leave one to SDL a while.
   for (Unpaid& u : unpaid_) {
     if (u.hash == key.hash) {
@@ -451,29 +543,35 @@ bool KeptCopies::Refuses(const CopyKey& key) {
 
 void KeptCopies::NoteDrawn(KeptCopy& copy) {
   copy.lastUse = ++g_useClock;
+  // NOTE: the pending copy is drawn too, outside the order of kept ones.
+  if (!pending_ || &copy != &*pending_) {
+    const auto i = static_cast<size_t>(&copy - copies_.data());
+    Unlink(i);
+    LinkNewest(i);
+  }
   NoteBakedFrom(copy);
 }
 
-void KeptCopies::NoteBakedFrom(KeptCopy& copy) { copy.uses = std::min<uint32_t>(copy.uses + 1, 2); }
+void KeptCopies::NoteBakedFrom(KeptCopy& copy) { copy.uses = std::min(copy.uses + 1, kPaidUses); }
 
 KeptCopy* KeptCopies::Insert(KeptCopy made) {
   // Make room: the least recently drawn copies go first, this picture's when it keeps the most
   // copies a picture may, else any picture's.
-  if (copies_.size() >= most_) {
-    const auto oldest =
-        std::min_element(copies_.begin(), copies_.end(), [](const KeptCopy& a, const KeptCopy& b) {
-          return a.lastUse < b.lastUse;
-        });
-    DropAt(static_cast<size_t>(oldest - copies_.begin()), true);
+  if (copies_.size() >= most_ && oldest_ != kNoCopy) {
+    churn_.NoteDropped(DroppedUnpaid(copies_[oldest_]));
+    DropAt(oldest_, true);
   }
   const int64_t bytes = BytesHeld(made);
-  if (!MakeRoom(bytes)) {
+  if (!MakeRoom(bytes, made.tex ? 1 : 0)) {
     if (made.tex) SDL_DestroyTexture(made.tex);
     return nullptr;
   }
   made.lastUse = ++g_useClock;
   made.uses = 0;
+  if (made.tex) ++g_copyTextures;
   copies_.push_back(std::move(made));
+  links_.emplace_back();
+  LinkNewest(copies_.size() - 1);
   Index(copies_.size() - 1);
   Hold(bytes);
   ++g_copies;

@@ -9,11 +9,19 @@
 //   does not fit is not made (SDL draws it). Only while a copy is made may all of them be over
 //   the budget, by one copy at most; a budget made smaller is met at once, and the copies of a
 //   renderer gone are forgotten with it;
+// - a copy counts what it really holds: its pixels, and the texture and store entry around them
+//   (kCopyEntryBytes, kCopyTextureBytes);
 // - the least recently drawn copy over all pictures goes first (the white texture among them),
-//   at most kMaxTransformed per picture (kMaxGlyphCopies per glyph atlas);
+//   found without a look through all of them, at most kMaxTransformed per picture
+//   (kMaxGlyphCopies per glyph atlas), at most kMaxCopyTextures with a texture of their own;
+// - no copy is kept of a picture drawn on fewer than kLeastKeptPixels: a copy of it saves a
+//   fraction of a microsecond a draw, and holds ten times its pixels in entry and texture;
 // - copies of a key dropped twice lately before they were drawn (or baked from) again after
 //   they were made are not made for a while, longer each time it happens again: what is asked
 //   for does not fit, and making copies that are dropped unused costs more than SDL's drawing;
+// - likewise, when nearly every copy dropped to make room over all pictures (or within one
+//   picture's most) lately was drawn fewer than kPaidUses times, no new copy is made for a
+//   while: the store churns, and making and dropping costs more than SDL's drawing;
 // - memory freed in large blocks by drops (and by freed pictures) goes back to the system.
 // NOTE: one render thread: the store's clock, budget and list of pictures have no lock.
 #pragma once
@@ -22,6 +30,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace platform::render {
@@ -41,10 +51,35 @@ constexpr int kMaxTransformedPixels = 1 << 20;
 constexpr int64_t kMinTransformedBytes = int64_t{16} << 20;
 constexpr int64_t kTransformedScreens = 4;
 int64_t TransformedBytesBudget();
+// What a kept copy holds beyond its pixels: its entry in the store (a KeptCopy and its place in
+// the order of use and the index), and an SDL texture's own (the texture, its surface, the map
+// that blits it to the screen and the allocator's headers around each).
+// NOTE: measured as the heap's growth over 1,200 copies of 6 x 6 turned, less their pixels:
+// about 280 bytes a copy kept as texels, 870 one kept as a texture too (a few dozen of either are
+// the keys remembered as asked for once).
+constexpr int64_t kCopyEntryBytes = 256;
+constexpr int64_t kCopyTextureBytes = 640;
+// Kept copies with a texture of their own, over all pictures: SDL's software renderer walks a list
+// of every texture it drew from each time one is destroyed, so a store churning through many
+// would cost more than the drawing it saves.
+constexpr size_t kMaxCopyTextures = 2048;
+// NOTE: making a small copy and dropping it again costs about four of SDL's turned draws, and
+// each draw from it saves about half of one.
+constexpr uint32_t kPaidUses = 8;
+// A picture drawn on fewer pixels than this (its destination's whole pixels) keeps no copy.
+// NOTE: measured on pictures of 2 x 2 to 16 x 16 turned: a kept copy draws in about 0.3 us less
+// than SDL's turning whatever its size, while a copy under 4 x 4 holds under a tenth of its bytes
+// in pixels.
+constexpr int64_t kLeastKeptPixels = 16;
 // Kept copies now, over all pictures, and the bytes they hold; copies made so far.
 size_t TransformedCopies();
 uint64_t TransformedCopiesMade();
 int64_t TransformedBytes();
+// Kept copies holding a texture of their own.
+size_t TransformedCopyTextures();
+// The pictures looked at so far to find the least recently drawn copy (each holding copies is
+// looked at once, and again each time one of its copies was drawn since).
+uint64_t PicturesWeighedToMakeRoom();
 // The most TransformedBytes has been since the last ask (and starting afresh from now).
 int64_t TransformedBytesPeak();
 
@@ -102,7 +137,9 @@ struct KeptCopy {
   SDL_Rect at;  // offset and size of tex, texels or opacity
   bool opaque;  // every pixel of tex is opaque
   uint64_t lastUse;
-  uint32_t uses;  // times drawn or baked from since made, up to 2 (paid for by the second)
+  // Times drawn or baked from since made, up to kPaidUses: it saves SDL's drawing from the
+  // second, and has saved about what making and dropping it cost by then.
+  uint32_t uses;
   // A glyph atlas's untinted copy whose every pixel that shows is white: their opacity alone, a
   // quarter of the bytes (drawn through WhiteTexture).
   std::vector<uint8_t> opacity;
@@ -134,6 +171,25 @@ class MakingBytes {
   int64_t bytes_ = 0;
 };
 
+// Copies dropped to make room lately, and how many of them had not paid for their making and
+// dropping: when nearly all of a long run had not, new copies are refused a while, longer each
+// time.
+class Churn {
+ public:
+  // A judgement after each `run` drops; refusals of `first` asks, doubling up to `most`.
+  constexpr Churn(uint32_t run, uint32_t first, uint32_t most)
+      : run_(run), first_(first), most_(most) {}
+  void NoteDropped(bool unpaid);
+  // True, counting one ask, while new copies are refused.
+  bool Refuses();
+
+ private:
+  uint32_t run_, first_, most_;
+  uint32_t dropped_ = 0, unpaid_ = 0;
+  uint32_t strikes_ = 0;
+  uint32_t refuseFor_ = 0;
+};
+
 // One picture's kept copies within the store of all pictures' copies.
 class KeptCopies {
  public:
@@ -157,7 +213,8 @@ class KeptCopies {
   // Notes key as asked for; true when it was asked for once lately already.
   bool SeenBefore(const CopyKey& key);
   // True when copies for key are not to be made now: they were dropped before being drawn
-  // again twice lately, and this ask falls within the while they wait.
+  // again twice lately, and this ask falls within the while they wait; or the store or this
+  // picture's copies churn.
   bool Refuses(const CopyKey& key);
   // Notes copy as drawn now (the least recently drawn go first), or baked from.
   void NoteDrawn(KeptCopy& copy);
@@ -184,9 +241,9 @@ class KeptCopies {
                                           std::vector<uint32_t> pixels);
 
   // Drops the least recently drawn copies of all pictures (and the white texture) until `bytes`
-  // more fit the budget of all kept copies; false when they do not fit even so (having dropped
-  // nothing when they never would).
-  static bool MakeRoom(int64_t bytes);
+  // more (and `textures` more textures) fit the budget of all kept copies; false when they do not
+  // fit even so (having dropped nothing when they never would).
+  static bool MakeRoom(int64_t bytes, size_t textures = 0);
   // Forgets the copies of every picture whose renderer is gone.
   static void ForgetOldRenderers();
 
@@ -198,8 +255,18 @@ class KeptCopies {
     uint32_t strikes;
     uint32_t refuseFor;
   };
+  // Where a copy is in the order of use: the indices in copies_ of the one drawn just before and
+  // just after it.
+  struct Link {
+    uint32_t older, newer;
+  };
+  static constexpr uint32_t kNoCopy = UINT32_MAX;
   // Notes `bytes` more (or, negative, fewer) held by this picture's kept copies.
   void Hold(int64_t bytes);
+  // copies_[i] as the one drawn last; out of the order; moved from `from` to `to`.
+  void LinkNewest(size_t i);
+  void Unlink(size_t i);
+  void Relink(size_t from, size_t to);
   // Drops copies_[index]; `evicted` when it goes to make room (noted should it be unused).
   void DropAt(size_t index, bool evicted);
   void NoteUnpaid(const CopyKey& key);
@@ -212,19 +279,26 @@ class KeptCopies {
   size_t SlotOf(size_t i) const;
   // Forgets every copy, their textures gone with their renderer (or destroyed before).
   void ForgetAll();
-  // When the least recently drawn copy of this picture holding any bytes was drawn (the pending
-  // and the last scaled ones count too), and dropping it.
+  // When the least recently drawn copy of this picture was drawn (the pending and the last scaled
+  // ones count too), and dropping it.
   uint64_t LeastRecentUse() const;
   bool DropUsedAt(uint64_t use);
+  // The pictures holding any bytes, by when their least recently drawn copy was drawn as last
+  // weighed: no later than it was (a copy drawn since moves it later only when looked at).
+  using Keepers = std::set<std::pair<uint64_t, KeptCopies*>>;
+  static Keepers& Listed();
 
   unsigned gen_ = 0;
   size_t most_ = kMaxTransformed;
   std::vector<KeptCopy> copies_;  // at most most_
-  int64_t bytes_ = 0;             // held by copies_, pending_ and scaled_
-  // The pictures holding any bytes, listed through each other.
-  static KeptCopies* keepers_;
-  KeptCopies* previousKeeper_ = nullptr;
-  KeptCopies* nextKeeper_ = nullptr;
+  std::vector<Link> links_;       // one for each of copies_
+  uint32_t oldest_ = kNoCopy, newest_ = kNoCopy;
+  int64_t bytes_ = 0;  // held by copies_, pending_ and scaled_
+  bool listed_ = false;    // among Listed()
+  uint64_t listedAt_ = 0;  // as what
+  // Drops to make room for this picture's own copies: a picture turned to a new angle each time
+  // makes copies that are each drawn once only.
+  Churn churn_{kMaxTransformed, 256, 16384};
   std::vector<CopyKey> seen_;  // asked for once lately, not kept (a few)
   size_t seenNext_ = 0;        // where the next one seen goes once seen_ is full
   std::vector<Unpaid> unpaid_;  // a few

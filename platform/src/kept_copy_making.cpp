@@ -128,7 +128,7 @@ bool Picture::MakeTurnedTinted(SDL_Renderer* r, SDL_Texture* t, const Key& key,
   out = Trimmed(key, drawn);
   // NOTE: counted while both are held; the store counts the texels again as it takes them.
   MakingBytes texels;
-  const int64_t bytes = 4 * int64_t{out.at.w} * out.at.h;
+  const int64_t bytes = 4 * int64_t{out.at.w} * out.at.h + kCopyEntryBytes;
   if (!texels.Hold(bytes, bytes)) return false;
   TakeTexels(out, drawn);
   drawn.Free();
@@ -305,7 +305,8 @@ Picture::Transformed* Picture::Keep(SDL_Renderer* r, Transformed made, Drawn& dr
   const bool texture = !white && made.at.w > 0 && (key.kind != Kind::kTinted || !onScreen);
   // NOTE: what the copy holds is counted before it is made: over the budget by this copy at most
   // while what it is made from is held too. The store counts it again as it takes it.
-  const int64_t bytes = white ? pixels : 4 * pixels * ((texels ? 1 : 0) + (texture ? 1 : 0));
+  const int64_t bytes = (white ? pixels : 4 * pixels * ((texels ? 1 : 0) + (texture ? 1 : 0))) +
+                        kCopyEntryBytes + (texture ? kCopyTextureBytes : 0);
   MakingBytes making;
   if (!making.Hold(bytes, bytes)) return nullptr;
   if (white) {

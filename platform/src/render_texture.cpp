@@ -151,6 +151,9 @@ bool Picture::DrawKept(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& src, con
           0,
           0};
   if (key.w <= 0 || key.h <= 0) return false;
+  // NOTE: a copy of a few pixels saves a fraction of a microsecond a draw, and holds a texture
+  // and an entry many times the size of its pixels: SDL draws it afresh.
+  if (int64_t{key.w} * key.h < kLeastKeptPixels) return false;
   key = key.Keyed(Kind::kUntinted);
   Transformed* copy = nullptr;
   const uint32_t tint = StateTint();
