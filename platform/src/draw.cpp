@@ -318,19 +318,36 @@ void DrawOval(double x, double y, double width, double height) {
   g_spans.clear();
   OvalRows(oval, s.clip, g_spans);
   if (g_spans.empty()) return;
-  if (!IsSoftwareRenderer(r) && OutlineOfRows(g_spans, g_outline)) {
-    g_verts.clear();
-    for (const ScreenPoint& p : g_outline) {
-      g_verts.push_back(SDL_Vertex{SDL_FPoint{static_cast<float>(p.x), static_cast<float>(p.y)},
-                                   c, SDL_FPoint{0, 0}});
-    }
-    g_indices.clear();
-    OutlineTriangles(static_cast<int>(g_verts.size()), g_indices);
-    SDL_RenderGeometry(r, nullptr, g_verts.data(), static_cast<int>(g_verts.size()),
-                       g_indices.data(), static_cast<int>(g_indices.size()));
+  if (IsSoftwareRenderer(r)) {
+    FillRects(r, g_spans.data(), static_cast<int>(g_spans.size()), c);
     return;
   }
-  FillRects(r, g_spans.data(), static_cast<int>(g_spans.size()), c);
+  const auto vertex = [c](double px, double py) {
+    return SDL_Vertex{SDL_FPoint{static_cast<float>(px), static_cast<float>(py)}, c,
+                      SDL_FPoint{0, 0}};
+  };
+  g_verts.clear();
+  g_indices.clear();
+  if (OutlineOfRows(g_spans, g_outline)) {
+    for (const ScreenPoint& p : g_outline) g_verts.push_back(vertex(p.x, p.y));
+    OutlineTriangles(static_cast<int>(g_verts.size()), g_indices);
+  } else {
+    // No outline fits (a long thin oval at a slant): its rows, those alike as one, as two
+    // triangles each, in one draw all the same.
+    for (size_t i = 0; i < g_spans.size();) {
+      const SDL_Rect& row = g_spans[i];
+      size_t end = i + 1;
+      while (end < g_spans.size() && g_spans[end].x == row.x && g_spans[end].w == row.w) ++end;
+      const int at = static_cast<int>(g_verts.size());
+      const double x0 = row.x, x1 = x0 + row.w, y0 = row.y, y1 = y0 + static_cast<double>(end - i);
+      g_verts.insert(g_verts.end(),
+                     {vertex(x0, y0), vertex(x1, y0), vertex(x1, y1), vertex(x0, y1)});
+      g_indices.insert(g_indices.end(), {at, at + 1, at + 2, at, at + 2, at + 3});
+      i = end;
+    }
+  }
+  SDL_RenderGeometry(r, nullptr, g_verts.data(), static_cast<int>(g_verts.size()),
+                     g_indices.data(), static_cast<int>(g_indices.size()));
 }
 
 void DrawLine(double x1, double y1, double x2, double y2, bool drawLastPixel) {

@@ -72,6 +72,77 @@ int64_t Cross(const Lattice& o, const Lattice& a, const Lattice& b) {
   return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
 }
 
+// An edge of the hull: its outward normal, where it lies along it (normal . point), and the
+// spacing of the lines of pixel centres parallel to it.
+struct Edge {
+  ScreenPoint normal;
+  double at, spacing;
+};
+std::vector<Edge> g_edges;
+std::vector<ScreenPoint> g_inner;
+
+double Dot(ScreenPoint a, ScreenPoint b) { return a.x * b.x + a.y * b.y; }
+ScreenPoint Minus(ScreenPoint a, ScreenPoint b) { return ScreenPoint{a.x - b.x, a.y - b.y}; }
+// Positive where p lies outward (left on the screen, y down) of the line from a along d.
+double Outward(ScreenPoint a, ScreenPoint d, ScreenPoint p) {
+  return (p.x - a.x) * d.y - (p.y - a.y) * d.x;
+}
+
+// The fewest corners (within one) of a convex outline between `inner` (the hull pushed out by
+// `margin`, clockwise) and the outer bound where each edge's next line of pixel centres lies,
+// brought in by the margin: no pixel centre lies between the two, so any such outline holds the
+// same centres. Each edge of it is drawn from the last corner along the tangent to `inner` as far
+// as the outer bound lets it, starting at an edge where the two bounds meet; that is where the
+// outline ends as well.
+// NOTE: a card's cost for an oval grows with its corners: the hull's are spaced a dozen pixels
+// apart on a large oval, where the lines of pixel centres beyond leave room for edges half as many.
+void FewestCorners(const std::vector<ScreenPoint>& inner, std::vector<ScreenPoint>& outline) {
+  const size_t n = inner.size();
+  // Where the outline starts and ends, the outer bound is brought in to the inner one: on an edge
+  // with the least room between them.
+  size_t first = 0;
+  for (size_t i = 1; i < n; ++i) {
+    if (g_edges[i].spacing < g_edges[first].spacing) first = i;
+  }
+  const auto room = [first](size_t i) {
+    const Edge& e = g_edges[i];
+    return e.at + (i == first ? kOutlineMargin : e.spacing - kOutlineMargin);
+  };
+  const auto corner = [&inner, n](size_t i) { return inner[i % n]; };
+  outline.clear();
+  ScreenPoint from = corner(first + 1);
+  outline.push_back(from);
+  size_t touch = first + 2;  // the corner of `inner` the next edge is tangent at
+  const size_t last = first + n;
+  while (true) {
+    // The tangent from `from`: turn on while the next corner lies outward of the line.
+    while (touch < last) {
+      const ScreenPoint d = Minus(corner(touch), from);
+      if (Dot(d, d) > 1e-18 && Outward(from, d, corner(touch + 1)) <= 0) break;
+      ++touch;
+    }
+    if (touch >= last) break;  // the tangent reaches the starting edge: close there
+    const ScreenPoint d = Minus(corner(touch), from);
+    // Along d as far as the outer bound: the nearest of its lines ahead, but not short of the
+    // corner it is tangent at, which lies inside.
+    double reach = HUGE_VAL;
+    for (size_t i = 0; i < n; ++i) {
+      const double towards = Dot(g_edges[i].normal, d);
+      if (towards > 0) reach = std::min(reach, (room(i) - Dot(g_edges[i].normal, from)) / towards);
+    }
+    if (!(reach < HUGE_VAL)) break;  // not bounded: cannot happen round a hull, kept off anyway
+    reach = std::max(reach, 1.0);
+    from = ScreenPoint{from.x + reach * d.x, from.y + reach * d.y};
+    outline.push_back(from);
+    if (outline.size() >= n) break;  // no fewer than the hull's own: keep those
+  }
+  if (touch < last) {
+    outline = inner;
+    return;
+  }
+  outline.push_back(corner(last));
+}
+
 }  // namespace
 
 void OvalRows(const ScreenOval& oval, const SDL_Rect& clip, std::vector<SDL_Rect>& rows) {
@@ -110,38 +181,33 @@ bool OutlineOfRows(const std::vector<SDL_Rect>& rows, std::vector<ScreenPoint>& 
   hull.pop_back();  // the first centre again
   const size_t n = hull.size();
   if (n < 3) return false;
-  // One margin for every edge keeps each edge (pushed out alike, a convex outline loses none), so
-  // it is the least half spacing of the lattice lines along any edge: an edge along (a, b), in
-  // lowest terms, has the next line of pixel centres 1 / |(a, b)| beyond it.
-  int64_t longest = 0;  // |(a, b)|^2 of the longest such step
+  // Each edge along (a, b) in lowest terms has the next line of pixel centres 1 / |(a, b)| beyond
+  // it; the outline keeps the margin from it as from the hull.
+  g_edges.resize(n);
   for (size_t i = 0; i < n; ++i) {
     const Lattice& a = hull[i];
     const Lattice& b = hull[(i + 1) % n];
-    int64_t dx = std::abs(b.x - a.x) / 2, dy = std::abs(b.y - a.y) / 2;
-    const int64_t g = std::gcd(dx, dy);
-    dx /= g;
-    dy /= g;
-    longest = std::max(longest, dx * dx + dy * dy);
+    const int64_t dx = (b.x - a.x) / 2, dy = (b.y - a.y) / 2;
+    const double length = std::hypot(static_cast<double>(dx), static_cast<double>(dy));
+    const int64_t g = std::gcd(std::abs(dx), std::abs(dy));
+    // The chains go round clockwise on the screen (y down): the outward normal is (dy, -dx).
+    Edge& e = g_edges[i];
+    e.normal = ScreenPoint{dy / length, -dx / length};
+    e.at = e.normal.x * (static_cast<double>(a.x) / 2) + e.normal.y * (static_cast<double>(a.y) / 2);
+    e.spacing = static_cast<double>(g) / length;
+    if (e.spacing < 2 * kOutlineMargin) return false;
   }
-  const double margin = 0.5 / std::sqrt(static_cast<double>(longest));
-  if (margin < kOutlineMargin) return false;
-  // Each corner moved out to where both its edges, pushed out by the margin, meet. The chains go
-  // round clockwise on the screen (y down), so an edge's outward normal is (dy, -dx).
-  const auto normal = [](const Lattice& a, const Lattice& b) {
-    const double dx = static_cast<double>(b.x - a.x), dy = static_cast<double>(b.y - a.y);
-    const double length = std::hypot(dx, dy);
-    return ScreenPoint{dy / length, -dx / length};
-  };
-  outline.resize(n);
+  // The hull pushed out by the margin alike on every edge, so that none is lost: each corner moved
+  // to where both its edges, pushed out, meet.
+  std::vector<ScreenPoint>& inner = g_inner;
+  inner.resize(n);
   for (size_t i = 0; i < n; ++i) {
-    const Lattice& prev = hull[(i + n - 1) % n];
-    const Lattice& at = hull[i];
-    const Lattice& next = hull[(i + 1) % n];
-    const ScreenPoint a = normal(prev, at), b = normal(at, next);
-    const double k = margin / (1 + a.x * b.x + a.y * b.y);
-    outline[i] = ScreenPoint{static_cast<double>(at.x) / 2 + k * (a.x + b.x),
-                             static_cast<double>(at.y) / 2 + k * (a.y + b.y)};
+    const ScreenPoint a = g_edges[(i + n - 1) % n].normal, b = g_edges[i].normal;
+    const double k = kOutlineMargin / (1 + a.x * b.x + a.y * b.y);
+    inner[i] = ScreenPoint{static_cast<double>(hull[i].x) / 2 + k * (a.x + b.x),
+                           static_cast<double>(hull[i].y) / 2 + k * (a.y + b.y)};
   }
+  FewestCorners(inner, outline);
   return true;
 }
 
