@@ -88,12 +88,12 @@ double Outward(ScreenPoint a, ScreenPoint d, ScreenPoint p) {
   return (p.x - a.x) * d.y - (p.y - a.y) * d.x;
 }
 
-// The fewest corners (within one) of a convex outline between `inner` (the hull pushed out by
-// `margin`, clockwise) and the outer bound where each edge's next line of pixel centres lies,
-// brought in by the margin: no pixel centre lies between the two, so any such outline holds the
-// same centres. Each edge of it is drawn from the last corner along the tangent to `inner` as far
-// as the outer bound lets it, starting at an edge where the two bounds meet; that is where the
-// outline ends as well.
+// A convex outline of few corners between `inner` (the hull pushed out by kOutlineMargin,
+// clockwise) and the outer bound where each edge's next line of pixel centres lies, brought in by
+// that margin: no pixel centre lies between the two, so any such outline holds the same centres.
+// Greedy: each edge goes from the last corner along the tangent to `inner` as far as the outer
+// bound lets it, starting at an edge where the two bounds are made to meet, where it ends as well.
+// `inner` itself where that gives no fewer corners.
 // NOTE: a card's cost for an oval grows with its corners: the hull's are spaced a dozen pixels
 // apart on a large oval, where the lines of pixel centres beyond leave room for edges half as many.
 void FewestCorners(const std::vector<ScreenPoint>& inner, std::vector<ScreenPoint>& outline) {
@@ -178,6 +178,7 @@ bool OutlineOfRows(const std::vector<SDL_Rect>& rows, std::vector<ScreenPoint>& 
   for (const Lattice& p : g_centres) add(p, 1);
   const size_t down = hull.size();
   for (size_t i = g_centres.size(); i-- > 1;) add(g_centres[i - 1], down);
+  if (hull.size() < 4) return false;  // the first centre again and fewer than three others
   hull.pop_back();  // the first centre again
   const size_t n = hull.size();
   if (n < 3) return false;
