@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "internal.h"
+#include "oval_shape.h"
 #include "platform/draw.h"
 #include "platform/math.h"
 #include "render_internal.h"
-#include "oval_shape.h"
 #include "shape_clip.h"
 
 namespace platform {
@@ -132,7 +132,7 @@ inline int Px(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 // million pixels away; nothing within the viewport and this margin comes near either.
 constexpr double kReachPastViewport = 4096;
 
-std::vector<SDL_Rect> g_spans;      // reused: no allocation per draw once grown
+std::vector<SDL_Rect> g_spans, g_blocks;  // reused: no allocation per draw once grown
 std::vector<SDL_FPoint> g_points;
 std::vector<SDL_Vertex> g_verts;
 std::vector<int> g_indices;
@@ -334,16 +334,13 @@ void DrawOval(double x, double y, double width, double height) {
   } else {
     // No outline fits (a long thin oval at a slant): its rows, those alike as one, as two
     // triangles each, in one draw all the same.
-    for (size_t i = 0; i < g_spans.size();) {
-      const SDL_Rect& row = g_spans[i];
-      size_t end = i + 1;
-      while (end < g_spans.size() && g_spans[end].x == row.x && g_spans[end].w == row.w) ++end;
+    MergeRows(g_spans, g_blocks);
+    for (const SDL_Rect& b : g_blocks) {
       const int at = static_cast<int>(g_verts.size());
-      const double x0 = row.x, x1 = x0 + row.w, y0 = row.y, y1 = y0 + static_cast<double>(end - i);
+      const double x0 = b.x, x1 = x0 + b.w, y0 = b.y, y1 = y0 + b.h;
       g_verts.insert(g_verts.end(),
                      {vertex(x0, y0), vertex(x1, y0), vertex(x1, y1), vertex(x0, y1)});
       g_indices.insert(g_indices.end(), {at, at + 1, at + 2, at, at + 2, at + 3});
-      i = end;
     }
   }
   SDL_RenderGeometry(r, nullptr, g_verts.data(), static_cast<int>(g_verts.size()),

@@ -212,6 +212,20 @@ bool OutlineOfRows(const std::vector<SDL_Rect>& rows, std::vector<ScreenPoint>& 
   return true;
 }
 
+void MergeRows(const std::vector<SDL_Rect>& rows, std::vector<SDL_Rect>& merged) {
+  merged.clear();
+  for (const SDL_Rect& row : rows) {
+    if (!merged.empty()) {
+      SDL_Rect& last = merged.back();
+      if (row.x == last.x && row.w == last.w && row.y == last.y + last.h) {
+        last.h += row.h;
+        continue;
+      }
+    }
+    merged.push_back(row);
+  }
+}
+
 void OutlineTriangles(int corners, std::vector<int>& indices) {
   static std::vector<int> left, kept;
   left.resize(std::max(corners, 0));

@@ -35,6 +35,9 @@ constexpr double kOutlineMargin = 1.0 / 64;
 // no other one, and none lies nearer to an edge outside it than one lattice line apart.
 bool OutlineOfRows(const std::vector<SDL_Rect>& rows, std::vector<ScreenPoint>& outline);
 
+// `rows` (from OvalRows) with each run of rows alike, one right below the other, made one rectangle.
+void MergeRows(const std::vector<SDL_Rect>& rows, std::vector<SDL_Rect>& merged);
+
 // Triangles (three indices each, appended to `indices`) that cover a convex outline of `corners`
 // corners once: ears cut off every other corner, round after round, so that no triangle but the
 // last few crosses the whole shape. A card bins a triangle into every tile of the screen it

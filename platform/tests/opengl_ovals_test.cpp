@@ -1,6 +1,7 @@
 // Ovals on OpenGL (Mesa's, on a bare X server of the test's own) cover exactly the pixels the
 // software renderer covers, the pixels whose centres lie inside them, turned or not, each blended
-// once, though they go to the card as one outline of triangles rather than row by row.
+// once, though they go to the card as one outline of triangles rather than row by row (or, long
+// and thin at a slant, as their rows in one draw).
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -82,11 +83,14 @@ TEST_F(OpenGlOvals, OvalsCoverThePixelsTheirRowsHoldOnce) {
   const auto real = [&rng](double from, double to) {
     return std::uniform_real_distribution<double>(from, to)(rng);
   };
-  int outlined = 0;
-  for (int i = 0; i < 120; ++i) {
+  int outlined = 0, asRows = 0;
+  for (int i = 0; i < 140; ++i) {
+    // The last ones long and thin at a slant, where no outline fits and the rows go instead.
+    const bool thin = i >= 120;
     const double size = i % 4 == 0 ? 500 : i % 4 == 1 ? 150 : 14;
-    const double w = real(1, size), h = real(1, size), x = real(-50, 400), y = real(-50, 300);
-    const double degrees = i % 2 ? real(0, 360) : 0;
+    const double w = thin ? real(300, 500) : real(1, size), h = thin ? real(1, 3) : real(1, size);
+    const double x = real(-50, 400), y = real(-50, 300);
+    const double degrees = thin ? real(10, 80) : i % 2 ? real(0, 360) : 0;
     SetBlend(SOLIDBLEND);
     SetClsColor(0, 0, 0);
     Cls();
@@ -110,7 +114,9 @@ TEST_F(OpenGlOvals, OvalsCoverThePixelsTheirRowsHoldOnce) {
     std::vector<SDL_Rect> rows;
     render::OvalRows(oval, render::g_state.clip, rows);
     std::vector<render::ScreenPoint> outline;
-    outlined += render::OutlineOfRows(rows, outline);
+    const bool hasOutline = render::OutlineOfRows(rows, outline);
+    outlined += hasOutline;
+    asRows += !hasOutline && rows.size() > 20;
     std::vector<bool> inside(size_t(kWidth) * kHeight, false);
     for (const SDL_Rect& r : rows) {
       for (int px = r.x; px < r.x + r.w; ++px) inside[size_t(r.y) * kWidth + px] = true;
@@ -134,6 +140,7 @@ TEST_F(OpenGlOvals, OvalsCoverThePixelsTheirRowsHoldOnce) {
   }
   SetAlpha(1);
   EXPECT_GT(outlined, 90);
+  EXPECT_GT(asRows, 5);
 }
 
 }  // namespace

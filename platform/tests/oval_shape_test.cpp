@@ -181,6 +181,21 @@ TEST(OvalShape, NoOutlineWhereNoneFits) {
   EXPECT_TRUE(OutlineOfRows({SDL_Rect{10, 10, 2, 1}, SDL_Rect{12, 11, 2, 1}}, outline));
 }
 
+// Rows alike one right below the other become one rectangle; a row between them, or a gap, keeps
+// them apart.
+TEST(OvalShape, MergedRowsHoldTheSamePixels) {
+  const std::vector<SDL_Rect> rows{{5, 10, 4, 1}, {5, 11, 4, 1}, {5, 12, 4, 1}, {4, 13, 6, 1},
+                                   {5, 14, 4, 1}, {5, 16, 4, 1}, {5, 17, 4, 1}};
+  std::vector<SDL_Rect> merged{{0, 0, 1, 1}};
+  MergeRows(rows, merged);
+  const std::vector<std::vector<int>> want{
+      {5, 10, 4, 3}, {4, 13, 6, 1}, {5, 14, 4, 1}, {5, 16, 4, 2}};
+  ASSERT_EQ(merged.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ((std::vector<int>{merged[i].x, merged[i].y, merged[i].w, merged[i].h}), want[i]);
+  }
+}
+
 // The triangles cover a convex outline of any number of corners once: n - 2 of them, each turning
 // the outline's way, their areas adding up to its area.
 TEST(OvalShape, OutlineTrianglesCoverItOnce) {
