@@ -66,7 +66,7 @@ struct Lattice {
   int64_t x, y;  // a pixel centre, doubled: 2x + 1, 2y + 1
 };
 
-std::vector<Lattice> g_centres, g_hull;  // reused: no allocation per oval once grown
+std::vector<Lattice> g_hull;  // reused: no allocation per oval once grown
 
 int64_t Cross(const Lattice& o, const Lattice& a, const Lattice& b) {
   return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
@@ -125,10 +125,18 @@ void FewestCorners(const std::vector<ScreenPoint>& inner, std::vector<ScreenPoin
     const ScreenPoint d = Minus(corner(touch), from);
     // Along d as far as the outer bound: the nearest of its lines ahead, but not short of the
     // corner it is tangent at, which lies inside.
+    // The edges facing along d follow one another round the hull from about the one at `touch`.
     double reach = HUGE_VAL;
-    for (size_t i = 0; i < n; ++i) {
+    bool facing = false;
+    for (size_t k = 0; k < n; ++k) {
+      const size_t i = (touch - 1 + k) % n;
       const double towards = Dot(g_edges[i].normal, d);
-      if (towards > 0) reach = std::min(reach, (room(i) - Dot(g_edges[i].normal, from)) / towards);
+      if (towards <= 0) {
+        if (facing) break;
+        continue;
+      }
+      facing = true;
+      reach = std::min(reach, (room(i) - Dot(g_edges[i].normal, from)) / towards);
     }
     if (!(reach < HUGE_VAL)) break;  // not bounded: cannot happen round a hull, kept off anyway
     reach = std::max(reach, 1.0);
@@ -159,14 +167,15 @@ void OvalRows(const ScreenOval& oval, const SDL_Rect& clip, std::vector<SDL_Rect
 
 bool OutlineOfRows(const std::vector<SDL_Rect>& rows, std::vector<ScreenPoint>& outline) {
   outline.clear();
-  // The first and last centre of each row, in order of rows and then of x, and their convex hull
-  // by the monotone chain: down the right side, then back up the left.
-  g_centres.clear();
-  for (const SDL_Rect& r : rows) {
-    const int64_t x = 2 * int64_t{r.x} + 1, y = 2 * int64_t{r.y} + 1;
-    g_centres.push_back(Lattice{x, y});
-    if (r.w > 1) g_centres.push_back(Lattice{x + 2 * int64_t{r.w} - 2, y});
-  }
+  // The convex hull of the rows' centres by the monotone chain (in order of rows, then of x): down
+  // the right side from the top row's first centre over each row's last, then back up the left
+  // over each row's first. No other centre can lie on either side.
+  const auto firstOf = [](const SDL_Rect& r) {
+    return Lattice{2 * int64_t{r.x} + 1, 2 * int64_t{r.y} + 1};
+  };
+  const auto lastOf = [](const SDL_Rect& r) {
+    return Lattice{2 * (int64_t{r.x} + r.w) - 1, 2 * int64_t{r.y} + 1};
+  };
   std::vector<Lattice>& hull = g_hull;
   hull.clear();
   const auto add = [&hull](const Lattice& p, size_t floor) {
@@ -175,9 +184,11 @@ bool OutlineOfRows(const std::vector<SDL_Rect>& rows, std::vector<ScreenPoint>& 
     }
     hull.push_back(p);
   };
-  for (const Lattice& p : g_centres) add(p, 1);
+  if (rows.empty()) return false;
+  add(firstOf(rows.front()), 1);
+  for (const SDL_Rect& r : rows) add(lastOf(r), 1);
   const size_t down = hull.size();
-  for (size_t i = g_centres.size(); i-- > 1;) add(g_centres[i - 1], down);
+  for (auto r = rows.rbegin(); r != rows.rend(); ++r) add(firstOf(*r), down);
   if (hull.size() < 4) return false;  // the first centre again and fewer than three others
   hull.pop_back();  // the first centre again
   const size_t n = hull.size();
