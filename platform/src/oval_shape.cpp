@@ -95,7 +95,7 @@ double Outward(ScreenPoint a, ScreenPoint d, ScreenPoint p) {
 // bound lets it, starting at an edge where the two bounds are made to meet, where it ends as well.
 // `inner` itself where that gives no fewer corners.
 // NOTE: a card's cost for an oval grows with its corners: the hull's are spaced a dozen pixels
-// apart on a large oval, where the lines of pixel centres beyond leave room for edges half as many.
+// apart on a large oval, where the room up to the next lines of pixel centres lets a third fewer do.
 void FewestCorners(const std::vector<ScreenPoint>& inner, std::vector<ScreenPoint>& outline) {
   const size_t n = inner.size();
   // Where the outline starts and ends, the outer bound is brought in to the inner one: on an edge
