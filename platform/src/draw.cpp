@@ -2,8 +2,9 @@
 // origin and viewport; filled rectangles, ellipses and lines.
 // Depends on SDL2's render API through display.cpp's renderer.
 // Every point goes through ((p - handle) * scale) rotated clockwise + position + origin, then
-// * (display pixels per virtual unit). Unrotated shapes become pixel-exact rectangles and spans;
-// rotated ones become SDL_RenderGeometry triangles; lines are rasterised here, end pixel included.
+// * (display pixels per virtual unit). Unrotated rectangles become pixel-exact rectangles, ovals
+// the pixels whose centres they cover, turned or not (oval_shape.h); turned rectangles become
+// SDL_RenderGeometry triangles; lines are rasterised here, end pixel included.
 // Every primitive is cut to the viewport before it is rasterised (shape_clip.h), without changing
 // a pixel inside it; positions that are not finite numbers draw nothing.
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "internal.h"
+#include "oval_shape.h"
 #include "platform/draw.h"
 #include "platform/math.h"
 #include "render_internal.h"
@@ -129,7 +131,7 @@ inline int Px(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 // million pixels away; nothing within the viewport and this margin comes near either.
 constexpr double kReachPastViewport = 4096;
 
-std::vector<SDL_Rect> g_spans;      // reused: no allocation per draw once grown
+std::vector<SDL_Rect> g_spans, g_blocks;  // reused: no allocation per draw once grown
 std::vector<SDL_FPoint> g_points;
 std::vector<SDL_Vertex> g_verts;
 std::vector<int> g_indices;
@@ -307,40 +309,50 @@ void DrawOval(double x, double y, double width, double height) {
   const DrawState& s = g_state;
   const double hw = width / 2, hh = height / 2;
   const ScreenPoint centre = ToScreen(hw, hh, x, y);
-  const double ax = std::fabs(hw * s.sx * s.kx), by = std::fabs(hh * s.sy * s.ky);  // half axes
-  if (!Finite(centre) || !std::isfinite(ax) || !std::isfinite(by)) return;
+  if (!Finite(centre)) return;
+  // The half axes as they lie on the display: local (hw, 0) and (0, hh) turned and scaled.
+  ScreenOval oval{ScreenPoint{Rounded(centre.x), Rounded(centre.y)},
+                  ScreenPoint{hw * s.sx * s.cosr * s.kx, hw * s.sx * s.sinr * s.ky},
+                  ScreenPoint{-hh * s.sy * s.sinr * s.kx, hh * s.sy * s.cosr * s.ky}};
   if (s.sinr == 0 && s.cosr == 1) {
-    // NOTE: spans per pixel row cover exactly the pixels whose centres lie inside the ellipse,
-    // which keeps tiny ovals (4 x 4 shots) round on every renderer. Only the rows and columns of
-    // the viewport are worked out.
-    if (ax <= 0 || by <= 0) return;
-    const double cx = Rounded(centre.x), cy = Rounded(centre.y);
-    const SDL_Rect& clip = s.clip;
-    const double left = clip.x, right = left + clip.w, firstRow = clip.y;
-    const double top = std::max(std::ceil(cy - by - 0.5), firstRow);
-    const double bottom = std::min(std::floor(cy + by - 0.5), firstRow + clip.h - 1);
-    if (!(top <= bottom)) return;
-    g_spans.clear();
-    for (int row = static_cast<int>(top); row <= static_cast<int>(bottom); ++row) {
-      double dy = (row + 0.5 - cy) / by;
-      double t = 1 - dy * dy;
-      if (t < 0) continue;
-      double half = ax * std::sqrt(t);
-      int x0 = Px(std::clamp(cx - half, left, right)), x1 = Px(std::clamp(cx + half, left, right));
-      if (x1 > x0) g_spans.push_back(SDL_Rect{x0, row, x1 - x0, 1});
-    }
-    if (!g_spans.empty()) FillRects(r, g_spans.data(), static_cast<int>(g_spans.size()), c);
+    oval.u = ScreenPoint{std::fabs(hw * s.sx * s.kx), 0};
+    oval.v = ScreenPoint{0, std::fabs(hh * s.sy * s.ky)};
+  }
+  // NOTE: an oval covers exactly the pixels whose centres lie inside it, turned or not, which
+  // keeps tiny ovals (4 x 4 shots) round on every renderer; only the rows of the viewport are
+  // worked out. The software renderer fills them as rows (a triangle of its costs the whole box
+  // around it); a renderer that fills triangles gets one outline around the same pixels instead
+  // (OpenGL draws each row on its own).
+  g_spans.clear();
+  OvalRows(oval, s.clip, g_spans);
+  if (g_spans.empty()) return;
+  if (IsSoftwareRenderer(r)) {
+    FillRects(r, g_spans.data(), static_cast<int>(g_spans.size()), c);
     return;
   }
-  // Rotated: a triangle fan around the centre.
-  const int n = static_cast<int>(std::clamp(std::max(ax, by) * 1.5, 12.0, 128.0));
-  g_outline.resize(n);
-  for (int i = 0; i < n; ++i) {
-    double a = i * (2 * kPi / n);
-    g_outline[i] = ToScreen(hw + hw * std::cos(a), hh + hh * std::sin(a), x, y);
+  const auto vertex = [c](double px, double py) {
+    return SDL_Vertex{SDL_FPoint{static_cast<float>(px), static_cast<float>(py)}, c,
+                      SDL_FPoint{0, 0}};
+  };
+  g_verts.clear();
+  g_indices.clear();
+  if (OutlineOfRows(g_spans, g_outline)) {
+    for (const ScreenPoint& p : g_outline) g_verts.push_back(vertex(p.x, p.y));
+    OutlineTriangles(static_cast<int>(g_verts.size()), g_indices);
+  } else {
+    // No outline fits (a long thin oval at a slant): its rows, those alike as one, as two
+    // triangles each, in one draw all the same.
+    MergeRows(g_spans, g_blocks);
+    for (const SDL_Rect& b : g_blocks) {
+      const int at = static_cast<int>(g_verts.size());
+      const double x0 = b.x, x1 = x0 + b.w, y0 = b.y, y1 = y0 + b.h;
+      g_verts.insert(g_verts.end(),
+                     {vertex(x0, y0), vertex(x1, y0), vertex(x1, y1), vertex(x0, y1)});
+      g_indices.insert(g_indices.end(), {at, at + 1, at + 2, at, at + 2, at + 3});
+    }
   }
-  if (!std::all_of(g_outline.begin(), g_outline.end(), Finite)) return;
-  FillTurned(r, c, g_outline, &centre);
+  SDL_RenderGeometry(r, nullptr, g_verts.data(), static_cast<int>(g_verts.size()),
+                     g_indices.data(), static_cast<int>(g_indices.size()));
 }
 
 void DrawLine(double x1, double y1, double x2, double y2, bool drawLastPixel) {

@@ -59,7 +59,8 @@ void GetViewport(int& x, int& y, int& width, int& height);
 // Filled rectangle of width x height with its top-left at (x, y) minus the handle.
 void DrawRect(double x, double y, double width, double height);
 
-// Filled ellipse inscribed in the rectangle DrawRect would fill.
+// Filled ellipse inscribed in the rectangle DrawRect would fill: the pixels whose centres lie inside
+// it, turned or not, on every renderer.
 void DrawOval(double x, double y, double width, double height);
 
 // Line from (x1, y1) to (x2, y2), both end pixels included (unless drawLastPixel is false).

@@ -1,0 +1,147 @@
+// Ovals on OpenGL (Mesa's, on a bare X server of the test's own) cover exactly the pixels the
+// software renderer covers, the pixels whose centres lie inside them, turned or not, each blended
+// once, though they go to the card as one outline of triangles rather than row by row (or, long
+// and thin at a slant, as their rows in one draw).
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bare_x_server.h"
+#include "internal.h"
+#include "oval_shape.h"
+#include "platform/display.h"
+#include "platform/draw.h"
+#include "platform/math.h"
+#include "platform/pixmap.h"
+#include "render_internal.h"
+
+namespace platform {
+namespace {
+
+// An environment variable set for the test and put back afterwards.
+class EnvVar {
+ public:
+  EnvVar(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value, 1);
+  }
+  ~EnvVar() {
+    if (old_) setenv(name_, old_->c_str(), 1);
+    else unsetenv(name_);
+  }
+  EnvVar(const EnvVar&) = delete;
+  EnvVar& operator=(const EnvVar&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+class OpenGlOvals : public ::testing::Test {
+ protected:
+  static constexpr int kWidth = 400, kHeight = 300;
+  void SetUp() override {
+    std::string why;
+    if (!server_.Start(640, 480, why)) GTEST_SKIP() << why;
+    CloseDisplay();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);  // SDL's video starts again, on the X server this time
+    xvfbtest::IgnoreLeaks(true);
+    ignoringLeaks_ = true;
+    driver_.emplace("SDL_VIDEODRIVER", "x11");
+    display_.emplace("DISPLAY", server_.Display().c_str());
+    renderer_.emplace("SDL_RENDER_DRIVER", "opengl");
+    OpenDisplay(kWidth, kHeight);
+    SDL_RendererInfo info{};
+    ASSERT_TRUE(internal::Renderer());
+    SDL_GetRendererInfo(internal::Renderer(), &info);
+    ASSERT_STREQ(info.name, "opengl") << "no OpenGL on this X server";
+  }
+  void TearDown() override {
+    CloseDisplay();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    renderer_.reset();
+    display_.reset();
+    driver_.reset();
+    if (ignoringLeaks_) xvfbtest::IgnoreLeaks(false);
+    server_.Stop();
+  }
+
+  xvfbtest::BareXServer server_;
+  std::optional<EnvVar> driver_, display_, renderer_;
+  bool ignoringLeaks_ = false;
+};
+
+TEST_F(OpenGlOvals, OvalsCoverThePixelsTheirRowsHoldOnce) {
+  std::mt19937 rng(99);
+  const auto real = [&rng](double from, double to) {
+    return std::uniform_real_distribution<double>(from, to)(rng);
+  };
+  int outlined = 0, asRows = 0;
+  for (int i = 0; i < 140; ++i) {
+    // The last ones long and thin at a slant, where no outline fits and the rows go instead.
+    const bool thin = i >= 120;
+    const double size = i % 4 == 0 ? 500 : i % 4 == 1 ? 150 : 14;
+    const double w = thin ? real(300, 500) : real(1, size), h = thin ? real(1, 3) : real(1, size);
+    const double x = real(-50, 400), y = real(-50, 300);
+    const double degrees = thin ? real(10, 80) : i % 2 ? real(0, 360) : 0;
+    SetBlend(SOLIDBLEND);
+    SetClsColor(0, 0, 0);
+    Cls();
+    // Faded, so that a pixel covered twice shows.
+    SetBlend(ALPHABLEND);
+    SetAlpha(0.5);
+    SetColor(255, 255, 255);
+    SetHandle(w / 2, h / 2);
+    SetRotation(degrees);
+    DrawOval(x, y, w, h);
+    SetRotation(0);
+    SetHandle(0, 0);
+    const std::vector<uint32_t> screen = *GrabPixmap(0, 0, kWidth, kHeight).pixels;
+    // The rows the software renderer fills, and whether the card got an outline of them.
+    const double t = degrees * kDegToRad;
+    render::ScreenOval oval{{static_cast<float>(x), static_cast<float>(y)},
+                            {w / 2 * std::cos(t), w / 2 * std::sin(t)},
+                            {-h / 2 * std::sin(t), h / 2 * std::cos(t)}};
+    if (degrees == 0) oval = render::ScreenOval{{static_cast<float>(x), static_cast<float>(y)},
+                                                {w / 2, 0}, {0, h / 2}};
+    std::vector<SDL_Rect> rows;
+    render::OvalRows(oval, render::g_state.clip, rows);
+    std::vector<render::ScreenPoint> outline;
+    const bool hasOutline = render::OutlineOfRows(rows, outline);
+    outlined += hasOutline;
+    asRows += !hasOutline && rows.size() > 20;
+    std::vector<bool> inside(size_t(kWidth) * kHeight, false);
+    for (const SDL_Rect& r : rows) {
+      for (int px = r.x; px < r.x + r.w; ++px) inside[size_t(r.y) * kWidth + px] = true;
+    }
+    uint32_t once = 0;
+    int wrong = 0;
+    for (size_t k = 0; k < screen.size(); ++k) {
+      if (!inside[k]) {
+        wrong += screen[k] != 0xFF000000u;
+        continue;
+      }
+      if (!once) once = screen[k];
+      wrong += screen[k] != once;
+    }
+    ASSERT_EQ(wrong, 0) << "case " << i << ": " << w << " x " << h << " at " << x << ", " << y
+                        << " turned " << degrees;
+    if (!rows.empty()) {
+      EXPECT_GT(once & 0xFF, 100u) << "case " << i;  // blended once: about half of white
+      EXPECT_LT(once & 0xFF, 160u) << "case " << i;
+    }
+  }
+  SetAlpha(1);
+  EXPECT_GT(outlined, 90);
+  EXPECT_GT(asRows, 5);
+}
+
+}  // namespace
+}  // namespace platform
