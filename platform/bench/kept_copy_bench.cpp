@@ -19,10 +19,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "counter_collector.h"
 #include "internal.h"
 #include "platform/platform.h"
 #include "render_internal.h"
@@ -129,18 +129,6 @@ void Compare(benchmark::State& state, const Scene& scene) {
   state.counters["counted_MB"] = static_cast<double>(render::TransformedBytes()) / (1 << 20);
 }
 
-class Collector : public benchmark::ConsoleReporter {
- public:
-  Collector() : ConsoleReporter(OO_Tabular) {}
-  std::map<std::string, benchmark::UserCounters> counters;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration) counters[run.run_name.function_name] = run.counters;
-    }
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -159,7 +147,7 @@ int main(int argc, char** argv) {
         ->UseRealTime()
         ->Iterations(scene.count <= 200 ? 400 : 20);
   }
-  Collector collector;
+  bench::CounterCollector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
   std::printf("\n%-34s %10s %10s %7s %9s %10s\n", "scene (software, 1024 x 768)", "on med ms",
               "off med ms", "ratio", "copies", "counted MB");

@@ -18,11 +18,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "font_internal.h"
+#include "counter_collector.h"
 #include "internal.h"
 #include "platform/platform.h"
 #include "png_test_file.h"
@@ -362,19 +362,6 @@ void Compare(benchmark::State& state, const std::function<void()>& layer,
   state.counters["raw_med_ms"] = tr[tr.size() / 2];
 }
 
-// Keeps each benchmark's counters while printing the usual table.
-class Collector : public benchmark::ConsoleReporter {
- public:
-  Collector() : ConsoleReporter(OO_Tabular) {}
-  std::map<std::string, benchmark::UserCounters> counters;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration) counters[run.run_name.function_name] = run.counters;
-    }
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -441,7 +428,7 @@ int main(int argc, char** argv) {
           ->UseRealTime()
           ->MinTime(1.0);
     }
-    Collector collector;
+    bench::CounterCollector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
     for (const Case& c : cases) {
       auto it = collector.counters.find(name + "/" + c.scene);

@@ -169,18 +169,19 @@ TEST_F(CopyAudit, KeptCopiesGiveSdlsPixelsInEveryFrame) {
   }
 }
 
-TEST_F(CopyAudit, CutCopiesGiveSdlsPixelsInEveryFrame) {
+// Draws each random copy with SDL alone, then cut under a low limit with kept copies off and
+// over three frames with them on: every draw must give SDL's pixels, and enough of them must
+// really have been cut for the audit to tell.
+template <typename NextCopy>
+void AuditCutCopies(int draws, NextCopy next) {
   const std::vector<Image> pictures = Pictures();
-  RandomDraws draws(777u);
-  constexpr int kDraws = 1000;
   int failures = 0, cut = 0;
-  for (int i = 0; i < kDraws && failures < 10; ++i) {
-    const RandomCopy d = draws.Next(12);
+  for (int i = 0; i < draws && failures < 10; ++i) {
+    const RandomCopy d = next();
     SCOPED_TRACE("draw " + std::to_string(i) + ": " + Describe(d));
     render::UseTransformedCopies(false);
     render::SetLargestSoftwareCopy(INT64_MAX);
     const std::vector<uint32_t> sdls = DrawOnce(pictures, d);
-    // With the limit low, most of them are too large for SDL; kept copies on or off.
     render::SetLargestSoftwareCopy(2000);
     const uint64_t before = render::ClippedCopies();
     for (int frame = 0; frame <= 3; ++frame) {
@@ -194,35 +195,19 @@ TEST_F(CopyAudit, CutCopiesGiveSdlsPixelsInEveryFrame) {
     }
     cut += render::ClippedCopies() > before;
   }
-  EXPECT_GT(cut, kDraws / 3) << "too few copies cut to tell";
+  EXPECT_GT(cut, draws / 3) << "too few copies cut to tell";
+}
+
+TEST_F(CopyAudit, CutCopiesGiveSdlsPixelsInEveryFrame) {
+  // With the limit low, most of them are too large for SDL; kept copies on or off.
+  RandomDraws draws(777u);
+  AuditCutCopies(1000, [&] { return draws.Next(12); });
 }
 
 TEST_F(CopyAudit, ThinCopiesGiveSdlsPixelsInEveryFrame) {
   // SDL turns such a copy into a box as long as its long side: most are cut below the limit.
-  const std::vector<Image> pictures = Pictures();
   RandomDraws draws(4099u);
-  constexpr int kDraws = 2000;
-  int failures = 0, cut = 0;
-  for (int i = 0; i < kDraws && failures < 10; ++i) {
-    const RandomCopy d = draws.NextThin(40);
-    SCOPED_TRACE("draw " + std::to_string(i) + ": " + Describe(d));
-    render::UseTransformedCopies(false);
-    render::SetLargestSoftwareCopy(INT64_MAX);
-    const std::vector<uint32_t> sdls = DrawOnce(pictures, d);
-    render::SetLargestSoftwareCopy(2000);
-    const uint64_t before = render::ClippedCopies();
-    for (int frame = 0; frame <= 3; ++frame) {
-      render::UseTransformedCopies(frame > 0);
-      const std::vector<uint32_t> drawn = DrawOnce(pictures, d);
-      size_t first = 0;
-      const size_t differ = Differing(sdls, drawn, first);
-      EXPECT_EQ(differ, 0u) << (frame ? "frame " + std::to_string(frame) : "kept copies off")
-                            << ", " << Where(sdls, drawn, first);
-      failures += differ != 0;
-    }
-    cut += render::ClippedCopies() > before;
-  }
-  EXPECT_GT(cut, kDraws / 3) << "too few copies cut to tell";
+  AuditCutCopies(2000, [&] { return draws.NextThin(40); });
 }
 
 }  // namespace
