@@ -740,6 +740,19 @@ TEST_F(BareXDisplay, AButtonLetGoAfterTheDisplayReopenedLeavesTheNextClickHeard)
       EXPECT_TRUE(MouseDown(MOUSE_LEFT)) << "the button was not held as the display closed";
       EXPECT_TRUE(server_.WindowBox(kTitle, window))
           << "the closed display's window went with a button still held over it";
+      // The hand drags on: the old window gets the moves, and they are no display's.
+      int moves = 0;
+      const auto countMoves = [](void* count, SDL_Event* e) {
+        if (e->type == SDL_MOUSEMOTION) ++*static_cast<int*>(count);
+        return 0;
+      };
+      SDL_AddEventWatch(countMoves, &moves);
+      const int before = pointerEvents_;
+      server_.MovePointer(c.x + 30, c.y + 20);
+      EXPECT_TRUE(PumpUntil([&] { return moves > 0; })) << "the move never reached SDL";
+      SDL_DelEventWatch(countMoves, &moves);
+      EXPECT_EQ(pointerEvents_, before)
+          << "a move over the closed display's window reached the game";
     }
     if (c.before == Before::kCloseAndLetGo && !letGo) {
       std::this_thread::sleep_until(g_hand.pressed + std::chrono::milliseconds(80));
