@@ -81,16 +81,24 @@ void CloseWindow(bool keepForHeldButtons) {
   g_window = nullptr;
 }
 
+// The kept window; nullptr when there is none, or when SDL's video ended since (as tests end it),
+// which destroys SDL's windows itself.
+SDL_Window* KeptWindow() {
+  if (g_keptWindow &&
+      (!SDL_WasInit(SDL_INIT_VIDEO) || SDL_GetWindowFromID(g_keptWindowId) != g_keptWindow)) {
+    g_keptWindow = nullptr;
+  }
+  return g_keptWindow;
+}
+
 // Drops the kept window, if there is one; `letHeldButtonsUp`: first waits for the buttons held
 // over it, for a display that opens after it.
 void DropKeptWindow(bool letHeldButtonsUp) {
-  if (!g_keptWindow) return;
-  SDL_Window* const kept = g_keptWindow;
-  g_keptWindow = nullptr;
-  // NOTE: SDL destroys its windows itself when its video ends (as tests end it): then it is gone.
-  if (!SDL_WasInit(SDL_INIT_VIDEO) || SDL_GetWindowFromID(g_keptWindowId) != kept) return;
+  SDL_Window* const kept = KeptWindow();
+  if (!kept) return;
   if (letHeldButtonsUp) internal::LetHeldButtonsUp(g_keptSince);
   SDL_DestroyWindow(kept);
+  g_keptWindow = nullptr;
 }
 
 // SDL falls back to a driver without a screen (off-screen, dummy) when it reaches no display,
@@ -176,7 +184,7 @@ void SetAppTitle(const std::string& title) {
 bool TryOpenDisplay(int width, int height, int depth, int hz, int flags, std::string& error) {
   (void)flags;
   CloseDisplay();
-  DropKeptWindow(true);
+  KeptWindow();  // forgotten before SDL's video starts again, if it ended
   StartVideo();
   static bool atExitSet = false;
   if (!atExitSet) {
@@ -219,6 +227,8 @@ bool TryOpenDisplay(int width, int height, int depth, int hz, int flags, std::st
     w = mode.w;
     h = mode.h;
   }
+  // NOTE: only a display that really opens waits for the buttons held over the last one.
+  DropKeptWindow(true);
   g_window = SDL_CreateWindow(TitleText(), x, y, w, h,
                               (fullScreen ? SDL_WINDOW_FULLSCREEN : 0) | SDL_WINDOW_HIDDEN);
   if (!g_window) {

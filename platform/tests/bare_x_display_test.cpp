@@ -753,6 +753,10 @@ TEST_F(BareXDisplay, AButtonLetGoAfterTheDisplayReopenedLeavesTheNextClickHeard)
       SDL_DelEventWatch(countMoves, &moves);
       EXPECT_EQ(pointerEvents_, before)
           << "a move over the closed display's window reached the game";
+      // A display refused is no display that reopens.
+      std::string error;
+      EXPECT_FALSE(TryOpenDisplay(0, 0, 0, 0, 0, error));
+      EXPECT_EQ(g_hand.waits, 0) << "a display that did not open waited for the button held";
     }
     if (c.before == Before::kCloseAndLetGo && !letGo) {
       std::this_thread::sleep_until(g_hand.pressed + std::chrono::milliseconds(80));
