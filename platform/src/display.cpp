@@ -18,6 +18,11 @@ namespace {
 
 SDL_Window* g_window = nullptr;
 SDL_Renderer* g_renderer = nullptr;
+// A closed display's bare window, kept while a mouse button pressed over it is held, so that
+// its release still reaches SDL (held_buttons.cpp); never the display.
+SDL_Window* g_keptWindow = nullptr;
+Uint32 g_keptWindowId = 0;
+Uint64 g_keptSince = 0;  // SDL ticks at the close
 int g_width = 0, g_height = 0;  // as opened: the size games lay out in
 int g_vsync = -1;  // vsync last set on the renderer; -1 unknown
 std::string g_title;
@@ -42,22 +47,58 @@ void SyncOutputSize() {
   render::FitTransformedBudget();  // the budget follows the screen
 }
 
-void Destroy() {
+// Ends the display's renderer, its textures with it, leaving its window to the caller.
+void DestroyRenderer() {
   if (g_renderer) SDL_DestroyRenderer(g_renderer);  // takes its textures with it
-  if (g_window) SDL_DestroyWindow(g_window);
   g_renderer = nullptr;
-  g_window = nullptr;
   g_width = g_height = 0;
   // NOTE: a new generation makes every cached texture stale without touching the dead pointers.
   ++render::g_rendererGeneration;
   render::ForgetCopiesOfOldRenderers();
 }
 
-// Closes the display, if one is open; `letHeldButtonsUp`: first waits for the buttons held over
-// it, for a display that may open after it.
-void CloseWindow(bool letHeldButtonsUp) {
-  if (g_window && letHeldButtonsUp) internal::LetHeldButtonsUp();
-  if (g_window || g_renderer) Destroy();
+void Destroy() {
+  DestroyRenderer();
+  if (g_window) SDL_DestroyWindow(g_window);
+  g_window = nullptr;
+}
+
+// Closes the display, if one is open. With a mouse button held over it its window is kept, bare,
+// for the next display to open to wait on (or for the program's end to drop).
+void CloseWindow(bool keepForHeldButtons) {
+  if (!g_window) {
+    if (g_renderer) Destroy();
+    return;
+  }
+  if (!keepForHeldButtons || !internal::ButtonsHeld()) {
+    Destroy();
+    return;
+  }
+  DestroyRenderer();
+  g_keptWindow = g_window;
+  g_keptWindowId = SDL_GetWindowID(g_window);
+  g_keptSince = SDL_GetTicks64();
+  g_window = nullptr;
+}
+
+// The kept window; nullptr when there is none, or when SDL's video ended since (as tests end it),
+// which destroys SDL's windows itself.
+SDL_Window* KeptWindow() {
+  if (g_keptWindow &&
+      (!SDL_WasInit(SDL_INIT_VIDEO) || SDL_GetWindowFromID(g_keptWindowId) != g_keptWindow)) {
+    g_keptWindow = nullptr;
+  }
+  return g_keptWindow;
+}
+
+// Drops the kept window, if there is one; `letHeldButtonsUp`: first waits for the buttons held
+// over it, for a display that opens after it.
+void DropKeptWindow(bool letHeldButtonsUp) {
+  SDL_Window* const kept = KeptWindow();
+  if (!kept) return;
+  if (letHeldButtonsUp) internal::LetHeldButtonsUp(g_keptSince);
+  SDL_DestroyWindow(kept);
+  g_keptWindow = nullptr;
 }
 
 // SDL falls back to a driver without a screen (off-screen, dummy) when it reaches no display,
@@ -90,6 +131,10 @@ bool FullScreenMode(int index, int width, int height, int hz, SDL_DisplayMode& m
 namespace internal {
 SDL_Window* Window() { return g_window; }
 SDL_Renderer* Renderer() { return g_renderer; }
+
+bool FromTheDisplay(Uint32 windowId) {
+  return windowId == 0 || (g_window && SDL_GetWindowID(g_window) == windowId);
+}
 
 void WindowToDisplay(int& x, int& y) {
   if (!g_window) return;
@@ -139,6 +184,7 @@ void SetAppTitle(const std::string& title) {
 bool TryOpenDisplay(int width, int height, int depth, int hz, int flags, std::string& error) {
   (void)flags;
   CloseDisplay();
+  KeptWindow();  // forgotten before SDL's video starts again, if it ended
   StartVideo();
   static bool atExitSet = false;
   if (!atExitSet) {
@@ -147,7 +193,10 @@ bool TryOpenDisplay(int width, int height, int depth, int hz, int flags, std::st
     // pictures destroyed after it see a stale generation and leave their textures alone. A
     // program that ends is not kept waiting for buttons held over its window: no display comes
     // after it to hear their releases.
-    std::atexit([] { CloseWindow(false); });
+    std::atexit([] {
+      CloseWindow(false);
+      DropKeptWindow(false);
+    });
   }
   if (width <= 0 || height <= 0) {
     error = "no size";
@@ -178,6 +227,8 @@ bool TryOpenDisplay(int width, int height, int depth, int hz, int flags, std::st
     w = mode.w;
     h = mode.h;
   }
+  // NOTE: only a display that really opens waits for the buttons held over the last one.
+  DropKeptWindow(true);
   g_window = SDL_CreateWindow(TitleText(), x, y, w, h,
                               (fullScreen ? SDL_WINDOW_FULLSCREEN : 0) | SDL_WINDOW_HIDDEN);
   if (!g_window) {

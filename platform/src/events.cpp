@@ -94,6 +94,7 @@ void Translate(const SDL_Event& sdl) {
       Dispatch(e);
       break;
     case SDL_WINDOWEVENT:
+      if (!internal::FromTheDisplay(sdl.window.windowID)) return;
       switch (sdl.window.event) {
         case SDL_WINDOWEVENT_CLOSE: e.id = EVENT_APPTERMINATE; break;
         case SDL_WINDOWEVENT_FOCUS_LOST: e.id = EVENT_APPSUSPEND; break;
@@ -121,6 +122,8 @@ void Translate(const SDL_Event& sdl) {
       DispatchText(sdl.text.text);
       break;
     case SDL_MOUSEMOTION:
+      // A window the display has left says nothing of where the pointer is over the display.
+      if (!internal::FromTheDisplay(sdl.motion.windowID)) return;
       e.id = EVENT_MOUSEMOVE;
       e.x = sdl.motion.x;
       e.y = sdl.motion.y;
@@ -134,10 +137,17 @@ void Translate(const SDL_Event& sdl) {
       e.clicks = sdl.button.clicks;
       e.x = sdl.button.x;
       e.y = sdl.button.y;
-      internal::WindowToDisplay(e.x, e.y);
+      // NOTE: a release over a window the display has left still counts (the button is up), at
+      // that window's own position; a press there is not one on the display.
+      if (internal::FromTheDisplay(sdl.button.windowID)) {
+        internal::WindowToDisplay(e.x, e.y);
+      } else if (sdl.type == SDL_MOUSEBUTTONDOWN) {
+        return;
+      }
       Dispatch(e);
       break;
     case SDL_MOUSEWHEEL:
+      if (!internal::FromTheDisplay(sdl.wheel.windowID)) return;
       e.id = EVENT_MOUSEWHEEL;
       e.data = sdl.wheel.y;
       Dispatch(e);

@@ -22,10 +22,13 @@ void SetUpVideo();
 // lost_display.cpp: the X display going away ends the game with one line, at once.
 void EndWhenTheXDisplayIsLost();
 
-// held_buttons.cpp: before the window goes, waits (a while at most) until the mouse buttons SDL
-// saw pressed over it are released, so that SDL sees their releases. Pumps SDL only: the events
-// stay queued for the next PumpSystemEvents.
-void LetHeldButtonsUp();
+// held_buttons.cpp: whether a mouse button SDL saw pressed over a window of ours is still held.
+// Pumps SDL only: the events stay queued for the next PumpSystemEvents, as below.
+bool ButtonsHeld();
+// held_buttons.cpp: before a closed display's window goes, waits until the mouse buttons SDL saw
+// pressed over it are released, so that SDL sees their releases; 2 s at most from `since` (SDL
+// ticks, the display's close).
+void LetHeldButtonsUp(Uint64 since);
 // held_buttons.cpp, for tests: `call` runs each time LetHeldButtonsUp finds a button held and
 // waits for it (nullptr: nothing runs).
 void OnHeldButtonWait(void (*call)());
@@ -39,6 +42,9 @@ void PumpSystemEvents();
 // display.cpp: the current window and renderer, nullptr without a display.
 SDL_Window* Window();
 SDL_Renderer* Renderer();
+// display.cpp: whether an event of SDL's window `windowId` is the display's: not one of a window
+// it has left (as the window kept for held buttons); 0, an event of no window, is.
+bool FromTheDisplay(Uint32 windowId);
 // display.cpp: a point in window pixels to display units (the size the display was opened
 // with); unchanged without a display or when the window has that size.
 void WindowToDisplay(int& x, int& y);

@@ -683,19 +683,31 @@ struct LettingGo {
 LettingGo g_hand;
 
 // A button pressed over one display and let go only as the display reopens (a click on a game's
-// "accept" that changes the screen, held as a hand holds it): its release reaches the game, and
-// the first click on the new display is heard.
+// "accept" that changes the screen, held as a hand holds it), or while the game has closed it
+// and not yet opened the next: its release reaches the game, and the first click on the new
+// display is heard. Closing does not wait for the button; reopening does, once, while it is held.
 TEST_F(BareXDisplay, AButtonLetGoAfterTheDisplayReopenedLeavesTheNextClickHeard) {
+  enum class Before { kNothing, kClose, kCloseAndLetGo };  // what the game does before reopening
   const struct {
     const char* what;
     int w, h, depth;           // the display the press is made on
     int newW, newH, newDepth;  // the one that replaces it
     int x, y;                  // where the press is made, on the screen
+    Before before;
   } cases[] = {
       // In the first two the button comes up where the new window is not.
-      {"full screen to a window", 800, 600, 32, 800, 600, 0, kScreenW / 2, kScreenH - 100},
-      {"a window to a smaller one", 1024, 768, 0, 640, 480, 0, kScreenW / 2 - 500, 250},
-      {"a window to full screen", 800, 600, 0, 1024, 768, 32, kScreenW / 2, kScreenH / 2},
+      {"full screen to a window", 800, 600, 32, 800, 600, 0, kScreenW / 2, kScreenH - 100,
+       Before::kNothing},
+      {"a window to a smaller one", 1024, 768, 0, 640, 480, 0, kScreenW / 2 - 500, 250,
+       Before::kNothing},
+      {"a window to full screen", 800, 600, 0, 1024, 768, 32, kScreenW / 2, kScreenH / 2,
+       Before::kNothing},
+      {"a window closed, then a smaller one opened", 1024, 768, 0, 640, 480, 0,
+       kScreenW / 2 - 500, 250, Before::kClose},
+      {"full screen closed, then a window opened", 800, 600, 32, 800, 600, 0, kScreenW / 2,
+       kScreenH - 100, Before::kClose},
+      {"a window closed, let go of, then another opened", 1024, 768, 0, 640, 480, 0,
+       kScreenW / 2 - 500, 250, Before::kCloseAndLetGo},
   };
   g_hand = LettingGo{&server_, {}, 0};
   internal::OnHeldButtonWait([] {
@@ -718,10 +730,50 @@ TEST_F(BareXDisplay, AButtonLetGoAfterTheDisplayReopenedLeavesTheNextClickHeard)
     ASSERT_TRUE(PumpUntil([&] { return seen_.id == EVENT_MOUSEDOWN; }));
     EXPECT_EQ(MouseHit(MOUSE_LEFT), 1);
 
+    bool letGo = false;
+    if (c.before != Before::kNothing) {
+      CloseDisplay();
+      if (g_hand.waits != 0) letGo = true;  // the hand already let go as the display waited
+      EXPECT_EQ(g_hand.waits, 0) << "closing the display waited for the button held over it";
+      EXPECT_FALSE(DisplayIsOpen());
+      EXPECT_EQ(internal::Window(), nullptr);
+      EXPECT_TRUE(MouseDown(MOUSE_LEFT)) << "the button was not held as the display closed";
+      EXPECT_TRUE(server_.WindowBox(kTitle, window))
+          << "the closed display's window went with a button still held over it";
+      // The hand drags on: the old window gets the moves, and they are no display's.
+      int moves = 0;
+      const auto countMoves = [](void* count, SDL_Event* e) {
+        if (e->type == SDL_MOUSEMOTION) ++*static_cast<int*>(count);
+        return 0;
+      };
+      SDL_AddEventWatch(countMoves, &moves);
+      const int before = pointerEvents_;
+      server_.MovePointer(c.x + 30, c.y + 20);
+      EXPECT_TRUE(PumpUntil([&] { return moves > 0; })) << "the move never reached SDL";
+      SDL_DelEventWatch(countMoves, &moves);
+      EXPECT_EQ(pointerEvents_, before)
+          << "a move over the closed display's window reached the game";
+      // A display refused is no display that reopens.
+      std::string error;
+      EXPECT_FALSE(TryOpenDisplay(0, 0, 0, 0, 0, error));
+      EXPECT_EQ(g_hand.waits, 0) << "a display that did not open waited for the button held";
+    }
+    if (c.before == Before::kCloseAndLetGo && !letGo) {
+      std::this_thread::sleep_until(g_hand.pressed + std::chrono::milliseconds(80));
+      server_.Release();
+      letGo = true;
+      EXPECT_TRUE(PumpUntil([] { return !MouseDown(MOUSE_LEFT); }))
+          << "the release while no display was open never came";
+    }
+
     OpenDisplay(c.newW, c.newH, c.newDepth);
-    if (g_hand.waits == 0) server_.Release();
-    ASSERT_EQ(g_hand.waits, 1)
-        << "the display reopened without waiting for the button held over it";
+    if (g_hand.waits == 0 && !letGo) server_.Release();
+    if (c.before == Before::kCloseAndLetGo) {
+      EXPECT_EQ(g_hand.waits, 0) << "the display reopened waiting for a button let go already";
+    } else {
+      ASSERT_EQ(g_hand.waits, 1)
+          << "the display reopened without waiting for the button held over the last one";
+    }
     Flip(false);
     ASSERT_TRUE(PumpUntil([&] { return server_.WindowBox(kTitle, window); }));
     EXPECT_TRUE(PumpUntil([] { return !MouseDown(MOUSE_LEFT); })) << "the release never came";
@@ -740,83 +792,108 @@ TEST_F(BareXDisplay, AButtonLetGoAfterTheDisplayReopenedLeavesTheNextClickHeard)
 // Where the program below reports what it saw; -1: nowhere.
 int g_programReport = -1;
 
-// A program that ends (its display closed by the display's exit handler) with a button still
-// held over its window ends at once: it does not wait for the player to let go.
+// A program that ends with a button still held over its window ends at once, its display closed
+// by the display's exit handler or by the program itself before it ends: it does not wait for
+// the player to let go.
 TEST_F(BareXDisplay, AProgramThatEndsWithAButtonHeldDoesNotWaitForIt) {
-  int report[2];
-  ASSERT_EQ(pipe(report), 0);
-  const pid_t parent = getpid();
-  const pid_t program = fork();
-  ASSERT_GE(program, 0);
-  if (program == 0) {
-    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) std::_Exit(70);
-    close(report[0]);
-    g_programReport = report[1];
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    internal::OnHeldButtonWait([] { (void)!write(g_programReport, "w", 1); });
-    OpenDisplay(640, 480);
-    Flip(false);
-    (void)!write(report[1], "o", 1);
-    // It tells when the pointer has reached the middle of its window, and waits for the press.
-    bool arrived = false;
-    const auto deadline = Clock::now() + std::chrono::seconds(30);
-    while (!MouseDown(MOUSE_LEFT)) {
-      if (Clock::now() > deadline) std::_Exit(71);
-      PollSystem();
-      if (!arrived && MouseX() == 320 && MouseY() == 240) {
-        arrived = true;
-        (void)!write(report[1], "m", 1);
+  const struct {
+    const char* what;
+    bool closes;  // it closes its display itself before it ends
+  } cases[] = {
+      {"closed as it ends", false},
+      {"closed by the program, then ended", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    server_.MovePointer(0, 0);  // away from where the program's window shows
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t parent = getpid();
+    const pid_t program = fork();
+    ASSERT_GE(program, 0);
+    if (program == 0) {
+      if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) std::_Exit(70);
+      close(report[0]);
+      g_programReport = report[1];
+      setenv("SDL_RENDER_DRIVER", "software", 1);
+      internal::OnHeldButtonWait([] { (void)!write(g_programReport, "w", 1); });
+      OpenDisplay(640, 480);
+      Flip(false);
+      (void)!write(report[1], "o", 1);
+      // It tells when the pointer has reached the middle of its window, and waits for the press.
+      bool arrived = false;
+      const auto deadline = Clock::now() + std::chrono::seconds(30);
+      while (!MouseDown(MOUSE_LEFT)) {
+        if (Clock::now() > deadline) std::_Exit(71);
+        PollSystem();
+        if (!arrived && MouseX() == 320 && MouseY() == 240) {
+          arrived = true;
+          (void)!write(report[1], "m", 1);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      (void)!write(report[1], "h", 1);
+      if (c.closes) {
+        // Still held by the hand as the display closes, as the X server sees it.
+        if (SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) {
+          (void)!write(report[1], "H", 1);
+        }
+        CloseDisplay();
+        if (!DisplayIsOpen()) (void)!write(report[1], "c", 1);
+      }
+      std::exit(0);
+    }
+    close(report[1]);
+    std::string said;
+    // What the program has said once it said `what`, or after 30 s.
+    const auto awaitSaid = [&](char what) {
+      const auto deadline = Clock::now() + std::chrono::seconds(30);
+      while (said.find(what) == std::string::npos && Clock::now() < deadline) {
+        pollfd p{report[0], POLLIN, 0};
+        if (poll(&p, 1, 100) != 1) continue;
+        char buffer[16];
+        const ssize_t n = read(report[0], buffer, sizeof buffer);
+        if (n <= 0) break;
+        said.append(buffer, static_cast<size_t>(n));
+      }
+      return said.find(what) != std::string::npos;
+    };
+    bool pressed = false;
+    Box window;
+    if (awaitSaid('o') && PumpUntil([&] { return server_.WindowBox(kTitle, window); })) {
+      server_.MovePointer(window.x + 320, window.y + 240);
+      if (awaitSaid('m')) {
+        // A hand at rest before it presses.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        server_.Press();
+        pressed = true;
+      }
+    }
+    // Held until the program has ended.
+    int status = 0;
+    const auto until = Clock::now() + std::chrono::seconds(30);
+    while (waitpid(program, &status, WNOHANG) == 0) {
+      if (Clock::now() > until) {
+        kill(program, SIGKILL);
+        waitpid(program, &status, 0);
+        break;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    (void)!write(report[1], "h", 1);
-    std::exit(0);
-  }
-  close(report[1]);
-  std::string said;
-  // What the program has said once it said `what`, or after 30 s.
-  const auto awaitSaid = [&](char what) {
-    const auto deadline = Clock::now() + std::chrono::seconds(30);
-    while (said.find(what) == std::string::npos && Clock::now() < deadline) {
-      pollfd p{report[0], POLLIN, 0};
-      if (poll(&p, 1, 100) != 1) continue;
-      char buffer[16];
-      const ssize_t n = read(report[0], buffer, sizeof buffer);
-      if (n <= 0) break;
-      said.append(buffer, static_cast<size_t>(n));
+    if (pressed) server_.Release();
+    awaitSaid('\n');  // the rest, up to the end
+    close(report[0]);
+    ASSERT_TRUE(pressed) << "the program never showed its window under the pointer: " << said;
+    ASSERT_NE(said.find('h'), std::string::npos)
+        << "the program ended without seeing the button held: " << said;
+    if (c.closes) {
+      ASSERT_NE(said.find('H'), std::string::npos)
+          << "the button was not held as the program closed its display: " << said;
+      EXPECT_NE(said.find('c'), std::string::npos) << "its display stayed open: " << said;
     }
-    return said.find(what) != std::string::npos;
-  };
-  bool pressed = false;
-  Box window;
-  if (awaitSaid('o') && PumpUntil([&] { return server_.WindowBox(kTitle, window); })) {
-    server_.MovePointer(window.x + 320, window.y + 240);
-    if (awaitSaid('m')) {
-      // A hand at rest before it presses.
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      server_.Press();
-      pressed = true;
-    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_EQ(said.find('w'), std::string::npos) << "its end waited for the button held";
   }
-  // Held until the program has ended.
-  int status = 0;
-  const auto until = Clock::now() + std::chrono::seconds(30);
-  while (waitpid(program, &status, WNOHANG) == 0) {
-    if (Clock::now() > until) {
-      kill(program, SIGKILL);
-      waitpid(program, &status, 0);
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  if (pressed) server_.Release();
-  awaitSaid('\n');  // the rest, up to the end
-  close(report[0]);
-  ASSERT_TRUE(pressed) << "the program never showed its window under the pointer: " << said;
-  ASSERT_NE(said.find('h'), std::string::npos)
-      << "the program ended without seeing the button held: " << said;
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-  EXPECT_EQ(said.find('w'), std::string::npos) << "its end waited for the button held";
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ void SetAppTitle(const std::string& title);
 // screen in the mode closest to that size, or in the desktop's mode when none is that large, its
 // window covering that whole mode with or without a window manager; drawing is scaled so that
 // width x height fills what the window really covers (and so is the mouse position, input.h).
-// hz 0 = system default (it never paces frames). Closes any display that is open, resets the
+// hz 0 = system default (it never paces frames). Closes any display that is open (waiting for a
+// button held over it or over a closed display's window, as CloseDisplay says), resets the
 // drawing state (colour white, alpha 1, mask blend, rotation 0, scale 1, handles 0, origin 0,
 // viewport and virtual resolution = the display) and adds the polled-input hook to the event
 // chain once. Sizes above 16384 are refused.
@@ -32,10 +33,12 @@ void SetAppTitle(const std::string& title);
 void OpenDisplay(int width, int height, int depth = 0, int hz = 0, int flags = 0);
 bool TryOpenDisplay(int width, int height, int depth, int hz, int flags, std::string& error);
 
-// Close the display if one is open (images and fonts stay usable). A mouse button still held over
-// it is let go first (up to 2 s): its release would otherwise reach no window, and the first
-// click on the next display would not be heard. The display still open when the program ends is
-// closed without that wait.
+// Close the display if one is open (images and fonts stay usable); it closes at once. With a mouse
+// button still held over it, its window stays on the screen, bare, until a display opens again:
+// the button's release goes to that window, and would otherwise reach none, so that the first
+// click on the next display would not be heard. Opening the next display first waits for that
+// release (up to 2 s from the close), then removes the old window. A program that ends is not
+// kept waiting: a window still there, or the display still open, goes at once.
 void CloseDisplay();
 
 bool DisplayIsOpen();
