@@ -324,7 +324,8 @@ void DrawOval(double x, double y, double width, double height) {
   // keeps tiny ovals (4 x 4 shots) round on every renderer; only the rows of the viewport are
   // worked out. The software renderer fills them as rows (a triangle of its costs the whole box
   // around it); a renderer that fills triangles gets one outline around the same pixels instead
-  // (OpenGL draws each row on its own).
+  // (OpenGL draws each row on its own), kept for drawing the oval again: working it out anew
+  // costs about as much as the card's filling of it.
   if (IsSoftwareRenderer(r)) {
     g_spans.clear();
     OvalRows(oval, s.clip, g_spans);
