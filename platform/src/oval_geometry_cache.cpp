@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace platform::render {
 namespace {
@@ -26,8 +27,6 @@ bool OvalGeometryCache::Key::operator==(const Key& o) const {
          Bits(uy) == Bits(o.uy) && Bits(vx) == Bits(o.vx) && Bits(vy) == Bits(o.vy) &&
          left == o.left && top == o.top && right == o.right && bottom == o.bottom;
 }
-
-OvalGeometryCache::OvalGeometryCache() = default;
 
 void OvalGeometryCache::Work(const ScreenOval& oval, const SDL_Rect& clip, int dx, int dy,
                              OvalGeometry& out) {

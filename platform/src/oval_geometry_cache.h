@@ -20,22 +20,21 @@ struct OvalGeometry {
 };
 
 // Ovals' geometry by their size, turn, place within a pixel and the clip about them; a moved oval
-// (by whole pixels) is found again. Bounded: a fixed number of places, each holding at most
-// kMostCorners corners; an oval that finds no place is worked out anew at a cost of a few compares
-// over doing so without the cache.
+// (by whole pixels) is found again. Bounded: kPlaces places in sets of kWays, the least recently
+// found one given up, each holding at most kMostCorners corners (8 MB at most; a thousand ovals
+// on a screen take about 300 kB). An oval not found costs a hash and a few compares more than
+// working it out without the cache, a small part of the working out.
 class OvalGeometryCache {
  public:
   static constexpr int kPlaces = 4096, kWays = 8;
   static constexpr size_t kMostCorners = 128;
 
-  OvalGeometryCache();
-
   // The geometry of `oval` within `clip`, to be moved by (dx, dy) whole pixels. Valid until the
   // next call. Empty corners where the oval covers no pixel centre of the clip.
   const OvalGeometry& Find(const ScreenOval& oval, const SDL_Rect& clip, int& dx, int& dy);
 
-  int Hits() const { return hits_; }
-  int Misses() const { return misses_; }
+  int64_t Hits() const { return hits_; }
+  int64_t Misses() const { return misses_; }
 
  private:
   struct Key {
@@ -53,7 +52,7 @@ class OvalGeometryCache {
   std::vector<Place> places_;
   OvalGeometry spare_;  // for an oval too large to keep
   uint64_t clock_ = 0;
-  int hits_ = 0, misses_ = 0;
+  int64_t hits_ = 0, misses_ = 0;
 };
 
 }  // namespace platform::render

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -81,7 +82,7 @@ TEST(OvalGeometryCache, GivesWhatTheOvalsOwnRowsGiveAndFindsItAgain) {
     const ScreenOval oval = Oval(c.cx, c.cy, c.width, c.height, c.degrees);
     const OvalGeometry direct = Direct(oval, kClip);
     ExpectFound(cache, oval, kClip, direct);
-    const int hits = cache.Hits();
+    const int64_t hits = cache.Hits();
     ExpectFound(cache, oval, kClip, direct);
     // Kept unless centred too far off or of too many corners (the thin one, as its rows).
     if (std::fabs(c.cx) < kNearPixels && direct.corners.size() <= OvalGeometryCache::kMostCorners) {
