@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "internal.h"
+#include "oval_geometry_cache.h"
 #include "oval_shape.h"
 #include "platform/draw.h"
 #include "platform/math.h"
@@ -131,11 +132,12 @@ inline int Px(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 // million pixels away; nothing within the viewport and this margin comes near either.
 constexpr double kReachPastViewport = 4096;
 
-std::vector<SDL_Rect> g_spans, g_blocks;  // reused: no allocation per draw once grown
+std::vector<SDL_Rect> g_spans;  // reused: no allocation per draw once grown
 std::vector<SDL_FPoint> g_points;
 std::vector<SDL_Vertex> g_verts;
 std::vector<int> g_indices;
 std::vector<ScreenPoint> g_outline;
+OvalGeometryCache g_ovals;  // ovals drawn again, as games do every frame
 
 // Fills the convex polygon `outline` (in order around it; with `hub` inside it, as a fan around
 // the hub) through SDL_RenderGeometry. One reaching too far past the viewport is cut to
@@ -322,37 +324,35 @@ void DrawOval(double x, double y, double width, double height) {
   // keeps tiny ovals (4 x 4 shots) round on every renderer; only the rows of the viewport are
   // worked out. The software renderer fills them as rows (a triangle of its costs the whole box
   // around it); a renderer that fills triangles gets one outline around the same pixels instead
-  // (OpenGL draws each row on its own).
-  g_spans.clear();
-  OvalRows(oval, s.clip, g_spans);
-  if (g_spans.empty()) return;
+  // (OpenGL draws each row on its own), kept for drawing the oval again: working it out anew
+  // costs about as much as the card's filling of it.
   if (IsSoftwareRenderer(r)) {
-    FillRects(r, g_spans.data(), static_cast<int>(g_spans.size()), c);
+    g_spans.clear();
+    OvalRows(oval, s.clip, g_spans);
+    if (!g_spans.empty()) FillRects(r, g_spans.data(), static_cast<int>(g_spans.size()), c);
     return;
   }
-  const auto vertex = [c](double px, double py) {
-    return SDL_Vertex{SDL_FPoint{static_cast<float>(px), static_cast<float>(py)}, c,
-                      SDL_FPoint{0, 0}};
-  };
+  int dx = 0, dy = 0;
+  const OvalGeometry& shape = g_ovals.Find(oval, s.clip, dx, dy);
+  if (shape.corners.empty()) return;
   g_verts.clear();
+  for (const ScreenPoint& p : shape.corners) {
+    g_verts.push_back(SDL_Vertex{
+        SDL_FPoint{static_cast<float>(p.x + dx), static_cast<float>(p.y + dy)}, c, SDL_FPoint{0, 0}});
+  }
   g_indices.clear();
-  if (OutlineOfRows(g_spans, g_outline)) {
-    for (const ScreenPoint& p : g_outline) g_verts.push_back(vertex(p.x, p.y));
-    OutlineTriangles(static_cast<int>(g_verts.size()), g_indices);
+  const int corners = static_cast<int>(shape.corners.size());
+  if (shape.outline) {
+    OutlineTriangles(corners, g_indices);
   } else {
     // No outline fits (a long thin oval at a slant): its rows, those alike as one, as two
     // triangles each, in one draw all the same.
-    MergeRows(g_spans, g_blocks);
-    for (const SDL_Rect& b : g_blocks) {
-      const int at = static_cast<int>(g_verts.size());
-      const double x0 = b.x, x1 = x0 + b.w, y0 = b.y, y1 = y0 + b.h;
-      g_verts.insert(g_verts.end(),
-                     {vertex(x0, y0), vertex(x1, y0), vertex(x1, y1), vertex(x0, y1)});
+    for (int at = 0; at < corners; at += 4) {
       g_indices.insert(g_indices.end(), {at, at + 1, at + 2, at, at + 2, at + 3});
     }
   }
-  SDL_RenderGeometry(r, nullptr, g_verts.data(), static_cast<int>(g_verts.size()),
-                     g_indices.data(), static_cast<int>(g_indices.size()));
+  SDL_RenderGeometry(r, nullptr, g_verts.data(), corners, g_indices.data(),
+                     static_cast<int>(g_indices.size()));
 }
 
 void DrawLine(double x1, double y1, double x2, double y2, bool drawLastPixel) {

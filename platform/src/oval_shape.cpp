@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <numeric>
 
 namespace platform::render {
@@ -157,12 +158,28 @@ void OvalRows(const ScreenOval& oval, const SDL_Rect& clip, std::vector<SDL_Rect
   const auto finite = [](ScreenPoint p) { return std::isfinite(p.x) && std::isfinite(p.y); };
   if (!finite(oval.centre) || !finite(oval.u) || !finite(oval.v)) return;
   if (clip.w <= 0 || clip.h <= 0) return;
+  // Worked out about the pixel the centre lies in, so that an oval moved by whole pixels gets
+  // the same rows moved alike, to the last bit (ovals kept for drawing again rely on it).
+  const auto whole = [](double v) { return std::fabs(v) < kNearPixels ? std::floor(v) : 0.0; };
+  const double px = whole(oval.centre.x), py = whole(oval.centre.y);
+  const int dx = static_cast<int>(px), dy = static_cast<int>(py);
+  const int64_t clipX = int64_t{clip.x} - dx, clipY = int64_t{clip.y} - dy;
+  const auto fits = [](int64_t v) { return std::abs(v) <= std::numeric_limits<int>::max() / 2; };
+  if (!fits(clipX) || !fits(clipY)) return;  // the whole clip lies a billion pixels away
+  const SDL_Rect near{static_cast<int>(clipX), static_cast<int>(clipY), clip.w, clip.h};
+  ScreenOval moved = oval;
+  moved.centre = ScreenPoint{oval.centre.x - px, oval.centre.y - py};
+  const size_t first = rows.size();
   if (oval.u.y == 0 && oval.v.x == 0) {
     const double ax = std::fabs(oval.u.x), by = std::fabs(oval.v.y);
-    if (ax > 0 && by > 0) UprightRows(oval.centre.x, oval.centre.y, ax, by, clip, rows);
-    return;
+    if (ax > 0 && by > 0) UprightRows(moved.centre.x, moved.centre.y, ax, by, near, rows);
+  } else {
+    TurnedRows(moved, near, rows);
   }
-  TurnedRows(oval, clip, rows);
+  for (size_t i = first; i < rows.size(); ++i) {
+    rows[i].x += dx;
+    rows[i].y += dy;
+  }
 }
 
 bool OutlineOfRows(const std::vector<SDL_Rect>& rows, std::vector<ScreenPoint>& outline) {

@@ -16,6 +16,9 @@ struct ScreenOval {
   ScreenPoint centre, u, v;
 };
 
+// How far off a centre may lie and still be worked out about its own pixel (OvalRows).
+constexpr double kNearPixels = 1 << 24;
+
 // Appends to `rows`, top to bottom, one rectangle per pixel row of `clip` holding the pixels of
 // that row whose centres lie inside the oval (none for a row with none). Only the rows of the clip
 // are worked out, however far the oval reaches; an oval with a part that is not a finite number,
