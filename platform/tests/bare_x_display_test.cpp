@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "bare_x_server.h"
+#include "env_var.h"
 #include "child_answer.h"
 #include "internal.h"
 #include "platform/display.h"
@@ -48,27 +49,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kScreenW = 1920, kScreenH = 1200;
 constexpr const char* kTitle = "Bare X test";
-
-// An environment variable set (or, for nullptr, unset) for the test and put back afterwards.
-class EnvVar {
- public:
-  EnvVar(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) setenv(name, value, 1);
-    else unsetenv(name);
-  }
-  EnvVar(const char* name, const std::string& value) : EnvVar(name, value.c_str()) {}
-  ~EnvVar() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
-  }
-  EnvVar(const EnvVar&) = delete;
-  EnvVar& operator=(const EnvVar&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 // The name of the renderer the display draws with.
 std::string RendererName() {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bare_x_server.h"
+#include "env_var.h"
 #include "internal.h"
 #include "oval_shape.h"
 #include "platform/display.h"
@@ -24,25 +25,6 @@
 
 namespace platform {
 namespace {
-
-// An environment variable set for the test and put back afterwards.
-class EnvVar {
- public:
-  EnvVar(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value, 1);
-  }
-  ~EnvVar() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
-  }
-  EnvVar(const EnvVar&) = delete;
-  EnvVar& operator=(const EnvVar&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 class OpenGlOvals : public ::testing::Test {
  protected:
