@@ -123,8 +123,6 @@ inline double Rounded(double v) {
   return std::fabs(v) < kLineReach ? static_cast<double>(static_cast<float>(v)) : v;
 }
 
-inline int Px(double v) { return static_cast<int>(std::floor(v + 0.5)); }
-
 // Turned shapes reaching farther than this past the viewport are cut to this reach before SDL
 // fills them, and so are the ends of lines too far for the stepping.
 // NOTE: SDL's software renderer fills a triangle in int arithmetic that goes wrong (fills nothing,
@@ -267,7 +265,8 @@ void SetViewport(int x, int y, int width, int height) {
 void GetViewport(int& x, int& y, int& width, int& height) {
   // Whole units within the range of an int; wider sides say INT_MAX.
   const auto units = [](double v) {
-    constexpr double kLeast = std::numeric_limits<int>::min(), kMost = std::numeric_limits<int>::max();
+    constexpr double kLeast = std::numeric_limits<int>::min();
+    constexpr double kMost = std::numeric_limits<int>::max();
     return static_cast<int>(std::clamp(v, kLeast, kMost));
   };
   x = units(g_state.vpX);
@@ -337,8 +336,8 @@ void DrawOval(double x, double y, double width, double height) {
   if (shape.corners.empty()) return;
   g_verts.clear();
   for (const ScreenPoint& p : shape.corners) {
-    g_verts.push_back(SDL_Vertex{
-        SDL_FPoint{static_cast<float>(p.x + dx), static_cast<float>(p.y + dy)}, c, SDL_FPoint{0, 0}});
+    const SDL_FPoint at{static_cast<float>(p.x + dx), static_cast<float>(p.y + dy)};
+    g_verts.push_back(SDL_Vertex{at, c, SDL_FPoint{0, 0}});
   }
   g_indices.clear();
   const int corners = static_cast<int>(shape.corners.size());

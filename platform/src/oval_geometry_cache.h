@@ -22,8 +22,9 @@ struct OvalGeometry {
 // Ovals' geometry by their size, turn, place within a pixel and the clip about them; a moved oval
 // (by whole pixels) is found again. Bounded: kPlaces places in sets of kWays, the least recently
 // found one given up, each holding at most kMostCorners corners: half a MB for the places once
-// used, 8 MB more at the very most (a thousand ovals on a screen keep about 300 kB). An oval not found costs a hash and a few compares more than
-// working it out without the cache, a small part of the working out.
+// used, 8 MB more at the very most (a thousand ovals on a screen keep about 300 kB). An oval not
+// found costs a hash and a few compares more than working it out without the cache, a small part
+// of the working out.
 class OvalGeometryCache {
  public:
   static constexpr int kPlaces = 4096, kWays = 8;
